@@ -1,0 +1,57 @@
+// UResources: the one way the game loads resources, scenes and streaming assets by name. A file of the
+// matching name in the download folder ("/Update/" under the persistent folder) wins over the copy
+// built into the game; beside that it keeps a small on-disk cache of web downloads named by URL hash.
+#pragma once
+
+#include "services/resources/AssetRequest.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace VornPlugin::Update {
+
+// Thrown by Load<T> when the path was cached as an object of another type.
+class ResourceTypeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class UResources {
+public:
+    // The resource at a path without extension ("UI/Atlas/Icon", "Data"), or null. A path cached
+    // earlier as another type throws ResourceTypeError.
+    template <class T>
+    static std::shared_ptr<T> Load(const std::string& path);
+
+    // The same on a later frame; concurrent requests for one path share one load and are answered
+    // in call order. A cached object is handed over at once, inside the call.
+    template <class T>
+    static void LoadAsync(const std::string& path, std::function<void(std::shared_ptr<T>)> callback);
+
+    // Opens a downloaded scene bundle of that name if there is one; true when a scene of that name
+    // can now be loaded.
+    static bool ReqScene(const std::string& sceneName);
+    static void ReqSceneAsync(const std::string& sceneName, std::function<void(bool)> callback);
+
+    // Reads a streaming asset ("Config.json", "language.txt"); a downloaded file named like the
+    // asset without its extension ("Config") wins. Check `error` on the answer.
+    static AssetRequest LoadStreamingAsset(const std::string& path);
+    static void LoadStreamingAssetAsync(const std::string& path, std::function<void(const AssetRequest&)> callback);
+
+    // The downloaded file of exactly that name (".patchIndex"), if present.
+    static std::optional<std::filesystem::path> ReqFile(const std::string& name);
+
+    // The URL cache: the copy of url kept as dir + hash(url), or url itself when there is none.
+    static AssetRequest LoadAsset(const std::string& dir, const std::string& url);
+    static void LoadAssetAsync(const std::string& dir, const std::string& url,
+                               std::function<void(const AssetRequest&)> callback);
+    // Keeps the request's bytes as the cached copy of url (written atomically); true when it is there.
+    static bool SaveAsset(const std::string& dir, const std::string& url, const AssetRequest& request);
+    static bool RemoveAsset(const std::string& dir, const std::string& url);
+};
+
+} // namespace VornPlugin::Update
