@@ -1,0 +1,56 @@
+// File: whole-file reads and crash-safe writes for the player's data, with a hook that makes the
+// Nth file operation fail so tests can show that no failed write loses anything.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class File {
+public:
+    // The whole file as bytes. Missing file: nullopt, nothing logged. Any other failure (not a
+    // regular file, unreadable): nullopt and one logged error.
+    static std::optional<std::string> ReadAll(const std::filesystem::path& path);
+
+    // True for an existing regular file (symlinks followed). Never fails, never counted by the hook.
+    static bool Exists(const std::filesystem::path& path);
+    // True for an existing folder.
+    static bool DirectoryExists(const std::filesystem::path& path);
+
+    // Replaces the file with the bytes so that a crash or failure at any point leaves either the old
+    // file or the new one, never a mix: a temporary file in the same folder, written, flushed and
+    // synced, renamed over the old file, then the folder synced. Missing parent folders are created.
+    // Any failure: false, one logged error, the temporary file removed; a failure before the rename
+    // leaves the old file untouched (a failed folder sync after it leaves the new file in place, not
+    // known to be durable, and still answers false).
+    static bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+    // Deletes a file (or an empty folder). A missing file counts as removed. Not logged.
+    static bool Remove(const std::filesystem::path& path);
+    // Deletes a folder with everything in it. False when it is missing or on failure. Not logged.
+    static bool RemoveDirectory(const std::filesystem::path& path);
+    // Renames, replacing a file at the destination. Not logged.
+    static bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Creates the folder and every missing parent; true when it exists afterwards. Not logged.
+    static bool CreateDirectories(const std::filesystem::path& path);
+    // Names of the regular files directly inside the folder, sorted by byte order. A missing or
+    // unreadable folder gives an empty list. Not logged.
+    static std::vector<std::string> ListFiles(const std::filesystem::path& folder);
+
+    // Test hook: the Nth counted file operation from now fails (once, then the hook is off);
+    // 0 turns the hook off. Counted: every step of ReadAll, WriteAtomic (folder creation, temporary
+    // file creation, write, sync, close, rename, folder sync), Remove, RemoveDirectory, Rename,
+    // CreateDirectories and ListFiles.
+    static void FailNthOperation(int n);
+    // True while an armed failure has not fired yet.
+    static bool FailurePending();
+    // Counted operations since the program started (tests size their fault loops with it).
+    static std::uint64_t OperationCount();
+};
+
+} // namespace engine
