@@ -55,3 +55,5 @@ public:
 };
 
 } // namespace VornPlugin::Update
+
+#include "services/resources/UResources.inl"

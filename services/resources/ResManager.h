@@ -1,0 +1,102 @@
+// ResManager: the loader behind UResources. It indexes the download folder once, answers each request
+// from a downloaded file when one matches the request's key, and otherwise from the built-in assets.
+#pragma once
+
+#include "services/resources/AssetBundle.h"
+#include "services/resources/AssetRequest.h"
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+
+namespace VornPlugin::Update {
+
+class ResManager {
+public:
+    static constexpr const char* DOWNLOAD_DIR_NAME = "/Update/";
+    static constexpr const char* DIR_SPLIT = "_!_";
+
+    // An object loaded from a downloaded bundle, with the type it was loaded as.
+    struct CachedObject {
+        std::type_index type = typeid(void);
+        std::shared_ptr<void> object;
+    };
+    using ObjectCallback = std::function<void(const CachedObject&)>;
+    using SceneCallback = std::function<void(bool)>;
+
+    // The instance, made on first use.
+    static ResManager& Ins();
+    // Drops the instance (tests; the next Ins() makes a fresh one that reads the folder again).
+    static void DestroyInstance();
+    // The persistent data folder followed by "/Update/".
+    static std::string FullDownloadDir();
+
+    ResManager();
+    ~ResManager();
+    ResManager(const ResManager&) = delete;
+    ResManager& operator=(const ResManager&) = delete;
+
+    // Reads the download folder again and forgets every cache and every waiting callback.
+    void ReadDownloadDir();
+
+    CachedObject Load(const std::string& path, std::type_index type);
+    void LoadAsync(const std::string& path, std::type_index type, ObjectCallback callback);
+
+    bool ReqScene(const std::string& sceneName);
+    void ReqSceneAsync(const std::string& sceneName, SceneCallback callback);
+    // The scene template text from a prepared downloaded bundle (for the scene loader), if any.
+    std::optional<std::string> SceneFromBundle(const std::string& sceneName) const;
+
+    std::string GetUpdatedStreamingAssetPath(const std::string& path) const;
+    AssetRequest LoadStreamingAsset(const std::string& path) const;
+    void LoadStreamingAssetAsync(const std::string& path, std::function<void(const AssetRequest&)> callback);
+
+    std::optional<std::filesystem::path> ReqFile(const std::string& name) const;
+
+    AssetRequest LoadAsset(const std::string& dir, const std::string& url) const;
+    void LoadAssetAsync(const std::string& dir, const std::string& url, std::function<void(const AssetRequest&)> callback);
+    bool SaveAsset(const std::string& dir, const std::string& url, const AssetRequest& request);
+    bool RemoveAsset(const std::string& dir, const std::string& url);
+
+    // The engine calls this after every scene load: scene bundles are unloaded now (their objects
+    // live on) and the caches emptied a frame later.
+    void OnSceneLoaded();
+
+    // Logs that an asynchronous caller asked for a path under way as another type.
+    static void WarnTypeMismatch(const std::string& path);
+
+    // Keys of the download table.
+    static std::string ResourceKey(const std::string& path);
+    static std::string StreamingAssetKey(const std::string& path);
+
+    std::map<std::string, std::filesystem::path> DownloadedFiles;
+    std::map<std::string, CachedObject> CachedObjects;
+    std::map<std::string, std::shared_ptr<AssetBundle>> CachedSceneBundles;
+
+    using ObjectQueue = std::deque<ObjectCallback>;
+    using SceneQueue = std::deque<SceneCallback>;
+    std::map<std::string, std::shared_ptr<ObjectQueue>> AsyncLoadingQueue;
+    std::map<std::string, std::shared_ptr<SceneQueue>> AsyncLoadingSceneQueue;
+
+    // Built-in scenes are templates under the resources' "Scenes" folder.
+    static constexpr const char* SCENE_FOLDER = "Scenes/";
+
+private:
+    std::optional<std::filesystem::path> Downloaded(const std::string& key) const;
+    CachedObject LoadFromBundleBytes(const std::string& path, std::type_index type, const std::string& bytes,
+                                     const char* context) const;
+    void RecordSceneBundle(const std::string& sceneName, const std::string& bytes);
+    bool CanLoadScene(const std::string& sceneName) const;
+    void FinishAsync(const std::string& path, const std::shared_ptr<ObjectQueue>& queue, const CachedObject& result);
+    void FinishSceneAsync(const std::string& sceneName, const std::shared_ptr<SceneQueue>& queue);
+
+    // Work posted to later frames holds this weakly, so a dropped manager is never touched.
+    std::shared_ptr<ResManager*> self_;
+};
+
+} // namespace VornPlugin::Update

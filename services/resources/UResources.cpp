@@ -1,0 +1,36 @@
+#include "services/resources/UResources.h"
+
+namespace VornPlugin::Update {
+
+bool UResources::ReqScene(const std::string& sceneName) { return ResManager::Ins().ReqScene(sceneName); }
+
+void UResources::ReqSceneAsync(const std::string& sceneName, std::function<void(bool)> callback) {
+    ResManager::Ins().ReqSceneAsync(sceneName, std::move(callback));
+}
+
+AssetRequest UResources::LoadStreamingAsset(const std::string& path) { return ResManager::Ins().LoadStreamingAsset(path); }
+
+void UResources::LoadStreamingAssetAsync(const std::string& path, std::function<void(const AssetRequest&)> callback) {
+    ResManager::Ins().LoadStreamingAssetAsync(path, std::move(callback));
+}
+
+std::optional<std::filesystem::path> UResources::ReqFile(const std::string& name) { return ResManager::Ins().ReqFile(name); }
+
+AssetRequest UResources::LoadAsset(const std::string& dir, const std::string& url) {
+    return ResManager::Ins().LoadAsset(dir, url);
+}
+
+void UResources::LoadAssetAsync(const std::string& dir, const std::string& url,
+                                std::function<void(const AssetRequest&)> callback) {
+    ResManager::Ins().LoadAssetAsync(dir, url, std::move(callback));
+}
+
+bool UResources::SaveAsset(const std::string& dir, const std::string& url, const AssetRequest& request) {
+    return ResManager::Ins().SaveAsset(dir, url, request);
+}
+
+bool UResources::RemoveAsset(const std::string& dir, const std::string& url) {
+    return ResManager::Ins().RemoveAsset(dir, url);
+}
+
+} // namespace VornPlugin::Update
