@@ -1,0 +1,224 @@
+#include "engine/io/File.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::atomic<int> g_failCountdown{0};
+std::atomic<std::uint64_t> g_operations{0};
+
+// Every counted step goes through here; false means "fail this step" (the injected failure).
+bool Step() {
+    g_operations.fetch_add(1, std::memory_order_relaxed);
+    int left = g_failCountdown.load();
+    while (left > 0) {
+        if (g_failCountdown.compare_exchange_weak(left, left - 1)) return left != 1;
+    }
+    return true;
+}
+
+std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+constexpr const char* INJECTED = "injected failure";
+
+// Closes a descriptor, retrying on interruption; the result of the first real close counts.
+int CloseFd(int fd) {
+    int rc = ::close(fd);
+    if (rc != 0 && errno == EINTR) return 0; // Linux releases the descriptor even then
+    return rc;
+}
+
+bool WriteAllBytes(int fd, std::string_view bytes, int& error) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> File::ReadAll(const fs::path& path) {
+    if (!Step()) {
+        Log::Error("File: cannot read " + path.string() + ": " + INJECTED);
+        return std::nullopt;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            Log::Error("File: cannot open " + path.string() + ": " + ErrnoText(errno));
+        }
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        int error = errno;
+        CloseFd(fd);
+        Log::Error("File: cannot read " + path.string() + ": " +
+                   (S_ISDIR(info.st_mode) ? std::string("is a folder") : ErrnoText(error)));
+        return std::nullopt;
+    }
+    std::string bytes;
+    if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        if (!Step()) {
+            CloseFd(fd);
+            Log::Error("File: cannot read " + path.string() + ": " + INJECTED);
+            return std::nullopt;
+        }
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
+            CloseFd(fd);
+            Log::Error("File: cannot read " + path.string() + ": " + ErrnoText(error));
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    CloseFd(fd);
+    return bytes;
+}
+
+bool File::Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool File::DirectoryExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool File::WriteAtomic(const fs::path& path, std::string_view bytes) {
+    const std::string target = path.string();
+    auto fail = [&](const std::string& what, const std::string& why) {
+        Log::Error("File: cannot write " + target + ": " + what + ": " + why);
+        return false;
+    };
+    if (path.filename().empty()) return fail("no file name", "invalid path");
+
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    if (!Step()) return fail("create folder", INJECTED);
+    {
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) {
+            fs::create_directories(folder, ec);
+            if (ec) return fail("create folder " + folder.string(), ec.message());
+        }
+    }
+
+    // The temporary file sits next to the target so that the rename never crosses file systems.
+    std::string temp = (folder / ("." + path.filename().string() + ".tmpXXXXXX")).string();
+    if (!Step()) return fail("create temporary file", INJECTED);
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return fail("create temporary file", ErrnoText(errno));
+    // A replaced file keeps its permissions; a new one stays private to the player.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+
+    auto abandon = [&](const std::string& what, const std::string& why, bool open) {
+        if (open) CloseFd(fd);
+        ::unlink(temp.c_str());
+        return fail(what, why);
+    };
+
+    int error = 0;
+    if (!Step()) return abandon("write", INJECTED, true);
+    if (!WriteAllBytes(fd, bytes, error)) return abandon("write", ErrnoText(error), true);
+    if (!Step()) return abandon("sync", INJECTED, true);
+    if (::fsync(fd) != 0) return abandon("sync", ErrnoText(errno), true);
+    if (!Step()) return abandon("close", INJECTED, true);
+    if (CloseFd(fd) != 0) return abandon("close", ErrnoText(errno), false);
+    if (!Step()) return abandon("rename", INJECTED, false);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("rename", ErrnoText(errno), false);
+
+    // The rename is only durable once the folder entry itself reaches the disk.
+    if (!Step()) return fail("sync folder", INJECTED);
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return fail("open folder", ErrnoText(errno));
+    int syncResult = ::fsync(dirFd);
+    int syncError = errno;
+    CloseFd(dirFd);
+    // Some file systems cannot sync a folder at all; that is no failure of this write.
+    if (syncResult != 0 && syncError != EINVAL && syncError != EROFS) {
+        return fail("sync folder", ErrnoText(syncError));
+    }
+    return true;
+}
+
+bool File::Remove(const fs::path& path) {
+    if (!Step()) return false;
+    std::error_code ec;
+    fs::remove(path, ec);
+    return !ec;
+}
+
+bool File::RemoveDirectory(const fs::path& path) {
+    if (!Step()) return false;
+    std::error_code ec;
+    if (!fs::is_directory(path, ec)) return false;
+    fs::remove_all(path, ec);
+    return !ec;
+}
+
+bool File::Rename(const fs::path& from, const fs::path& to) {
+    if (!Step()) return false;
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+bool File::CreateDirectories(const fs::path& path) {
+    if (!Step()) return false;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return true;
+    fs::create_directories(path, ec);
+    return !ec && fs::is_directory(path, ec);
+}
+
+std::vector<std::string> File::ListFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    if (!Step()) return names;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    // Stepping with an error code: a folder that vanishes mid-listing must not throw.
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void File::FailNthOperation(int n) { g_failCountdown.store(n > 0 ? n : 0); }
+
+bool File::FailurePending() { return g_failCountdown.load() > 0; }
+
+std::uint64_t File::OperationCount() { return g_operations.load(); }
+
+} // namespace engine
