@@ -1,0 +1,108 @@
+// Pull reader of JSON text: checks the grammar and hands out one token at a time with its value.
+// Lenient where the game's data needs it: // and /* */ comments, 'single-quoted' strings.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "foundation/json/JsonToken.h"
+
+namespace VornPlugin::Data::Json {
+
+// Value of a reader token or of a value node: nothing, bool, int, long, float, double or text.
+using ValueVariant = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string>;
+
+class JsonReader {
+public:
+	// Containers nested deeper than this raise a JsonException instead of exhausting the stack.
+	static constexpr int MAX_DEPTH = 512;
+
+	// Reads the caller's text in place; the text must outlive the reader.
+	explicit JsonReader(std::string_view text);
+	// Reads the whole stream first; a null stream is an argument error (std::invalid_argument).
+	explicit JsonReader(std::istream* source);
+
+	JsonReader(const JsonReader&) = delete;
+	JsonReader& operator=(const JsonReader&) = delete;
+
+	bool AllowComments() const { return allowComments_; }
+	void AllowComments(bool on) { allowComments_ = on; }
+	bool AllowSingleQuotedStrings() const { return allowSingleQuotes_; }
+	void AllowSingleQuotedStrings(bool on) { allowSingleQuotes_ = on; }
+	bool SkipNonMembers() const { return skipNonMembers_; }
+	void SkipNonMembers(bool on) { skipNonMembers_ = on; }
+
+	// Advances to the next token: true with a token, false once the input is exhausted.
+	bool Read();
+
+	JsonToken Token() const { return token_; }
+	// The token's value: text for PropertyName and String, the number, the bool, else nothing.
+	ValueVariant Value() const;
+
+	// Typed views of the current token's value (valid for the matching token only).
+	// StringValue points into the input or into the reader's buffer until the next Read.
+	std::string_view StringValue() const { return stringValue_; }
+	int32_t IntValue() const { return static_cast<int32_t>(intValue_); }
+	int64_t LongValue() const { return intValue_; }
+	float FloatValue() const { return static_cast<float>(doubleValue_); }
+	double DoubleValue() const { return doubleValue_; }
+	bool BoolValue() const { return intValue_ != 0; }
+
+	// One complete top-level value has been read; the next Read starts another one.
+	bool EndOfJson() const { return endOfJson_; }
+	// The input is exhausted.
+	bool EndOfInput() const { return endOfInput_; }
+	// Marks both ends; Read returns false from then on.
+	void Close();
+
+private:
+	// Lexer tokens.
+	enum class Lex : uint8_t { End, ObjectStart, ObjectEnd, ArrayStart, ArrayEnd, Colon, Comma, String, Number, True, False, Null };
+	// Parser states kept per open container.
+	enum class State : uint8_t { ArrayFirst, ArrayValue, ArrayNext, ObjectFirst, ObjectColon, ObjectValue, ObjectNext, ObjectName };
+
+	void NextLex();
+	void LexString(char quote);
+	void LexNumber();
+	void LexKeyword(std::string_view word, Lex kind);
+	bool SkipSpaceAndComments();
+	void SetNumberToken();
+	[[noreturn]] void InvalidCharacter(std::size_t at) const;
+	[[noreturn]] void InvalidToken() const;
+	[[noreturn]] static void Incomplete();
+	void Produce(JsonToken token);
+	void StartValue(JsonToken& out);
+
+	std::string owned_;
+	std::string_view text_;
+	std::size_t pos_ = 0;
+
+	bool allowComments_ = true;
+	bool allowSingleQuotes_ = true;
+	bool skipNonMembers_ = true;
+
+	// Look-ahead token from the lexer.
+	Lex lex_ = Lex::End;
+	std::string_view lexText_;    // number text or string contents (decoded when escaped)
+	std::string lexBuffer_;       // decoded string text when it held escapes
+	std::string valueBuffer_;     // string value handed out (when it had to be decoded)
+	bool lexStarted_ = false;
+	bool lexAtEnd_ = false;
+
+	std::vector<State> stack_;
+	bool topDone_ = false;        // a top-level value has begun in this round
+
+	JsonToken token_ = JsonToken::None;
+	std::string_view stringValue_;
+	int64_t intValue_ = 0;
+	double doubleValue_ = 0;
+
+	bool endOfJson_ = false;
+	bool endOfInput_ = false;
+};
+
+} // namespace VornPlugin::Data::Json
