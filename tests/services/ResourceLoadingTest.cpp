@@ -1,0 +1,317 @@
+// The patched resource loader: downloaded files win over built-in assets, bundles, async sharing,
+// streaming assets and the URL cache.
+#include "services/ClientTestSupport.h"
+
+#include "services/resources/AssetBundle.h"
+#include "services/resources/ResManager.h"
+#include "services/resources/UResources.h"
+#include "services/resources/UrlCache.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
+
+#include <gtest/gtest.h>
+
+using namespace VornPlugin::Update;
+using testsupport::TempDir;
+using testsupport::WriteBundle;
+using testsupport::WriteFile;
+
+namespace {
+
+// A resource type whose decoder counts its calls, to show how often a file is really decoded.
+struct CountedAsset {
+    std::string text;
+};
+int g_decodes = 0;
+
+void RegisterCountedAsset() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::Resources::RegisterLoader<CountedAsset>({".cnt"}, [](const std::string&, const std::string& bytes) {
+        ++g_decodes;
+        return std::make_shared<CountedAsset>(CountedAsset{bytes});
+    });
+}
+
+class ResourceLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterCountedAsset();
+        g_decodes = 0;
+        engine::Paths::SetAssetRoots({assets_.Path()});
+        engine::Paths::SetPersistentDataPath(data_.Path());
+        engine::Resources::UnloadAll();
+        engine::MainThreadQueue::Clear();
+        ResManager::DestroyInstance();
+    }
+    void TearDown() override {
+        ResManager::DestroyInstance();
+        engine::MainThreadQueue::Clear();
+        engine::Resources::UnloadAll();
+        engine::Paths::ResetAssetRoots();
+        engine::Paths::SetPersistentDataPath({});
+        engine::File::FailNthOperation(0);
+    }
+    std::filesystem::path Download(const std::string& name) const { return data_ / ("Update/" + name); }
+    void BuiltIn(const std::string& relative, const std::string& bytes) const {
+        WriteFile(assets_ / ("Resources/" + relative), bytes);
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine::MainThreadQueue::Drain();
+    }
+
+    TempDir assets_{"assets"};
+    TempDir data_{"data"};
+};
+
+TEST_F(ResourceLoading, DownloadedBundleWinsAndIsCachedWhileBuiltInIsReadEachTime) {
+    BuiltIn("UI/Atlas/Icon.json", "built-in");
+    WriteBundle(Download("UI_!_Atlas_!_Icon"), {{"Icon.json", "patched"}, {"Other.json", "x"}});
+    ResManager::Ins().ReadDownloadDir();
+
+    auto first = UResources::Load<engine::TextAsset>("UI/Atlas/Icon");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text, "patched");
+    // The cached object is answered without touching the file again.
+    std::filesystem::remove(Download("UI_!_Atlas_!_Icon"));
+    EXPECT_EQ(UResources::Load<engine::TextAsset>("UI/Atlas/Icon"), first);
+
+    // Without the download the built-in copy is answered (and this layer keeps no copy of it).
+    std::filesystem::remove_all(data_ / "Update");
+    ResManager::Ins().ReadDownloadDir();
+    auto a = UResources::Load<engine::TextAsset>("UI/Atlas/Icon");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text, "built-in");
+    EXPECT_TRUE(ResManager::Ins().CachedObjects.empty());
+}
+
+TEST_F(ResourceLoading, BundleWithoutTheAssetOrNotABundleGivesNullEvenWithABuiltInCopy) {
+    BuiltIn("UI/Atlas/Icon.json", "built-in");
+    BuiltIn("Data.json", "{}");
+    WriteBundle(Download("UI_!_Atlas_!_Icon"), {{"Atlas.json", "wrong name"}, {"Icon.png", "wrong type"}});
+    WriteFile(Download("Data"), "this is not a zip archive");
+    ResManager::Ins().ReadDownloadDir();
+
+    EXPECT_EQ(UResources::Load<engine::TextAsset>("UI/Atlas/Icon"), nullptr);
+    EXPECT_EQ(UResources::Load<engine::TextAsset>("Data"), nullptr);
+    EXPECT_TRUE(ResManager::Ins().CachedObjects.empty());
+}
+
+TEST_F(ResourceLoading, PathCachedAsAnotherTypeThrowsATypeError) {
+    WriteBundle(Download("Sounds_!_Click"), {{"Click.cnt", "c"}});
+    ResManager::Ins().ReadDownloadDir();
+    ASSERT_NE(UResources::Load<CountedAsset>("Sounds/Click"), nullptr);
+    EXPECT_THROW(UResources::Load<engine::TextAsset>("Sounds/Click"), ResourceTypeError);
+}
+
+TEST_F(ResourceLoading, ConcurrentAsyncLoadsOfOnePathShareOneLoadAndAnswerInCallOrder) {
+    WriteBundle(Download("UI_!_Icon"), {{"Icon.cnt", "icon"}});
+    BuiltIn("Plain.cnt", "plain");
+    ResManager::Ins().ReadDownloadDir();
+
+    for (const std::string path : {"UI/Icon", "Plain"}) {
+        SCOPED_TRACE(path);
+        g_decodes = 0;
+        engine::Resources::UnloadAll();
+        std::vector<std::pair<int, std::shared_ptr<CountedAsset>>> answers;
+        for (int i = 0; i < 3; ++i)
+            UResources::LoadAsync<CountedAsset>(path, [&answers, i](std::shared_ptr<CountedAsset> a) { answers.emplace_back(i, a); });
+        EXPECT_TRUE(answers.empty()) << "answered inside the call";
+        EXPECT_EQ(ResManager::Ins().AsyncLoadingQueue.size(), 1u);
+        Frames(3);
+        ASSERT_EQ(answers.size(), 3u);
+        EXPECT_EQ(g_decodes, 1);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(answers[i].first, i);
+            ASSERT_NE(answers[i].second, nullptr);
+            EXPECT_EQ(answers[i].second, answers[0].second);
+        }
+        EXPECT_TRUE(ResManager::Ins().AsyncLoadingQueue.empty());
+    }
+
+    // Once cached, a downloaded object is handed over inside the call.
+    bool answered = false;
+    UResources::LoadAsync<CountedAsset>("UI/Icon", [&](std::shared_ptr<CountedAsset> a) { answered = a != nullptr; });
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(ResourceLoading, ReadingTheFolderAgainDropsWaitingCallbacks) {
+    WriteBundle(Download("UI_!_Icon"), {{"Icon.cnt", "icon"}});
+    ResManager::Ins().ReadDownloadDir();
+    int calls = 0;
+    UResources::LoadAsync<CountedAsset>("UI/Icon", [&](std::shared_ptr<CountedAsset>) { ++calls; });
+    ResManager::Ins().ReadDownloadDir();
+    Frames(3);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(ResManager::Ins().CachedObjects.empty());
+}
+
+TEST_F(ResourceLoading, MissingDownloadFolderIsCreatedAndLeavesEveryTableEmpty) {
+    ASSERT_FALSE(std::filesystem::exists(data_ / "Update"));
+    auto& manager = ResManager::Ins();
+    EXPECT_TRUE(std::filesystem::is_directory(data_ / "Update"));
+    EXPECT_TRUE(manager.DownloadedFiles.empty());
+    EXPECT_TRUE(manager.CachedObjects.empty());
+    EXPECT_TRUE(manager.CachedSceneBundles.empty());
+    EXPECT_EQ(ResManager::FullDownloadDir(), data_.Path().string() + "/Update/");
+    EXPECT_FALSE(UResources::ReqFile(".patchIndex").has_value());
+}
+
+TEST_F(ResourceLoading, DownloadedFileStandsInForStreamingAssetsOfTheSameStem) {
+    WriteFile(assets_ / "StreamingAssets/Config.json", "shipped");
+    WriteFile(assets_ / "StreamingAssets/language.txt", "en");
+    auto shipped = UResources::LoadStreamingAsset("Config.json");
+    EXPECT_TRUE(shipped.IsOk());
+    EXPECT_EQ(shipped.text, "shipped");
+
+    WriteFile(Download("Config"), "patched");
+    WriteFile(Download(".patchIndex"), "index");
+    ResManager::Ins().ReadDownloadDir();
+    for (const std::string path : {"Config.json", "Config.txt", "sub/Config.bytes"}) {
+        SCOPED_TRACE(path);
+        auto req = UResources::LoadStreamingAsset(path);
+        EXPECT_TRUE(req.IsOk()) << req.error;
+        EXPECT_EQ(req.text, "patched");
+        EXPECT_EQ(req.url, "file://" + Download("Config").string());
+    }
+    EXPECT_EQ(UResources::LoadStreamingAsset("language.txt").text, "en");
+    EXPECT_FALSE(UResources::LoadStreamingAsset("missing.txt").IsOk());
+    ASSERT_TRUE(UResources::ReqFile(".patchIndex").has_value());
+    EXPECT_EQ(*UResources::ReqFile(".patchIndex"), Download(".patchIndex"));
+
+    std::string asyncText;
+    UResources::LoadStreamingAssetAsync("Config.json", [&](const AssetRequest& r) { asyncText = r.text; });
+    EXPECT_EQ(asyncText, "");
+    Frames(2);
+    EXPECT_EQ(asyncText, "patched");
+}
+
+TEST_F(ResourceLoading, ScenesComeFromDownloadedBundlesOrTheBuiltInFolder) {
+    BuiltIn("Scenes/Menu.json", "{}");
+    WriteBundle(Download("Game"), {{"Scenes/Game.scene", "{\"name\":\"Game\"}"}});
+    WriteBundle(Download("Shop"), {{"Scenes/NotShop.scene", "{}"}});
+    ResManager::Ins().ReadDownloadDir();
+
+    EXPECT_TRUE(UResources::ReqScene("Menu"));
+    EXPECT_FALSE(UResources::ReqScene("Nowhere"));
+    EXPECT_FALSE(UResources::ReqScene("Shop")); // the bundle holds no scene of that name
+    EXPECT_TRUE(UResources::ReqScene("Game"));
+    EXPECT_EQ(ResManager::Ins().SceneFromBundle("Game").value_or(""), "{\"name\":\"Game\"}");
+
+    ResManager::Ins().ReadDownloadDir();
+    std::vector<bool> answers;
+    for (int i = 0; i < 2; ++i) UResources::ReqSceneAsync("Game", [&](bool ok) { answers.push_back(ok); });
+    EXPECT_TRUE(answers.empty());
+    Frames(1);
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+
+    // After a scene load the bundles go at once and the caches a frame later.
+    ResManager::Ins().OnSceneLoaded();
+    EXPECT_TRUE(ResManager::Ins().CachedSceneBundles.at("Game")->IsUnloaded());
+    Frames(1);
+    EXPECT_TRUE(ResManager::Ins().CachedSceneBundles.empty());
+}
+
+TEST(UrlCacheHash, MatchesTheReferenceValues) {
+    const std::vector<std::pair<std::string, std::int32_t>> cases = {
+        {"abc", 1099313834},
+        {"", 371857150},
+        {"a", 372029373},
+        {"abcd", -1664220650},
+        {"ab", 1093630535},
+        {std::string("ab\0cd", 5), 1093630535}, // a unit 0 ends the walk
+        {"https://x.io/2.png", -2115747285},
+        {"\xE5\x9B\xBE\xE7\x89\x87.png", 589516548},      // two CJK characters
+        {"\xF0\x9F\x98\x80x", 1131360249},                 // a surrogate pair
+    };
+    for (const auto& [text, hash] : cases) EXPECT_EQ(UrlCache::Hash(text), hash) << text;
+    EXPECT_EQ(UrlCache::PathOf("/x/", "abc"), "/x/1099313834");
+    EXPECT_EQ(UrlCache::PathOf("/x/", "abcd"), "/x/-1664220650");
+}
+
+TEST_F(ResourceLoading, UrlCacheSavesOnceLoadsTheCopyAndRemovesIt) {
+    const std::string dir = (data_ / "ads/").string();
+    const std::string url = "https://cdn.example.com/ad/banner_1.png";
+    AssetRequest download;
+    download.bytes = std::string("\x89PNG\0\x01", 6);
+
+    EXPECT_FALSE(UResources::LoadAsset(dir, url).IsOk()); // nothing cached, remote not fetched here
+    EXPECT_TRUE(UResources::SaveAsset(dir, url, download));
+    AssetRequest other;
+    other.bytes = "second";
+    EXPECT_TRUE(UResources::SaveAsset(dir, url, other)); // already there: not written again
+    EXPECT_EQ(testsupport::ReadFile(UrlCache::PathOf(dir, url)), download.bytes);
+
+    auto cached = UResources::LoadAsset(dir, url);
+    EXPECT_TRUE(cached.IsOk()) << cached.error;
+    EXPECT_EQ(cached.bytes, download.bytes);
+    EXPECT_EQ(cached.url, "file:///" + UrlCache::PathOf(dir, url));
+
+    std::string asyncBytes;
+    UResources::LoadAssetAsync(dir, url, [&](const AssetRequest& r) { asyncBytes = r.bytes; });
+    Frames(1);
+    EXPECT_EQ(asyncBytes, download.bytes);
+
+    EXPECT_TRUE(UResources::RemoveAsset(dir, url));
+    EXPECT_FALSE(std::filesystem::exists(UrlCache::PathOf(dir, url)));
+    EXPECT_TRUE(UResources::RemoveAsset(dir, url)); // nothing to remove
+}
+
+TEST_F(ResourceLoading, FailedCacheWriteLeavesNoPartialCopy) {
+    const std::string dir = (data_ / "ads/").string();
+    const std::string url = "https://x.io/1.png";
+    AssetRequest download;
+    download.bytes = std::string(4096, 'p');
+    const std::string path = UrlCache::PathOf(dir, url);
+    int exceptions = 0;
+    auto token = engine::Log::AddListener([&](engine::LogLevel level, const std::string&) {
+        if (level == engine::LogLevel::Exception) ++exceptions;
+    });
+    // Fail each file step in turn until a write gets through: every failure answers false and
+    // leaves either no copy or the whole one.
+    bool succeeded = false;
+    int failures = 0;
+    for (int n = 1; n < 40 && !succeeded; ++n) {
+        std::filesystem::remove_all(dir);
+        exceptions = 0;
+        engine::File::FailNthOperation(n);
+        const bool ok = UResources::SaveAsset(dir, url, download);
+        const bool fired = !engine::File::FailurePending();
+        engine::File::FailNthOperation(0);
+        if (std::filesystem::exists(path)) {
+            EXPECT_EQ(testsupport::ReadFile(path), download.bytes) << "step " << n;
+        }
+        if (fired && !ok) {
+            ++failures;
+            EXPECT_EQ(exceptions, 1) << "step " << n;
+            // Nothing but the target itself may be left in the folder.
+            if (std::filesystem::is_directory(dir)) {
+                for (auto& e : std::filesystem::directory_iterator(dir)) {
+                    EXPECT_EQ(e.path().string(), path) << "step " << n;
+                }
+            }
+        } else {
+            succeeded = ok;
+        }
+    }
+    engine::Log::RemoveListener(token);
+    EXPECT_TRUE(succeeded);
+    EXPECT_GE(failures, 3);
+}
+
+TEST(AssetBundleFormat, RejectsBytesThatAreNotAnArchive) {
+    std::string why;
+    EXPECT_EQ(AssetBundle::LoadFromMemory("", &why), nullptr);
+    EXPECT_EQ(AssetBundle::LoadFromMemory("PK\x03\x04 truncated", &why), nullptr);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(AssetBundle::StemOf("a/b/Menu.scene"), "Menu");
+    EXPECT_EQ(AssetBundle::StemOf("Config"), "Config");
+    EXPECT_EQ(AssetBundle::StemOf(".patchIndex"), ".patchIndex");
+}
+
+} // namespace
