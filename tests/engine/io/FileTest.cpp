@@ -1,0 +1,151 @@
+#include "engine/io/File.h"
+
+#include "IoTestSupport.h"
+
+#include <set>
+
+using engine::File;
+using engine::LogLevel;
+using namespace iotest;
+
+namespace {
+
+// How many counted operations one clean WriteAtomic of these bytes takes.
+std::uint64_t OperationsOfWrite(const fs::path& path, const std::string& bytes) {
+    std::uint64_t before = File::OperationCount();
+    EXPECT_TRUE(File::WriteAtomic(path, bytes));
+    return File::OperationCount() - before;
+}
+
+} // namespace
+
+// Fails every step of the write in turn: each failure is reported, logged once, leaves no stray
+// file, and the old contents stay whole until the rename (only a failed folder sync after the
+// rename may leave the new contents in place).
+TEST(File, WriteAtomicFailingAtEveryStepNeverLosesTheOldFile) {
+    TempDir dir;
+    FaultGuard guard;
+    const fs::path target = dir / "SaveData";
+    const std::string oldBytes = "old save: level 7";
+    const std::string newBytes(200000, 'n'); // large enough to need several writes of the buffer
+
+    const std::uint64_t steps = OperationsOfWrite(target, newBytes);
+    ASSERT_GE(steps, 6u);
+    ASSERT_TRUE(File::WriteAtomic(target, oldBytes));
+
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        ASSERT_LE(n, 100) << "the write never got past the armed failure";
+        LogCapture log;
+        File::FailNthOperation(n);
+        bool written = File::WriteAtomic(target, newBytes);
+        bool fired = !File::FailurePending();
+        File::FailNthOperation(0);
+        if (!fired) {
+            EXPECT_TRUE(written);
+            EXPECT_EQ(ReadRaw(target), newBytes);
+            EXPECT_EQ(log.Total(), 0);
+            break;
+        }
+        ++failures;
+        SCOPED_TRACE("failing operation " + std::to_string(n));
+        EXPECT_FALSE(written);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_EQ(File::ListFiles(dir.Path()), std::vector<std::string>{"SaveData"});
+        std::string now = ReadRaw(target);
+        if (static_cast<std::uint64_t>(n) == steps) {
+            EXPECT_EQ(now, newBytes); // the folder sync is the only step after the rename
+        } else {
+            EXPECT_EQ(now, oldBytes);
+        }
+        if (now != oldBytes) {
+            ASSERT_TRUE(File::WriteAtomic(target, oldBytes));
+        }
+    }
+    EXPECT_EQ(static_cast<std::uint64_t>(failures), steps);
+}
+
+TEST(File, FailedFirstWriteLeavesNoFileAtAll) {
+    TempDir dir;
+    FaultGuard guard;
+    const std::uint64_t steps = OperationsOfWrite(dir / "probe", "{}");
+    ASSERT_TRUE(File::Remove(dir / "probe"));
+    for (int n = 1; static_cast<std::uint64_t>(n) < steps; ++n) { // every step up to the rename
+        File::FailNthOperation(n);
+        EXPECT_FALSE(File::WriteAtomic(dir / "new.json", "{}"));
+        File::FailNthOperation(0);
+        EXPECT_TRUE(File::ListFiles(dir.Path()).empty()) << "failing operation " << n;
+    }
+}
+
+TEST(File, WriteAtomicCreatesMissingFoldersAndReplacesOldFile) {
+    TempDir dir;
+    const fs::path target = dir / "a" / "b" / "file.txt";
+    ASSERT_TRUE(File::WriteAtomic(target, "first"));
+    ASSERT_TRUE(File::WriteAtomic(target, "second, longer"));
+    EXPECT_EQ(File::ReadAll(target), std::optional<std::string>("second, longer"));
+    ASSERT_TRUE(File::WriteAtomic(target, ""));
+    EXPECT_EQ(File::ReadAll(target), std::optional<std::string>(""));
+    EXPECT_EQ(File::ListFiles(target.parent_path()), std::vector<std::string>{"file.txt"});
+}
+
+TEST(File, WriteUnderAFileThatIsNotAFolderFailsWithOneError) {
+    TempDir dir;
+    WriteRaw(dir / "plain", "x");
+    LogCapture log;
+    EXPECT_FALSE(File::WriteAtomic(dir / "plain" / "child.txt", "data"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(ReadRaw(dir / "plain"), "x");
+}
+
+TEST(File, ReadAllTellsMissingFromBroken) {
+    TempDir dir;
+    fs::create_directories(dir / "folder");
+    WriteRaw(dir / "bytes.bin", std::string("a\0b\xff", 4));
+    LogCapture log;
+    EXPECT_EQ(File::ReadAll(dir / "missing"), std::nullopt);
+    EXPECT_EQ(File::ReadAll(dir / "missing" / "deeper"), std::nullopt);
+    EXPECT_EQ(log.Total(), 0) << "a missing file is an ordinary answer, not an error";
+    EXPECT_EQ(File::ReadAll(dir / "folder"), std::nullopt);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(File::ReadAll(dir / "bytes.bin"), std::optional<std::string>(std::string("a\0b\xff", 4)));
+}
+
+TEST(File, RemoveRenameListAndFolders) {
+    TempDir dir;
+    WriteRaw(dir / "b.txt", "b");
+    WriteRaw(dir / "a.txt", "a");
+    WriteRaw(dir / "sub" / "inner.txt", "i");
+    EXPECT_EQ(File::ListFiles(dir.Path()), (std::vector<std::string>{"a.txt", "b.txt"})); // no folders
+    EXPECT_TRUE(File::ListFiles(dir / "nowhere").empty());
+
+    EXPECT_TRUE(File::Rename(dir / "a.txt", dir / "b.txt"));
+    EXPECT_EQ(ReadRaw(dir / "b.txt"), "a");
+    EXPECT_FALSE(File::Rename(dir / "a.txt", dir / "c.txt"));
+
+    EXPECT_TRUE(File::Remove(dir / "b.txt"));
+    EXPECT_TRUE(File::Remove(dir / "b.txt")) << "removing a missing file is no failure";
+    EXPECT_FALSE(File::Exists(dir / "b.txt"));
+    EXPECT_FALSE(File::Remove(dir / "sub")) << "a folder with files is not removed by Remove";
+
+    EXPECT_TRUE(File::RemoveDirectory(dir / "sub"));
+    EXPECT_FALSE(File::DirectoryExists(dir / "sub"));
+    EXPECT_FALSE(File::RemoveDirectory(dir / "sub")) << "a missing folder is a failure";
+
+    EXPECT_TRUE(File::CreateDirectories(dir / "x" / "y"));
+    EXPECT_TRUE(File::DirectoryExists(dir / "x" / "y"));
+    EXPECT_FALSE(File::Exists(dir / "x")) << "Exists answers for files only";
+}
+
+TEST(File, FaultHookFiresOnceOnTheNthOperation) {
+    TempDir dir;
+    FaultGuard guard;
+    WriteRaw(dir / "f", "x");
+    File::FailNthOperation(3);
+    EXPECT_TRUE(File::FailurePending());
+    EXPECT_TRUE(File::Remove(dir / "none1"));
+    EXPECT_TRUE(File::Remove(dir / "none2"));
+    EXPECT_FALSE(File::Rename(dir / "f", dir / "g"));
+    EXPECT_FALSE(File::FailurePending());
+    EXPECT_TRUE(File::Rename(dir / "f", dir / "g"));
+}
