@@ -143,6 +143,14 @@ void Resources::UnloadAll() {
 }
 
 std::shared_ptr<void> Resources::LoadUntyped(const std::string& path, std::type_index type) {
+    return Find(path, type, false);
+}
+
+std::shared_ptr<void> Resources::TryLoadUntyped(const std::string& path, std::type_index type) {
+    return Find(path, type, true);
+}
+
+std::shared_ptr<void> Resources::Find(const std::string& path, std::type_index type, bool quiet) {
     auto key = std::make_pair(type, path);
     if (auto it = State().cache.find(key); it != State().cache.end()) return it->second;
 
@@ -160,16 +168,13 @@ std::shared_ptr<void> Resources::LoadUntyped(const std::string& path, std::type_
             fs::path file = root / (path + entry.extension);
             if (!File::Exists(file)) continue;
             std::optional<std::string> bytes = File::ReadAll(file);
-            if (!bytes) {
-                Log::Warning("Resources: cannot read " + file.string());
-                return nullptr;
-            }
+            if (!bytes) return nullptr; // File has logged why
             std::shared_ptr<void> asset = RunLoader(entry, type, path, *bytes, file.string());
             if (asset) State().cache[key] = asset;
             return asset;
         }
     }
-    Log::Warning("Resources: no " + TypeName(type) + " at \"" + path + "\"");
+    if (!quiet) Log::Warning("Resources: no " + TypeName(type) + " at \"" + path + "\"");
     return nullptr;
 }
 

@@ -46,6 +46,13 @@ public:
         return std::static_pointer_cast<T>(LoadUntyped(path, typeid(T)));
     }
 
+    // The same without the warning when no file is found: for probing optional variants (a
+    // language folder's copy before the plain one). Every other failure is still logged.
+    template <class T>
+    static std::shared_ptr<T> TryLoad(const std::string& path) {
+        return std::static_pointer_cast<T>(TryLoadUntyped(path, typeid(T)));
+    }
+
     // Loads on a later frame: the callback runs from MainThreadQueue::Drain with the asset or nullptr.
     template <class T>
     static void LoadAsync(const std::string& path, std::function<void(std::shared_ptr<T>)> callback) {
@@ -75,10 +82,14 @@ public:
     // Type-erased forms of the templates above.
     static void RegisterUntyped(std::type_index type, std::vector<std::string> extensions, UntypedLoader loader);
     static std::shared_ptr<void> LoadUntyped(const std::string& path, std::type_index type);
+    static std::shared_ptr<void> TryLoadUntyped(const std::string& path, std::type_index type);
     static void LoadAsyncUntyped(const std::string& path, std::type_index type,
                                  std::function<void(std::shared_ptr<void>)> callback);
     static std::shared_ptr<void> DecodeUntyped(std::type_index type, const std::string& path,
                                                const std::string& extension, const std::string& bytes);
+
+private:
+    static std::shared_ptr<void> Find(const std::string& path, std::type_index type, bool quiet);
 };
 
 } // namespace engine

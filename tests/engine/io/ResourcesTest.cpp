@@ -145,6 +145,17 @@ TEST_F(ResourcesTest, FailuresGiveNullOneWarningAndNothingCached) {
     EXPECT_EQ(mended->bytes, "bad");
 }
 
+TEST_F(ResourcesTest, TryLoadProbesQuietlyButStillReportsBrokenFiles) {
+    LogCapture log;
+    EXPECT_EQ(Resources::TryLoad<TextAsset>("zh/Shared"), nullptr);
+    EXPECT_EQ(log.Total(), 0);
+    auto found = Resources::TryLoad<TextAsset>("Shared");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, Resources::Load<TextAsset>("Shared")) << "one cache for both";
+    EXPECT_EQ(Resources::TryLoad<Thing>("Broken"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
 TEST_F(ResourcesTest, ThrowingLoaderIsAMissNotACrash) {
     struct Fragile {};
     Resources::RegisterLoader<Fragile>({".txt"}, [](const std::string&, const std::string&) -> std::shared_ptr<Fragile> {
