@@ -1,0 +1,42 @@
+// The shipped key assets and how a key asset's text is read.
+
+#include <gtest/gtest.h>
+
+#include "foundation/security/AESKey.h"
+#include "foundation/security/AESUtil.h"
+#include "foundation/security/CryptoException.h"
+#include "foundation/security/DESKey.h"
+#include "foundation/security/DESUtil.h"
+#include "foundation/security/KeyAsset.h"
+
+using namespace VornPlugin::Security;
+
+TEST(KeyAssetTest, ShippedKeysFitTheirCiphers) {
+    const std::string aesKey = AESKey::DefaultKey();
+    EXPECT_TRUE(aesKey.size() == 16 || aesKey.size() == 24 || aesKey.size() == 32) << aesKey.size();
+    EXPECT_EQ(AESKey::DefaultIV().size(), 16u);
+    EXPECT_EQ(DESKey::DefaultKey().size(), 8u);
+    EXPECT_EQ(DESKey::DefaultIV().size(), 8u);
+    EXPECT_EQ(AESKey::Key(AESKey::DEFAULT_NAME), aesKey);
+
+    EXPECT_EQ(AESUtil::DefaultDecrypt(AESUtil::DefaultEncrypt("UDID-1234")), "UDID-1234");
+    EXPECT_EQ(AESUtil::DefaultEncrypt("UDID-1234"), AESUtil::Encrypt("UDID-1234", aesKey, AESKey::DefaultIV()));
+    EXPECT_EQ(DESUtil::DefaultDecrypt(DESUtil::DefaultEncrypt("{\"TVMode\":true}")), "{\"TVMode\":true}");
+    const Bytes raw{0, 1, 2, 255};
+    EXPECT_EQ(DESUtil::DefaultDecrypt(DESUtil::DefaultEncrypt(raw)), raw);
+}
+
+TEST(KeyAssetTest, MissingAssetRaises) {
+    EXPECT_THROW(AESKey::Key("NoSuchKeyAsset"), CryptoException);
+    EXPECT_THROW(DESKey::IV("NoSuchKeyAsset"), CryptoException);
+}
+
+TEST(KeyAssetTest, ParseNeedsBothTexts) {
+    const KeyPair pair = KeyAsset::Parse("T", R"({"iv": "v", "key": "k", "note": 1})");
+    EXPECT_EQ(pair.key, "k");
+    EXPECT_EQ(pair.iv, "v");
+    for (const char* bad : {"", "not json", "[1, 2]", R"({"key": "k"})", R"({"key": 12345678, "iv": "v"})",
+                            R"({"key": "k", "iv": null})"}) {
+        EXPECT_THROW(KeyAsset::Parse("T", bad), CryptoException) << bad;
+    }
+}
