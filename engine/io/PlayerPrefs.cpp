@@ -367,8 +367,9 @@ void PlayerPrefs::DeleteAll() {
 }
 
 bool PlayerPrefs::Save() {
-    Store& store = Loaded();
-    if (!store.dirty) return true;
+    // Never loaded means never changed: the frame loop's save on quit then touches no folder.
+    Store& store = State();
+    if (!store.loaded || !store.dirty) return true;
     if (store.blocked) {
         Log::Error("PlayerPrefs: not saved: " + store.file.string() + " could not be read at load");
         return false;
@@ -405,7 +406,7 @@ void PlayerPrefs::Reload() {
     store.values = std::move(*values);
 }
 
-bool PlayerPrefs::IsDirty() { return Loaded().dirty; }
+bool PlayerPrefs::IsDirty() { return State().loaded && State().dirty; }
 
 fs::path PlayerPrefs::FilePath() { return Loaded().file; }
 

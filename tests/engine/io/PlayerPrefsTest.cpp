@@ -21,6 +21,7 @@ using namespace iotest;
 namespace {
 
 constexpr const char* CHILD_ENV = "TT_IO_PREFS_CHILD_DIR";
+constexpr const char* CHILD_MODE_ENV = "TT_IO_PREFS_CHILD_MODE";
 
 // Values with everything the file format has to carry: quotes, escapes, non-ASCII, extremes.
 struct StoredValues {
@@ -53,11 +54,16 @@ struct StoredValues {
     }
 };
 
-// When the test program is started as the child of the restart test, it writes and saves the
-// values and exits before any test runs.
+// When the test program is started as the child of a restart test, it does what the mode says
+// and exits before any test runs.
 const bool g_ranAsChild = [] {
     const char* dir = std::getenv(CHILD_ENV);
     if (dir == nullptr) return false;
+    const char* mode = std::getenv(CHILD_MODE_ENV);
+    if (mode != nullptr && std::string(mode) == "save-unused") {
+        // A program that never used its preferences, saving on quit (XDG_DATA_HOME points at dir).
+        std::exit(PlayerPrefs::Save() && !PlayerPrefs::IsDirty() ? 0 : 3);
+    }
     Paths::SetPersistentDataPath(dir);
     PlayerPrefs::Reload();
     StoredValues::Write();
@@ -65,6 +71,33 @@ const bool g_ranAsChild = [] {
     PlayerPrefs::DeleteKey("unsaved");
     std::exit(PlayerPrefs::Save() ? 0 : 3);
 }();
+
+// Runs this test program again as a child in the given mode; answers its exit status (-1: no exit).
+int RunChild(const std::string& mode, const fs::path& dir) {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string text = *entry;
+        if (text.rfind(std::string(CHILD_ENV) + "=", 0) == 0 || text.rfind(std::string(CHILD_MODE_ENV) + "=", 0) == 0 ||
+            text.rfind("XDG_DATA_HOME=", 0) == 0) {
+            continue;
+        }
+        env.push_back(std::move(text));
+    }
+    env.push_back(std::string(CHILD_ENV) + "=" + dir.string());
+    env.push_back(std::string(CHILD_MODE_ENV) + "=" + mode);
+    env.push_back("XDG_DATA_HOME=" + dir.string());
+    std::vector<char*> envp;
+    for (auto& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char program[] = "/proc/self/exe";
+    char* argv[] = {program, nullptr};
+
+    pid_t child = 0;
+    if (::posix_spawn(&child, program, nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
 
 class PlayerPrefsTest : public ::testing::Test {
 protected:
@@ -265,25 +298,15 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsNeverWrittenOver) {
 // The values written by another run of the program are there in this one.
 TEST_F(PlayerPrefsTest, ValuesSurviveARestartOfTheProgram) {
     ASSERT_FALSE(g_ranAsChild);
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (std::strncmp(*entry, CHILD_ENV, std::strlen(CHILD_ENV)) != 0) env.emplace_back(*entry);
-    }
-    env.push_back(std::string(CHILD_ENV) + "=" + dir_.Path().string());
-    std::vector<char*> envp;
-    for (auto& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    char program[] = "/proc/self/exe";
-    char* argv[] = {program, nullptr};
-
-    pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, program, nullptr, nullptr, argv, envp.data()), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-
+    ASSERT_EQ(RunChild("write", dir_.Path()), 0);
     PlayerPrefs::Reload();
     StoredValues::Check();
     EXPECT_FALSE(PlayerPrefs::HasKey("unsaved"));
+}
+
+// The save on quit of a program that never touched its preferences creates no folder or file.
+TEST_F(PlayerPrefsTest, SaveOfAnUnusedStoreTouchesNothing) {
+    TempDir xdg;
+    ASSERT_EQ(RunChild("save-unused", xdg.Path()), 0);
+    EXPECT_TRUE(fs::is_empty(xdg.Path()));
 }
