@@ -64,7 +64,8 @@ std::optional<std::string> File::ReadAll(const fs::path& path) {
         Log::Error("File: cannot read " + path.string() + ": " + INJECTED);
         return std::nullopt;
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so that a pipe in the file's place cannot hang the game; regular files ignore it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR) {
             Log::Error("File: cannot open " + path.string() + ": " + ErrnoText(errno));
@@ -72,11 +73,16 @@ std::optional<std::string> File::ReadAll(const fs::path& path) {
         return std::nullopt;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
         int error = errno;
         CloseFd(fd);
+        Log::Error("File: cannot read " + path.string() + ": " + ErrnoText(error));
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        CloseFd(fd);
         Log::Error("File: cannot read " + path.string() + ": " +
-                   (S_ISDIR(info.st_mode) ? std::string("is a folder") : ErrnoText(error)));
+                   (S_ISDIR(info.st_mode) ? "is a folder" : "not a regular file"));
         return std::nullopt;
     }
     std::string bytes;

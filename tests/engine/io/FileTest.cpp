@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include <sys/stat.h>
+
 using engine::File;
 using engine::LogLevel;
 using namespace iotest;
@@ -108,6 +110,9 @@ TEST(File, ReadAllTellsMissingFromBroken) {
     EXPECT_EQ(log.Total(), 0) << "a missing file is an ordinary answer, not an error";
     EXPECT_EQ(File::ReadAll(dir / "folder"), std::nullopt);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(File::ReadAll(dir / "pipe"), std::nullopt) << "and does not wait for a writer";
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
     EXPECT_EQ(File::ReadAll(dir / "bytes.bin"), std::optional<std::string>(std::string("a\0b\xff", 4)));
 }
 
