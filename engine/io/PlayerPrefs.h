@@ -1,5 +1,6 @@
 // PlayerPrefs: the engine's plain key-value store for small settings (volumes, session stamps,
 // encrypted preferences), kept in memory and saved to "prefs.json" in the persistent data folder.
+// Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -21,8 +22,8 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    // Writes the file atomically when something changed since the last load or save (true when
-    // nothing needed writing). A failed write answers false and is logged; memory keeps the values
+    // Writes the file it was loaded from atomically when something changed since the last load or
+    // save (true when nothing needed writing; a store never used is not even loaded). A failed write answers false and is logged; memory keeps the values
     // and a later Save tries again.
     static bool Save();
     // Drops memory (unsaved changes too) and reads the file again from the current persistent

@@ -1,5 +1,6 @@
 // Resources: loads game assets by resource path ("UI/Menu/GameBoard", "Data") from the resource
 // folders, through loaders that each engine folder registers for its own asset types.
+// Main thread only (other threads hand their requests over through MainThreadQueue).
 #pragma once
 
 #include "engine/io/TextAsset.h"
