@@ -30,6 +30,10 @@ std::optional<int32_t> ParseInt(std::string_view text);
 std::optional<int64_t> ParseLong(std::string_view text);
 std::optional<float> ParseFloat(std::string_view text);
 std::optional<double> ParseDouble(std::string_view text);
+// Power of ten of the first significant digit of a plain number text (sign, digits, ".",
+// exponent); the lowest int64_t for a text whose digits are all zero.
+int64_t LeadingExponent(std::string_view text);
+
 // "true" or "false" in any letter case, with white space around.
 std::optional<bool> ParseBool(std::string_view text);
 

@@ -62,20 +62,22 @@ public:
 private:
 	// Lexer tokens.
 	enum class Lex : uint8_t { End, ObjectStart, ObjectEnd, ArrayStart, ArrayEnd, Colon, Comma, String, Number, True, False, Null };
-	// Parser states kept per open container.
-	enum class State : uint8_t { ArrayFirst, ArrayValue, ArrayNext, ObjectFirst, ObjectColon, ObjectValue, ObjectNext, ObjectName };
+	// What each open container expects next.
+	enum class State : uint8_t { ArrayFirst, ArrayValue, ArrayNext, ObjectFirst, ObjectName, ObjectColon, ObjectValue, ObjectNext };
 
 	void NextLex();
+	void SkipSpaceAndComments();
 	void LexString(char quote);
 	void LexNumber();
 	void LexKeyword(std::string_view word, Lex kind);
-	bool SkipSpaceAndComments();
+	void TruncatedToken();
 	void SetNumberToken();
+	void Produce(JsonToken token);
+	void StartValue();
+	void Push(State state);
 	[[noreturn]] void InvalidCharacter(std::size_t at) const;
 	[[noreturn]] void InvalidToken() const;
 	[[noreturn]] static void Incomplete();
-	void Produce(JsonToken token);
-	void StartValue(JsonToken& out);
 
 	std::string owned_;
 	std::string_view text_;
@@ -85,16 +87,16 @@ private:
 	bool allowSingleQuotes_ = true;
 	bool skipNonMembers_ = true;
 
-	// Look-ahead token from the lexer.
+	// Look-ahead token from the lexer: the reader always holds the token after the one it handed out.
 	Lex lex_ = Lex::End;
-	std::string_view lexText_;    // number text or string contents (decoded when escaped)
-	std::string lexBuffer_;       // decoded string text when it held escapes
-	std::string valueBuffer_;     // string value handed out (when it had to be decoded)
+	std::string_view lexText_; // number text, or string contents (in lexBuffer_ when it held escapes)
+	bool lexDecoded_ = false;
+	std::string lexBuffer_;
+	std::string valueBuffer_;
 	bool lexStarted_ = false;
-	bool lexAtEnd_ = false;
 
 	std::vector<State> stack_;
-	bool topDone_ = false;        // a top-level value has begun in this round
+	bool valueStarted_ = false; // a top-level value has begun in this round
 
 	JsonToken token_ = JsonToken::None;
 	std::string_view stringValue_;

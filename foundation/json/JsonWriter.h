@@ -68,7 +68,6 @@ public:
 	std::ostream* TextWriter() const { return sink_; }
 
 private:
-	void BeginItem(bool isValue, bool isEnd);
 	void PutNewlineAndIndent();
 	void PutString(std::string_view text);
 	void Flush();
