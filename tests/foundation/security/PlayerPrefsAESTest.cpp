@@ -36,7 +36,9 @@ protected:
         PlayerPrefs::DeleteAll();
     }
     void TearDown() override {
+        // Leave the store clean, so no later test saves these values anywhere.
         PlayerPrefs::DeleteAll();
+        PlayerPrefs::Save();
         engine::Paths::SetPersistentDataPath({});
         std::filesystem::remove_all(folder_);
     }
