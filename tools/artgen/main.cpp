@@ -1,0 +1,272 @@
+// Build-time art generator: paints the icon atlas, the wallpapers and a contact sheet of every
+// sprite into the build's asset folder.
+//   artgen --resources DIR --sheet FILE --list FILE [--emoji-font FILE] [--jobs N]
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Emoji.h"
+#include "Paint.h"
+#include "Sprites.h"
+#include "Wallpapers.h"
+
+namespace fs = std::filesystem;
+using namespace artgen;
+
+namespace {
+
+constexpr int ATLAS_MAX = 2048;
+constexpr int PADDING = 2;
+constexpr int MAIN_W = 540, MAIN_H = 960;
+// The board shows its wallpaper at width x 1.0414258 of its height.
+constexpr int BOARD_W = 540, BOARD_H = 562;
+constexpr int THUMB_W = 108, THUMB_H = 192;
+
+void RunParallel(int count, int jobs, const std::function<void(int)>& work) {
+  std::atomic<int> next{0};
+  std::vector<std::thread> pool;
+  for (int t = 0; t < std::max(1, jobs); ++t) {
+    pool.emplace_back([&] {
+      for (int i = next++; i < count; i = next++) work(i);
+    });
+  }
+  for (auto& th : pool) th.join();
+}
+
+struct Placed {
+  int x = 0, y = 0;
+};
+
+// Shelf packing, tallest first: good enough for a few hundred similar-sized icons.
+bool Pack(const std::vector<SpriteDef>& sprites, std::vector<Placed>& at, int& usedH) {
+  std::vector<int> order(sprites.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    if (sprites[a].h != sprites[b].h) return sprites[a].h > sprites[b].h;
+    return sprites[a].w > sprites[b].w;
+  });
+  at.assign(sprites.size(), {});
+  int x = PADDING, y = PADDING, shelfH = 0;
+  for (int i : order) {
+    const int w = sprites[i].w, h = sprites[i].h;
+    if (x + w + PADDING > ATLAS_MAX) {
+      x = PADDING;
+      y += shelfH + PADDING;
+      shelfH = 0;
+    }
+    if (w + 2 * PADDING > ATLAS_MAX || y + h + PADDING > ATLAS_MAX) return false;
+    at[i] = {x, y};
+    x += w + PADDING;
+    shelfH = std::max(shelfH, h);
+  }
+  usedH = y + shelfH + PADDING;
+  return true;
+}
+
+bool WritePng(cairo_surface_t* s, const fs::path& path) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  const fs::path tmp = path.string() + ".tmp";
+  if (cairo_surface_write_to_png(s, tmp.c_str()) != CAIRO_STATUS_SUCCESS) {
+    std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+    return false;
+  }
+  fs::rename(tmp, path, ec);
+  if (ec) std::fprintf(stderr, "artgen: cannot rename %s: %s\n", tmp.c_str(), ec.message().c_str());
+  return !ec;
+}
+
+bool WriteText(const fs::path& path, const std::string& text) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  const fs::path tmp = path.string() + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+      std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+      return false;
+    }
+  }
+  fs::rename(tmp, path, ec);
+  return !ec;
+}
+
+std::string Quote(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+cairo_surface_t* PaintSprite(const SpriteDef& def) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, def.w, def.h);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_BEST);
+  def.paint(cr, def.w, def.h);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  return s;
+}
+
+// The sheet that people look at: every sprite on a checkerboard with its name under it.
+cairo_surface_t* ContactSheet(const std::vector<SpriteDef>& sprites, const std::vector<cairo_surface_t*>& pics) {
+  const int cell = 148, label = 22, cols = 12;
+  const int rows = (static_cast<int>(sprites.size()) + cols - 1) / cols;
+  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cell, rows * (cell + label));
+  cairo_t* cr = cairo_create(sheet);
+  SetColor(cr, Hex(0xF4F1F8));
+  cairo_paint(cr);
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 10.5);
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    const int cx = static_cast<int>(i % cols) * cell, cy = static_cast<int>(i / cols) * (cell + label);
+    for (int ty = 0; ty < 128; ty += 16) {
+      for (int tx = 0; tx < 128; tx += 16) {
+        cairo_rectangle(cr, cx + 10 + tx, cy + 10 + ty, 16, 16);
+        SetColor(cr, ((tx + ty) / 16) % 2 ? Hex(0xDCD6E6) : Hex(0xFFFFFF));
+        cairo_fill(cr);
+      }
+    }
+    const double scale = std::min(1.0, 128.0 / std::max(sprites[i].w, sprites[i].h));
+    const double dw = sprites[i].w * scale, dh = sprites[i].h * scale;
+    cairo_save(cr);
+    cairo_translate(cr, cx + 10 + (128 - dw) / 2, cy + 10 + (128 - dh) / 2);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, pics[i], 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, sprites[i].name.c_str(), &ext);
+    cairo_move_to(cr, cx + (cell - ext.width) / 2 - ext.x_bearing, cy + cell + 6);
+    SetColor(cr, Hex(0x3B3566));
+    cairo_show_text(cr, sprites[i].name.c_str());
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(sheet);
+  return sheet;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path resources, sheetPath, listPath;
+  std::string emojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string key = argv[i], value = argv[i + 1];
+    if (key == "--resources") resources = value;
+    else if (key == "--sheet") sheetPath = value;
+    else if (key == "--list") listPath = value;
+    else if (key == "--emoji-font") emojiFont = value;
+    else if (key == "--jobs") jobs = std::max(1, std::atoi(value.c_str()));
+    else {
+      std::fprintf(stderr, "artgen: unknown option %s\n", key.c_str());
+      return 2;
+    }
+  }
+  if (resources.empty() || sheetPath.empty() || listPath.empty()) {
+    std::fprintf(stderr, "usage: artgen --resources DIR --sheet FILE --list FILE [--emoji-font FILE] [--jobs N]\n");
+    return 2;
+  }
+
+  int status = 0;
+  {
+    EmojiFont emoji;
+    if (emoji.Open(emojiFont)) {
+      for (char32_t cp : EmojiUsed()) {
+        if (!emoji.Glyph(cp)) std::fprintf(stderr, "artgen: emoji U+%X missing; drawing a shape\n", unsigned(cp));
+      }
+    }
+
+    std::vector<SpriteDef> sprites = AtlasSprites(emoji);
+    for (int i = 0; i < WALLPAPER_COUNT; ++i) {
+      sprites.push_back({"Icon_WallPaper_" + std::to_string(i), THUMB_W, THUMB_H, {0, 0, 0, 0}, 0.5, 0.5,
+                         [i](cairo_t* cr, int w, int h) { PaintWallpaper(cr, w, h, i); }});
+    }
+
+    std::vector<cairo_surface_t*> pics(sprites.size(), nullptr);
+    RunParallel(static_cast<int>(sprites.size()), jobs, [&](int i) { pics[i] = PaintSprite(sprites[i]); });
+
+    std::vector<Placed> at;
+    int usedH = 0;
+    if (!Pack(sprites, at, usedH)) {
+      std::fprintf(stderr, "artgen: the icon atlas does not fit %dx%d\n", ATLAS_MAX, ATLAS_MAX);
+      status = 1;
+    } else {
+      cairo_surface_t* atlas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ATLAS_MAX, usedH);
+      cairo_t* cr = cairo_create(atlas);
+      std::string json = "{\"sprites\":[\n";
+      for (size_t i = 0; i < sprites.size(); ++i) {
+        cairo_set_source_surface(cr, pics[i], at[i].x, at[i].y);
+        cairo_paint(cr);
+        const auto& d = sprites[i];
+        json += "  {\"name\":" + Quote(d.name) + ",\"x\":" + std::to_string(at[i].x) + ",\"y\":" +
+                std::to_string(at[i].y) + ",\"w\":" + std::to_string(d.w) + ",\"h\":" + std::to_string(d.h) +
+                ",\"border\":[" + std::to_string(d.border[0]) + "," + std::to_string(d.border[1]) + "," +
+                std::to_string(d.border[2]) + "," + std::to_string(d.border[3]) + "],\"pivot\":[" +
+                (d.pivotX == 0.5 ? std::string("0.5") : std::to_string(d.pivotX)) + "," +
+                (d.pivotY == 0.5 ? std::string("0.5") : std::to_string(d.pivotY)) + "]}" +
+                (i + 1 < sprites.size() ? ",\n" : "\n");
+      }
+      json += "]}\n";
+      cairo_destroy(cr);
+      if (!WritePng(atlas, resources / "UI/Atlas/Icon.png") ||
+          !WriteText(resources / "UI/Atlas/Icon.atlas.json", json)) {
+        status = 1;
+      }
+      cairo_surface_destroy(atlas);
+    }
+
+    cairo_surface_t* sheet = ContactSheet(sprites, pics);
+    if (!WritePng(sheet, sheetPath)) status = 1;
+    cairo_surface_destroy(sheet);
+    for (auto* p : pics) cairo_surface_destroy(p);
+
+    // Full-screen menu wallpapers (0 to 22) and the board's own (1 to 22; index 0 shows none).
+    struct Job {
+      std::string name;
+      int w, h, index;
+    };
+    std::vector<Job> walls;
+    for (int i = 0; i < WALLPAPER_COUNT; ++i) walls.push_back({"Main_WallPaper_" + std::to_string(i), MAIN_W, MAIN_H, i});
+    for (int i = 1; i < WALLPAPER_COUNT; ++i) walls.push_back({"WallPaper_" + std::to_string(i), BOARD_W, BOARD_H, i});
+    std::atomic<bool> wallsOk{true};
+    RunParallel(static_cast<int>(walls.size()), jobs, [&](int k) {
+      const Job& j = walls[k];
+      cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, j.w, j.h);
+      cairo_t* cr = cairo_create(s);
+      PaintWallpaper(cr, j.w, j.h, j.index);
+      cairo_destroy(cr);
+      if (!WritePng(s, resources / "UI/WallPaper" / (j.name + ".png"))) wallsOk = false;
+      cairo_surface_destroy(s);
+    });
+    if (!wallsOk) status = 1;
+
+    std::string list = "{\"atlas\":\"UI/Atlas/Icon\",\"sprites\":[\n";
+    for (size_t i = 0; i < sprites.size(); ++i) {
+      list += "  " + Quote(sprites[i].name) + (i + 1 < sprites.size() ? ",\n" : "\n");
+    }
+    list += "],\"textures\":[\n";
+    for (size_t i = 0; i < walls.size(); ++i) {
+      list += "  " + Quote("UI/WallPaper/" + walls[i].name) + (i + 1 < walls.size() ? ",\n" : "\n");
+    }
+    list += "]}\n";
+    if (!WriteText(listPath, list)) status = 1;
+  }
+  // Drop the library caches so leak checkers see a clean exit.
+  cairo_debug_reset_static_data();
+  return status;
+}
