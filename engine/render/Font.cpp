@@ -1,0 +1,232 @@
+#include "engine/render/Font.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/Texture2D.h"
+#include "foundation/json/Utf.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+bool EnsureTtf() {
+    if (TTF_WasInit() > 0) return true;
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("Font: cannot start the font library: ") + TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::uint64_t GlyphKey(char32_t codepoint, int size) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(size)) << 32) | static_cast<std::uint32_t>(codepoint);
+}
+
+} // namespace
+
+std::optional<FontFace> Font::FindFace(std::span<const char32_t> mustCover, const std::string& preferredFamily) {
+    if (!FcInit()) {
+        Log::Error("Font: the font configuration cannot be read");
+        return std::nullopt;
+    }
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    for (char32_t c : mustCover) FcCharSetAddChar(wanted, static_cast<FcChar32>(c));
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    if (!preferredFamily.empty()) {
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(preferredFamily.c_str()));
+    }
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    std::optional<FontFace> found;
+    for (int i = 0; sorted != nullptr && i < sorted->nfont && !found; ++i) {
+        FcPattern* font = sorted->fonts[i];
+        // The sort ranks by closeness, not coverage: check the characters ourselves, since the
+        // best-ranked font for a language tag may have no Chinese glyphs at all.
+        FcCharSet* charset = nullptr;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || charset == nullptr) continue;
+        bool covers = true;
+        for (char32_t c : mustCover) covers = covers && FcCharSetHasChar(charset, static_cast<FcChar32>(c));
+        FcBool outline = FcFalse;
+        if (!covers || FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) continue;
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || file == nullptr) continue;
+        int index = 0;
+        FcPatternGetInteger(font, FC_INDEX, 0, &index);
+        FcChar8* family = nullptr;
+        FcPatternGetString(font, FC_FAMILY, 0, &family);
+        found = FontFace{reinterpret_cast<const char*>(file), index, family ? reinterpret_cast<const char*>(family) : ""};
+    }
+    if (sorted) FcFontSetDestroy(sorted);
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+std::shared_ptr<Font> Font::Default() {
+    static bool searched = false;
+    static std::shared_ptr<Font> font;
+    if (!searched) {
+        searched = true;
+        const char32_t cover[] = {U'中', U'體'};
+        auto face = FindFace(cover, "Noto Sans CJK SC");
+        if (!face) {
+            Log::Error("Font: no installed font covers simplified and traditional Chinese");
+        } else {
+            font = Open(*face);
+            if (font) Log::Info("Font: using " + face->family + " from " + face->file.string());
+        }
+    }
+    return font;
+}
+
+std::shared_ptr<Font> Font::Open(const FontFace& face, GlyphAtlas* atlas) {
+    if (!EnsureTtf()) return nullptr;
+    std::shared_ptr<Font> font(new Font());
+    font->face_ = face;
+    font->atlas_ = atlas ? atlas : &GlyphAtlas::Shared();
+    // Opening one size proves the file is a usable font.
+    if (font->AtSize(16) == nullptr) return nullptr;
+    return font;
+}
+
+Font::~Font() {
+    for (auto& [size, handle] : sizes_) TTF_CloseFont(handle);
+}
+
+TTF_Font* Font::AtSize(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, MIN_SIZE, MAX_SIZE);
+    if (auto it = sizes_.find(pixelSize); it != sizes_.end()) return it->second;
+    TTF_Font* handle = TTF_OpenFontIndex(face_.file.c_str(), pixelSize, face_.index);
+    if (handle == nullptr) {
+        Log::Warning("Font: cannot open " + face_.file.string() + " at " + std::to_string(pixelSize) + " px: " +
+                     TTF_GetError());
+        return nullptr;
+    }
+    sizes_[pixelSize] = handle;
+    return handle;
+}
+
+std::optional<FontMetrics> Font::Metrics(int pixelSize) {
+    TTF_Font* handle = AtSize(pixelSize);
+    if (handle == nullptr) return std::nullopt;
+    FontMetrics m;
+    m.ascent = TTF_FontAscent(handle);
+    m.descent = TTF_FontDescent(handle);
+    m.height = TTF_FontHeight(handle);
+    m.lineSkip = TTF_FontLineSkip(handle);
+    return m;
+}
+
+bool Font::HasGlyph(char32_t codepoint) {
+    TTF_Font* handle = AtSize(16);
+    return handle != nullptr && TTF_GlyphIsProvided32(handle, static_cast<Uint32>(codepoint)) != 0;
+}
+
+const GlyphInfo* Font::GetGlyph(char32_t codepoint, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, MIN_SIZE, MAX_SIZE);
+    std::uint64_t key = GlyphKey(codepoint, pixelSize);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    TTF_Font* handle = AtSize(pixelSize);
+    if (handle == nullptr) return nullptr;
+    auto [it, inserted] = glyphs_.emplace(key, Rasterise(handle, codepoint, pixelSize));
+    return &it->second;
+}
+
+GlyphInfo Font::Rasterise(TTF_Font* handle, char32_t codepoint, int pixelSize) {
+    GlyphInfo glyph;
+    glyph.codepoint = codepoint;
+    glyph.pixelSize = pixelSize;
+    const Uint32 ch = static_cast<Uint32>(codepoint);
+    glyph.provided = TTF_GlyphIsProvided32(handle, ch) != 0;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(handle, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) return glyph;
+    glyph.advance = advance;
+
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(handle, ch, SDL_Color{255, 255, 255, 255});
+    if (rendered == nullptr) return glyph; // blank glyphs render to nothing
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (surface == nullptr) return glyph;
+
+    // Crop to the covered pixels; the rendered cell is a whole line high.
+    SDL_LockSurface(surface);
+    const auto* base = static_cast<const std::uint8_t*>(surface->pixels);
+    int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < surface->h; ++y) {
+        const std::uint8_t* row = base + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 >= x0 && y1 >= y0) {
+        // Where the line renderer put the pen and the baseline inside the cell: it shifts the
+        // glyph right when its bitmap starts left of the pen and down when it rises above the ascent.
+        const int ascent = TTF_FontAscent(handle);
+        const int penX = std::max(0, -minx);
+        const int baselineY = std::max(ascent, maxy);
+        glyph.width = x1 - x0 + 1;
+        glyph.height = y1 - y0 + 1;
+        glyph.left = x0 - penX;
+        glyph.top = baselineY - y0;
+        if (auto slot = atlas_->Allocate(glyph.width, glyph.height)) {
+            // Only the alpha matters: the atlas is white, the vertex colour gives the text colour.
+            std::vector<std::uint8_t> block(static_cast<std::size_t>(glyph.width) * glyph.height * 4, 255);
+            for (int y = 0; y < glyph.height; ++y) {
+                const std::uint8_t* row = base + static_cast<std::ptrdiff_t>(y0 + y) * surface->pitch;
+                for (int x = 0; x < glyph.width; ++x) {
+                    block[(static_cast<std::size_t>(y) * glyph.width + x) * 4 + 3] = row[(x0 + x) * 4 + 3];
+                }
+            }
+            atlas_->Write(*slot, glyph.width, glyph.height, block.data(), glyph.width * 4);
+            glyph.page = slot->page;
+            glyph.atlasX = slot->x;
+            glyph.atlasY = slot->y;
+            glyph.texture = atlas_->Page(slot->page);
+            const float size = static_cast<float>(atlas_->PageSize());
+            glyph.u0 = slot->x / size;
+            glyph.v0 = slot->y / size;
+            glyph.u1 = (slot->x + glyph.width) / size;
+            glyph.v1 = (slot->y + glyph.height) / size;
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return glyph;
+}
+
+int Font::MeasureWidth(std::string_view utf8, int pixelSize) {
+    int width = 0;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t cp = VornPlugin::Data::Json::Utf::DecodeNext(utf8, pos);
+        if (const GlyphInfo* glyph = GetGlyph(cp, pixelSize)) width += glyph->advance;
+    }
+    return width;
+}
+
+PixelBuffer Font::GlyphBitmap(const GlyphInfo& glyph) const {
+    if (!glyph.texture || glyph.width <= 0 || glyph.height <= 0) return {};
+    PixelBuffer out(glyph.width, glyph.height);
+    for (int y = 0; y < glyph.height; ++y) {
+        for (int x = 0; x < glyph.width; ++x) out.SetPixel(x, y, glyph.texture->GetPixel(glyph.atlasX + x, glyph.atlasY + y));
+    }
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,100 @@
+// Font: a font file opened at pixel sizes on demand, with glyphs rasterised once into the shared
+// glyph atlas. The default font is found through the system's font configuration by the
+// characters it must cover (simplified and traditional Chinese), not by language tags.
+#pragma once
+
+#include "engine/render/PixelBuffer.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class GlyphAtlas;
+class Texture2D;
+
+// A font file and the face inside it (collections hold several).
+struct FontFace {
+    std::filesystem::path file;
+    int index = 0;
+    std::string family;
+};
+
+struct FontMetrics {
+    int ascent = 0;     // baseline to the top of the tallest glyphs, pixels
+    int descent = 0;    // baseline to the bottom of the lowest glyphs, pixels (negative below)
+    int height = 0;     // ascent - descent
+    int lineSkip = 0;   // recommended distance between baselines
+};
+
+// One rasterised glyph: where its bitmap sits in the glyph atlas and where it goes relative to
+// the pen on the baseline.
+struct GlyphInfo {
+    char32_t codepoint = 0;
+    int pixelSize = 0;
+    bool provided = false; // false: the font's missing-glyph shape was drawn in its place
+    int advance = 0;       // pen movement after the glyph
+    int left = 0;          // pen to the bitmap's left edge
+    int top = 0;           // baseline up to the bitmap's top edge
+    int width = 0, height = 0; // bitmap size; zero for blank glyphs such as a space
+    int page = -1;             // atlas page, -1 when there is no bitmap
+    int atlasX = 0, atlasY = 0;
+    std::shared_ptr<Texture2D> texture; // the atlas page
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0; // texture coordinates of the bitmap (v down)
+};
+
+class Font {
+public:
+    // The first installed outline font (in the configuration's order of preference, with the
+    // family and regular weight asked for) whose character set holds every code point given.
+    static std::optional<FontFace> FindFace(std::span<const char32_t> mustCover, const std::string& preferredFamily = "");
+    // The game's font: covers 中 and 體, preferring the sans-serif CJK family. Opened once; nullptr
+    // (logged once) when no installed font covers them.
+    static std::shared_ptr<Font> Default();
+    // nullptr and a logged warning when the file cannot be opened as a font.
+    static std::shared_ptr<Font> Open(const FontFace& face, GlyphAtlas* atlas = nullptr);
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const FontFace& Face() const { return face_; }
+    GlyphAtlas& Atlas() const { return *atlas_; }
+
+    // Pixel sizes are clamped to [MIN_SIZE, MAX_SIZE].
+    static constexpr int MIN_SIZE = 1;
+    static constexpr int MAX_SIZE = 256;
+
+    // The glyph at the size, rasterised into the atlas on first use; the pointer stays valid for
+    // the font's life. nullptr only when the font cannot be used at that size.
+    const GlyphInfo* GetGlyph(char32_t codepoint, int pixelSize);
+    std::optional<FontMetrics> Metrics(int pixelSize);
+    // Whether the font has a real glyph for the code point.
+    bool HasGlyph(char32_t codepoint);
+    // Sum of advances of the UTF-8 text on one line (no kerning).
+    int MeasureWidth(std::string_view utf8, int pixelSize);
+    // A copy of the glyph's bitmap out of the atlas (empty for blank glyphs).
+    PixelBuffer GlyphBitmap(const GlyphInfo& glyph) const;
+
+private:
+    Font() = default;
+    TTF_Font* AtSize(int pixelSize);
+    GlyphInfo Rasterise(TTF_Font* font, char32_t codepoint, int pixelSize);
+
+    FontFace face_;
+    GlyphAtlas* atlas_ = nullptr;
+    std::map<int, TTF_Font*> sizes_;
+    std::unordered_map<std::uint64_t, GlyphInfo> glyphs_; // key: size << 32 | code point
+};
+
+} // namespace engine

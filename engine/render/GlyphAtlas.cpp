@@ -1,0 +1,66 @@
+#include "engine/render/GlyphAtlas.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+
+namespace engine {
+
+GlyphAtlas::GlyphAtlas(int pageSize, int maxPages)
+    : pageSize_(std::clamp(pageSize, 16, 8192)), maxPages_(std::max(1, maxPages)) {}
+
+GlyphAtlas& GlyphAtlas::Shared() {
+    static GlyphAtlas atlas;
+    return atlas;
+}
+
+void GlyphAtlas::AddPage() {
+    PageState page;
+    // White everywhere, so tinting by vertex colour gives the text colour; alpha is the coverage.
+    page.texture = std::make_shared<Texture2D>(PixelBuffer(pageSize_, pageSize_, {255, 255, 255, 0}));
+    page.texture->name = "Glyphs " + std::to_string(pages_.size());
+    pages_.push_back(std::move(page));
+}
+
+std::optional<GlyphAtlas::Slot> GlyphAtlas::AllocateIn(int pageIndex, int w, int h) {
+    PageState& page = pages_[static_cast<std::size_t>(pageIndex)];
+    const int needW = w + PADDING, needH = h + PADDING;
+    // The lowest shelf that takes the glyph without wasting more than a third of its height.
+    Shelf* best = nullptr;
+    for (Shelf& shelf : page.shelves) {
+        if (shelf.height >= needH && shelf.height * 2 <= needH * 3 && shelf.x + needW <= pageSize_ &&
+            (best == nullptr || shelf.height < best->height)) {
+            best = &shelf;
+        }
+    }
+    if (best == nullptr) {
+        if (page.nextY + needH > pageSize_ || needW > pageSize_) return std::nullopt;
+        page.shelves.push_back({page.nextY, needH, 0});
+        page.nextY += needH;
+        best = &page.shelves.back();
+    }
+    Slot slot{pageIndex, best->x, best->y};
+    best->x += needW;
+    return slot;
+}
+
+std::optional<GlyphAtlas::Slot> GlyphAtlas::Allocate(int w, int h) {
+    if (w <= 0 || h <= 0 || w + PADDING > pageSize_ || h + PADDING > pageSize_) return std::nullopt;
+    for (int i = 0; i < PageCount(); ++i) {
+        if (auto slot = AllocateIn(i, w, h)) return slot;
+    }
+    if (PageCount() >= maxPages_) {
+        Log::Warning("GlyphAtlas: every page is full; a glyph is left out");
+        return std::nullopt;
+    }
+    AddPage();
+    return AllocateIn(PageCount() - 1, w, h);
+}
+
+void GlyphAtlas::Write(const Slot& slot, int w, int h, const std::uint8_t* rgba, int rowBytes) {
+    if (slot.page < 0 || slot.page >= PageCount()) return;
+    pages_[static_cast<std::size_t>(slot.page)].texture->WriteBlock(slot.x, slot.y, w, h, rgba, rowBytes);
+}
+
+} // namespace engine

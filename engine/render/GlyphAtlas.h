@@ -1,0 +1,57 @@
+// GlyphAtlas: the texture pages that every font's rasterised glyphs share, so a line of text is
+// drawn from one texture as one quad per character. Glyphs are packed into rows ("shelves") of
+// similar height; a new page is added when the pages are full.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Texture2D;
+
+class GlyphAtlas {
+public:
+    static constexpr int DEFAULT_PAGE_SIZE = 1024;
+    // Empty pixels kept around each glyph so filtering never picks up a neighbour.
+    static constexpr int PADDING = 1;
+
+    explicit GlyphAtlas(int pageSize = DEFAULT_PAGE_SIZE, int maxPages = 16);
+    // The atlas the fonts use.
+    static GlyphAtlas& Shared();
+
+    struct Slot {
+        int page = 0;
+        int x = 0, y = 0; // top-left corner of the glyph's pixels in the page
+    };
+    // Room for a w x h bitmap; nullopt when it can never fit (larger than a page, or every page
+    // allowed is full).
+    std::optional<Slot> Allocate(int w, int h);
+    // Copies RGBA rows into the slot's pixels.
+    void Write(const Slot& slot, int w, int h, const std::uint8_t* rgba, int rowBytes);
+
+    int PageSize() const { return pageSize_; }
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    const std::shared_ptr<Texture2D>& Page(int index) const { return pages_.at(static_cast<std::size_t>(index)).texture; }
+
+private:
+    struct Shelf {
+        int y = 0, height = 0, x = 0;
+    };
+    struct PageState {
+        std::shared_ptr<Texture2D> texture;
+        std::vector<Shelf> shelves;
+        int nextY = 0; // where the next shelf opens
+    };
+
+    std::optional<Slot> AllocateIn(int pageIndex, int w, int h);
+    void AddPage();
+
+    int pageSize_;
+    int maxPages_;
+    std::vector<PageState> pages_;
+};
+
+} // namespace engine

@@ -1,0 +1,149 @@
+#include "engine/render/PixelBuffer.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/File.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <limits>
+
+namespace engine {
+namespace {
+
+// Decoded images larger than this per side are refused: a hostile file could otherwise ask for
+// gigabytes of pixels.
+constexpr int MAX_IMAGE_SIDE = 16384;
+
+// An SDL stream that appends everything written to a std::string, so PNGs can be encoded in memory.
+struct StringSink {
+    std::string* out;
+};
+
+size_t SinkWrite(SDL_RWops* context, const void* data, size_t size, size_t count) {
+    auto* sink = static_cast<StringSink*>(context->hidden.unknown.data1);
+    sink->out->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+
+Sint64 SinkSize(SDL_RWops* context) {
+    return static_cast<Sint64>(static_cast<StringSink*>(context->hidden.unknown.data1)->out->size());
+}
+
+Sint64 SinkSeek(SDL_RWops* context, Sint64 offset, int whence) {
+    // The PNG writer only ever asks where it is; report the end.
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return SinkSize(context);
+    return -1;
+}
+
+size_t SinkRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+int SinkClose(SDL_RWops* context) {
+    SDL_FreeRW(context);
+    return 0;
+}
+
+} // namespace
+
+PixelBuffer::PixelBuffer(int w, int h, PixelRGBA fill) : width(w > 0 ? w : 0), height(h > 0 ? h : 0) {
+    rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = fill.r;
+        rgba[i + 1] = fill.g;
+        rgba[i + 2] = fill.b;
+        rgba[i + 3] = fill.a;
+    }
+}
+
+PixelRGBA PixelBuffer::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {};
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void PixelBuffer::SetPixel(int x, int y, PixelRGBA c) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+std::optional<PixelBuffer> PixelBuffer::Decode(const std::string& bytes, const std::string& what) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        Log::Warning("Image: cannot decode " + what + ": no data");
+        return std::nullopt;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (!loaded) {
+        Log::Warning("Image: cannot decode " + what + ": " + IMG_GetError());
+        return std::nullopt;
+    }
+    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > MAX_IMAGE_SIDE || loaded->h > MAX_IMAGE_SIDE) {
+        Log::Warning("Image: refused " + what + ": size out of range");
+        SDL_FreeSurface(loaded);
+        return std::nullopt;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) {
+        Log::Warning("Image: cannot convert " + what + ": " + SDL_GetError());
+        return std::nullopt;
+    }
+    PixelBuffer out(converted->w, converted->h);
+    SDL_LockSurface(converted);
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 4;
+    for (int y = 0; y < out.height; ++y) {
+        std::memcpy(&out.rgba[y * rowBytes], static_cast<const std::uint8_t*>(converted->pixels) + y * converted->pitch,
+                    rowBytes);
+    }
+    SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+    return out;
+}
+
+std::string PixelBuffer::EncodePNG() const {
+    if (Empty() || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+        Log::Error("Image: cannot encode an empty or malformed pixel buffer");
+        return {};
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
+                                                              32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error(std::string("Image: cannot wrap pixels: ") + SDL_GetError());
+        return {};
+    }
+    std::string out;
+    StringSink sink{&out};
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
+        SDL_FreeSurface(surface);
+        Log::Error("Image: out of memory");
+        return {};
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->size = SinkSize;
+    stream->seek = SinkSeek;
+    stream->read = SinkRead;
+    stream->write = SinkWrite;
+    stream->close = SinkClose;
+    stream->hidden.unknown.data1 = &sink;
+    int rc = IMG_SavePNG_RW(surface, stream, 1);
+    SDL_FreeSurface(surface);
+    if (rc != 0) {
+        Log::Error(std::string("Image: cannot encode PNG: ") + IMG_GetError());
+        return {};
+    }
+    return out;
+}
+
+bool PixelBuffer::SavePNG(const std::filesystem::path& path) const {
+    std::string png = EncodePNG();
+    if (png.empty()) return false;
+    return File::WriteAtomic(path, png);
+}
+
+} // namespace engine

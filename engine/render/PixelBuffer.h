@@ -1,0 +1,42 @@
+// PixelBuffer: a plain RGBA8 image in memory (rows top to bottom), with PNG decoding and encoding.
+// Textures keep one so they can be rebuilt on any device; frame read-backs come back as one.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One pixel, 8 bits per channel, straight (not premultiplied) alpha.
+struct PixelRGBA {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    constexpr bool operator==(const PixelRGBA&) const = default;
+};
+
+struct PixelBuffer {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba; // width * height * 4 bytes, R G B A in memory order
+
+    PixelBuffer() = default;
+    // A buffer of the given size filled with one colour.
+    PixelBuffer(int w, int h, PixelRGBA fill = {});
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    // The pixel at (x, y), y counted from the top row; outside the buffer gives a transparent black.
+    PixelRGBA GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, PixelRGBA p);
+
+    // Decodes PNG (or any format the image library reads) from bytes; nullopt and one logged
+    // warning naming `what` when the bytes do not decode.
+    static std::optional<PixelBuffer> Decode(const std::string& bytes, const std::string& what = "image");
+    // PNG bytes of the buffer; empty on failure (logged).
+    std::string EncodePNG() const;
+    // Writes the buffer as a PNG file; false and one logged error on failure.
+    bool SavePNG(const std::filesystem::path& path) const;
+};
+
+} // namespace engine

@@ -1,0 +1,213 @@
+#include "engine/render/RenderDevice.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderResources.h"
+#include "engine/render/Screen.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Living devices, oldest first; the last one is Current().
+std::vector<RenderDevice*>& LiveDevices() {
+    static std::vector<RenderDevice*> devices;
+    return devices;
+}
+
+std::uint64_t NextSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+
+// A headless surface or window larger than this per side is refused.
+constexpr int MAX_SURFACE_SIDE = 8192;
+
+} // namespace
+
+std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceOptions& options) {
+    RegisterRenderLoaders();
+    std::unique_ptr<RenderDevice> device(new RenderDevice());
+    device->serial_ = NextSerial();
+    // Must be set before the renderer is created; it only takes effect then.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+
+    bool opened = false;
+    if (!options.headless) {
+        opened = device->OpenWindow(options);
+        if (!opened) Log::Warning("RenderDevice: no display could be opened; drawing into an off-screen surface");
+    }
+    if (!opened) opened = device->OpenHeadless(options);
+    if (!opened) return nullptr;
+
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(device->renderer_, &info) == 0) {
+        device->rendererName_ = info.name ? info.name : "";
+        device->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    }
+    SDL_SetRenderDrawBlendMode(device->renderer_, SDL_BLENDMODE_BLEND);
+    device->batch_ = std::make_unique<Batch>(*device);
+    LiveDevices().push_back(device.get());
+    device->RefreshSize();
+    Log::Info("RenderDevice: " + std::string(device->IsHeadless() ? "headless " : "window ") +
+              std::to_string(device->width_) + "x" + std::to_string(device->height_) + ", renderer " +
+              device->rendererName_);
+    return device;
+}
+
+RenderDevice::~RenderDevice() {
+    batch_.reset();
+    auto& devices = LiveDevices();
+    devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
+    // Destroying the renderer frees every texture made on it; Texture2D notices by the serial.
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+RenderDevice* RenderDevice::Current() {
+    auto& devices = LiveDevices();
+    return devices.empty() ? nullptr : devices.back();
+}
+
+SDL_Renderer* RenderDevice::RendererOfSerial(std::uint64_t serial) {
+    for (RenderDevice* device : LiveDevices()) {
+        if (device->serial_ == serial) return device->renderer_;
+    }
+    return nullptr;
+}
+
+bool RenderDevice::OpenWindow(const RenderDeviceOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Warning(std::string("RenderDevice: no video: ") + SDL_GetError());
+        return false;
+    }
+    videoInitialised_ = true;
+
+    int designW = std::clamp(options.designWidth, 1, MAX_SURFACE_SIDE);
+    int designH = std::clamp(options.designHeight, 1, MAX_SURFACE_SIDE);
+    int w = options.windowWidth, h = options.windowHeight;
+    if (w <= 0 || h <= 0) {
+        // Portrait at the design aspect, as large as fits the desktop with a margin.
+        double scale = 1.0;
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            scale = std::min({1.0, 0.9 * usable.h / designH, 0.9 * usable.w / designW});
+        }
+        w = std::max(1, static_cast<int>(std::lround(designW * scale)));
+        h = std::max(1, static_cast<int>(std::lround(designH * scale)));
+    }
+    w = std::clamp(w, 1, MAX_SURFACE_SIDE);
+    h = std::clamp(h, 1, MAX_SURFACE_SIDE);
+
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        Log::Warning(std::string("RenderDevice: cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED;
+    if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_) {
+        Log::Warning(std::string("RenderDevice: no accelerated renderer (") + SDL_GetError() + "); using software");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        Log::Warning(std::string("RenderDevice: cannot create a renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    float ddpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
+    return true;
+}
+
+bool RenderDevice::OpenHeadless(const RenderDeviceOptions& options) {
+    int w = options.windowWidth > 0 && options.windowHeight > 0 ? options.windowWidth : options.designWidth;
+    int h = options.windowWidth > 0 && options.windowHeight > 0 ? options.windowHeight : options.designHeight;
+    w = std::clamp(w, 1, MAX_SURFACE_SIDE);
+    h = std::clamp(h, 1, MAX_SURFACE_SIDE);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+        Log::Error(std::string("RenderDevice: cannot make an off-screen surface: ") + SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        Log::Error(std::string("RenderDevice: cannot make the software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+        return false;
+    }
+    Screen::SetDpi(96.0f);
+    return true;
+}
+
+void RenderDevice::RefreshSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        w = surface_ ? surface_->w : 1;
+        h = surface_ ? surface_->h : 1;
+    }
+    width_ = w;
+    height_ = h;
+    Screen::SetSize(w, h);
+}
+
+void RenderDevice::BeginFrame(Color clear) {
+    RefreshSize();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    auto channel = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
+    SDL_RenderClear(renderer_);
+}
+
+void RenderDevice::EndFrame() {
+    batch_->Flush();
+    if (screenshotPath_) {
+        lastScreenshotResult_ = SavePNG(*screenshotPath_);
+        if (*lastScreenshotResult_) Log::Info("RenderDevice: screenshot written to " + screenshotPath_->string());
+        screenshotPath_.reset();
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void RenderDevice::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT && window_ && event.window.windowID == SDL_GetWindowID(window_) &&
+        (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+        RefreshSize();
+    }
+}
+
+PixelBuffer RenderDevice::ReadPixels() {
+    batch_->Flush();
+    PixelBuffer out(width_, height_);
+    if (out.Empty()) return out;
+    // An explicit rectangle: the output may have been resized since the frame began, and the
+    // buffer is only this large.
+    SDL_Rect area{0, 0, width_, height_};
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width_ * 4) != 0) {
+        Log::Error(std::string("RenderDevice: cannot read the frame back: ") + SDL_GetError());
+        return {};
+    }
+    return out;
+}
+
+bool RenderDevice::SavePNG(const std::filesystem::path& path) {
+    PixelBuffer frame = ReadPixels();
+    if (frame.Empty()) {
+        Log::Error("RenderDevice: no frame to save to " + path.string());
+        return false;
+    }
+    return frame.SavePNG(path);
+}
+
+} // namespace engine

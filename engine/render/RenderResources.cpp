@@ -1,0 +1,42 @@
+#include "engine/render/RenderResources.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+
+std::string LastElement(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+void RegisterRenderLoaders() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+
+    Resources::RegisterLoader<Texture2D>({".png", ".jpg"}, [](const std::string& path, const std::string& bytes) {
+        return Texture2D::FromEncoded(bytes, LastElement(path));
+    });
+    // A lone image as a sprite shares its pixels with the texture of the same path.
+    Resources::RegisterLoader<Sprite>({".png", ".jpg"}, [](const std::string& path, const std::string&) {
+        return Sprite::FromTexture(Resources::Load<Texture2D>(path), LastElement(path));
+    });
+    Resources::RegisterLoader<SpriteAtlas>({".atlas.json"}, [](const std::string& path, const std::string& bytes)
+                                               -> std::shared_ptr<SpriteAtlas> {
+        auto texture = Resources::Load<Texture2D>(path);
+        if (!texture) {
+            Log::Warning("SpriteAtlas \"" + path + "\": no image next to the atlas file");
+            return nullptr;
+        }
+        return SpriteAtlas::FromJson(std::move(texture), bytes, LastElement(path));
+    });
+}
+
+} // namespace engine

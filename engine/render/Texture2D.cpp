@@ -1,0 +1,175 @@
+#include "engine/render/Texture2D.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/File.h"
+#include "engine/render/RenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+void Texture2D::DirtyRect::Add(int ax, int ay, int bx, int by) {
+    if (ax >= bx || ay >= by) return;
+    if (Empty()) {
+        x0 = ax;
+        y0 = ay;
+        x1 = bx;
+        y1 = by;
+        return;
+    }
+    x0 = std::min(x0, ax);
+    y0 = std::min(y0, ay);
+    x1 = std::max(x1, bx);
+    y1 = std::max(y1, by);
+}
+
+Texture2D::Texture2D(int width, int height) : pixels_(width, height) { MarkDirty(0, 0, pixels_.width, pixels_.height); }
+
+Texture2D::Texture2D(PixelBuffer pixels) : pixels_(std::move(pixels)) {
+    MarkDirty(0, 0, pixels_.width, pixels_.height);
+}
+
+Texture2D::~Texture2D() { ReleaseNative(); }
+
+std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, const std::uint8_t* rgba, std::size_t size) {
+    if (width <= 0 || height <= 0 || rgba == nullptr ||
+        size != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        Log::Warning("Texture2D: pixel data does not match a " + std::to_string(width) + "x" + std::to_string(height) +
+                     " RGBA image");
+        return nullptr;
+    }
+    PixelBuffer buffer;
+    buffer.width = width;
+    buffer.height = height;
+    buffer.rgba.assign(rgba, rgba + size);
+    return std::make_shared<Texture2D>(std::move(buffer));
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromEncoded(const std::string& bytes, const std::string& name) {
+    auto decoded = PixelBuffer::Decode(bytes, name.empty() ? "texture" : "texture \"" + name + "\"");
+    if (!decoded) return nullptr;
+    auto texture = std::make_shared<Texture2D>(std::move(*decoded));
+    texture->name = name;
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromFile(const std::filesystem::path& path) {
+    auto bytes = File::ReadAll(path);
+    if (!bytes) {
+        Log::Warning("Texture2D: cannot read " + path.string());
+        return nullptr;
+    }
+    return FromEncoded(*bytes, path.stem().string());
+}
+
+void Texture2D::SetFilterMode(FilterMode mode) {
+    if (mode == filterMode_) return;
+    filterMode_ = mode;
+    filterDirty_ = true;
+    if (grey_) grey_->SetFilterMode(mode);
+}
+
+bool Texture2D::SetPixels(int width, int height, const std::uint8_t* rgba, std::size_t size) {
+    if (width <= 0 || height <= 0 || rgba == nullptr ||
+        size != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        Log::Warning("Texture2D: SetPixels with data that does not match its size");
+        return false;
+    }
+    pixels_.width = width;
+    pixels_.height = height;
+    pixels_.rgba.assign(rgba, rgba + size);
+    MarkDirty(0, 0, width, height);
+    if (grey_) {
+        grey_->pixels_ = PixelBuffer(width, height);
+        RefreshGrey(0, 0, width, height);
+    }
+    return true;
+}
+
+void Texture2D::WriteBlock(int x, int y, int blockWidth, int blockHeight, const std::uint8_t* rgba, int rowBytes) {
+    if (rgba == nullptr || blockWidth <= 0 || blockHeight <= 0 || rowBytes < blockWidth * 4) return;
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + blockWidth, pixels_.width), y1 = std::min(y + blockHeight, pixels_.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const std::size_t rowLength = static_cast<std::size_t>(x1 - x0) * 4;
+    for (int row = y0; row < y1; ++row) {
+        const std::uint8_t* from = rgba + static_cast<std::size_t>(row - y) * rowBytes + static_cast<std::size_t>(x0 - x) * 4;
+        std::memcpy(&pixels_.rgba[(static_cast<std::size_t>(row) * pixels_.width + x0) * 4], from, rowLength);
+    }
+    MarkDirty(x0, y0, x1, y1);
+    if (grey_) RefreshGrey(x0, y0, x1, y1);
+}
+
+PixelRGBA Texture2D::Desaturate(PixelRGBA p) {
+    // Rec. 601 luma weights, rounded.
+    auto l = static_cast<std::uint8_t>((299u * p.r + 587u * p.g + 114u * p.b + 500u) / 1000u);
+    return {l, l, l, p.a};
+}
+
+const std::shared_ptr<Texture2D>& Texture2D::GreyCopy() {
+    if (!grey_) {
+        grey_ = std::make_shared<Texture2D>(PixelBuffer(pixels_.width, pixels_.height));
+        grey_->name = name + " (grey)";
+        grey_->filterMode_ = filterMode_;
+        RefreshGrey(0, 0, pixels_.width, pixels_.height);
+    }
+    return grey_;
+}
+
+void Texture2D::RefreshGrey(int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) grey_->pixels_.SetPixel(x, y, Desaturate(pixels_.GetPixel(x, y)));
+    }
+    grey_->MarkDirty(x0, y0, x1, y1);
+}
+
+void Texture2D::MarkDirty(int x0, int y0, int x1, int y1) { dirty_.Add(x0, y0, x1, y1); }
+
+void Texture2D::ReleaseNative() {
+    if (native_ != nullptr && RenderDevice::RendererOfSerial(nativeDevice_) != nullptr) SDL_DestroyTexture(native_);
+    // A closed device has already freed its textures with its renderer.
+    native_ = nullptr;
+    nativeDevice_ = 0;
+}
+
+SDL_Texture* Texture2D::NativeFor(RenderDevice& device) {
+    if (pixels_.Empty()) return nullptr;
+    if (native_ != nullptr &&
+        (nativeDevice_ != device.Serial() || nativeWidth_ != pixels_.width || nativeHeight_ != pixels_.height)) {
+        ReleaseNative();
+    }
+    if (native_ == nullptr) {
+        native_ = SDL_CreateTexture(device.NativeRenderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                    pixels_.width, pixels_.height);
+        if (native_ == nullptr) {
+            Log::Error("Texture2D: cannot create a " + std::to_string(pixels_.width) + "x" +
+                       std::to_string(pixels_.height) + " texture \"" + name + "\": " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+        nativeDevice_ = device.Serial();
+        nativeWidth_ = pixels_.width;
+        nativeHeight_ = pixels_.height;
+        dirty_ = {};
+        dirty_.Add(0, 0, pixels_.width, pixels_.height);
+        filterDirty_ = true;
+    }
+    if (!dirty_.Empty()) {
+        SDL_Rect area{dirty_.x0, dirty_.y0, dirty_.x1 - dirty_.x0, dirty_.y1 - dirty_.y0};
+        const std::uint8_t* first = &pixels_.rgba[(static_cast<std::size_t>(area.y) * pixels_.width + area.x) * 4];
+        if (SDL_UpdateTexture(native_, &area, first, pixels_.width * 4) != 0) {
+            Log::Error("Texture2D: cannot upload \"" + name + "\": " + SDL_GetError());
+        }
+        dirty_ = {};
+    }
+    if (filterDirty_) {
+        SDL_SetTextureScaleMode(native_, filterMode_ == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        filterDirty_ = false;
+    }
+    return native_;
+}
+
+} // namespace engine
