@@ -1,0 +1,39 @@
+// TextHelper: placed on a text node of a screen template, it puts the text of its Key into the
+// node's text when it is created. The node's text is a component implementing ITextTarget, or the
+// one the installed TextAccess finds (the UI library's Text).
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "foundation/localization/ITextTarget.h"
+
+#include <functional>
+#include <string>
+
+namespace VornPlugin {
+
+class TextHelper : public engine::Behaviour {
+public:
+    // Reaches a text component that does not implement ITextTarget. Find answers null when the
+    // object has none; the target it gives lives as long as the object's component does.
+    struct TextAccess {
+        std::function<ITextTarget*(engine::GameObject& object)> Find;
+    };
+    static void SetTextAccess(TextAccess access);
+
+    std::string Key;
+    // The text as the template had it, for the restore action.
+    std::string OriginStringValue;
+
+    void Awake() override;
+
+    // Editor actions, also usable by tools: put the template's text back when the text is empty;
+    // clear the text and its font.
+    void Restore();
+    void Clean();
+
+    // The text component of this object, or null.
+    ITextTarget* Target() const;
+};
+
+} // namespace VornPlugin
