@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -73,6 +75,11 @@ TEST_F(PlayerPrefsAESTest, StoresHashedNameAndEncipheredValue) {
 
     // Survives a save and a fresh load of the store.
     ASSERT_TRUE(PlayerPrefs::Save());
+    std::ifstream file(PlayerPrefs::FilePath(), std::ios::binary);
+    const std::string onDisk((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(onDisk.find(stored), std::string::npos);
+    EXPECT_EQ(onDisk.find("UDID"), std::string::npos);
+    EXPECT_EQ(onDisk.find("device-42"), std::string::npos);
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefsAES::GetString("UDID", "none"), "device-42");
 }
