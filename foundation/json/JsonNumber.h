@@ -38,3 +38,9 @@ int64_t LeadingExponent(std::string_view text);
 std::optional<bool> ParseBool(std::string_view text);
 
 } // namespace VornPlugin::Data::Json::Number
+
+namespace VornPlugin::Data::Json {
+// The invariant float and double texts are used across the project; reachable without Number::.
+using Number::FormatDouble;
+using Number::FormatFloat;
+} // namespace VornPlugin::Data::Json
