@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Scene.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
@@ -56,9 +57,26 @@ std::string ResManager::FullDownloadDir() {
     return root + DOWNLOAD_DIR_NAME;
 }
 
-ResManager::ResManager() : self_(std::make_shared<ResManager*>(this)) { ReadDownloadDir(); }
+ResManager::ResManager() : self_(std::make_shared<ResManager*>(this)) {
+    ReadDownloadDir();
+    std::weak_ptr<ResManager*> weak = self_;
+    sceneLoadedToken_ = engine::SceneManager::AddSceneLoadedListener([weak](const engine::Scene&) {
+        if (auto alive = weak.lock()) (*alive)->OnSceneLoaded();
+    });
+    // A scene prepared from a downloaded bundle is built from the bundle's copy.
+    engine::SceneManager::SetSceneSource([weak](const std::string& name) -> std::string {
+        if (auto alive = weak.lock()) {
+            if (auto text = (*alive)->SceneFromBundle(name)) return *text;
+        }
+        auto asset = engine::Resources::Load<engine::TextAsset>(SCENE_FOLDER + name);
+        return asset ? asset->text : std::string();
+    });
+}
 
-ResManager::~ResManager() = default;
+ResManager::~ResManager() {
+    engine::SceneManager::RemoveSceneLoadedListener(sceneLoadedToken_);
+    engine::SceneManager::SetSceneSource(nullptr);
+}
 
 std::string ResManager::ResourceKey(const std::string& path) {
     std::string key;

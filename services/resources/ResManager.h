@@ -5,6 +5,7 @@
 #include "services/resources/AssetBundle.h"
 #include "services/resources/AssetRequest.h"
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -97,6 +98,7 @@ private:
 
     // Work posted to later frames holds this weakly, so a dropped manager is never touched.
     std::shared_ptr<ResManager*> self_;
+    std::uint64_t sceneLoadedToken_ = 0;
 };
 
 } // namespace VornPlugin::Update

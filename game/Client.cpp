@@ -1,0 +1,164 @@
+#include "game/Client.h"
+
+#include "game/AsyncExt.h"
+#include "game/DailySignModule.h"
+#include "game/EventModule.h"
+#include "game/GameModule.h"
+#include "game/LevelModule.h"
+#include "game/LuckyTurnModule.h"
+#include "game/SaveData.h"
+
+#include "services/AdsModule.h"
+#include "services/AnalytcsModule.h"
+#include "services/IAPModule.h"
+#include "services/LoginModule.h"
+#include "services/NativeModule.h"
+#include "services/NotificationModule.h"
+
+#include "services/resources/UResources.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/io/TextAsset.h"
+
+#include <stdexcept>
+
+using namespace VornPlugin::Data::Json;
+using VornPlugin::Data::JsonLiteDB::JsonLiteDB;
+
+Client* Client::Create() {
+    engine::GameObject* object = engine::GameObject::Create("Client");
+    engine::Object::DontDestroyOnLoad(object);
+    Client* client = object->AddComponent<Client>();
+    Ins = client;
+    return client;
+}
+
+bool Client::IsInited() { return Ins != nullptr && Ins->IsAlive() && Ins->Inited; }
+
+void Client::Awake() { Config = ClientConfig::Load(); }
+
+std::string Client::Describe(const std::exception_ptr& error) {
+    if (!error) return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown failure";
+    }
+}
+
+void Client::Init(OnDone onDone) {
+    engine::Log::Info("客户端开始初始化");
+    AddModules();
+    if (!Inited) StartCoroutine(StartInit(std::move(onDone)));
+}
+
+void Client::AddModules() {
+    AddModule(Native);
+    AddModule(Event);
+    AddModule(Ads);
+    AddModule(Analytcs);
+    AddModule(Login);
+    AddModule(IAP);
+    AddModule(Notification);
+    AddModule(Game);
+    AddModule(Level);
+    AddModule(Sign);
+    AddModule(LuckyTurn);
+}
+
+engine::Coroutine Client::StartInit(OnDone onDone) {
+    co_await engine::NextFrame();
+    exception = nullptr;
+
+    // Without the static tables no level can be played: start-up stops here and says so.
+    auto data = VornPlugin::Update::UResources::Load<engine::TextAsset>(DATA_RESOURCE);
+    auto db = std::make_shared<JsonLiteDB>();
+    try {
+        if (!data) throw std::runtime_error(std::string("the static tables \"") + DATA_RESOURCE + "\" are missing");
+        db->Load(JObject::Parse(data->text));
+        if (!db->Inited()) throw std::runtime_error(std::string("the static tables \"") + DATA_RESOURCE + "\" are not an object");
+    } catch (const std::exception& e) {
+        exception = std::make_exception_ptr(std::runtime_error(std::string("[客户端]") + e.what()));
+        engine::Log::Error(Describe(exception));
+        if (onDone) onDone(exception);
+        co_return;
+    }
+    DB = db;
+
+    JObjectPtr json = ::SaveData::Load();
+
+    // The final step may run from a module's callback on a later frame: it checks that this client
+    // is still there first.
+    auto life = Life();
+    AsyncExt::ForEachAsync<BaseModule*>(
+        modList,
+        [db, json](BaseModule* mod, std::function<void()> next) { mod->Init(db, json, std::move(next)); },
+        [this, life, onDone] {
+            if (life->alive) FinishInit(onDone);
+        });
+}
+
+void Client::FinishInit(const OnDone& onDone) {
+    for (BaseModule* mod : modList) mod->Ready();
+    if (exception) engine::Log::Exception(Describe(exception));
+    else engine::Log::Info("[客户端]初始化完成");
+    Inited = true;
+    if (onDone) onDone(exception);
+}
+
+void Client::Save() {
+    if (Inited) SaveData();
+}
+
+void Client::SaveData() {
+    try {
+        auto document = std::make_shared<JObject>();
+        for (BaseModule* mod : modList) {
+            const std::string key = mod->ToJsonKey();
+            if (key.empty()) continue;
+            if (auto value = mod->ToJsonValue()) document->Add(key, value);
+        }
+        std::string error;
+        if (!::SaveData::Write(document->ToString(), error)) throw std::runtime_error(error);
+        engine::Log::Info("[Save Data]");
+    } catch (const std::exception& e) {
+        exception = std::current_exception();
+        engine::Log::Error(std::string("Client: saving failed: ") + e.what());
+    }
+}
+
+void Client::OnApplicationPause(bool paused) {
+    if (!IsInited() || Ins != this) return;
+    if (paused) {
+        Analytcs->OnEnd();
+        Notification->Register();
+    } else {
+        Analytcs->OnStart();
+        Notification->Clean();
+        if (Inited) SaveData();
+    }
+}
+
+void Client::RestartGame() {
+    for (engine::GameObject* root : engine::GameObject::GetRootObjects()) {
+        if (root != gameObject() && !root->IsDontDestroyOnLoad()) engine::Object::Destroy(root);
+    }
+    Destroy();
+    engine::SceneManager::LoadScene(START_SCENE);
+}
+
+void Client::Destroy() {
+    // The object is dead from this moment; nothing may reach it through Ins until the next client.
+    if (Ins == this) Ins = nullptr;
+    engine::Object::Destroy(gameObject());
+}
+
+void Client::OnDestroy() {
+    for (BaseModule* mod : modList) mod->Destroy();
+    if (Ins == this) Ins = nullptr;
+}
+
+void DontDestroyThis::Awake() { engine::Object::DontDestroyOnLoad(gameObject()); }

@@ -1,0 +1,10 @@
+// DailySignModule: the client's module for daily sign-in.
+// Until its rules are in, it keeps its member "ModDailySign" of the save document as read.
+#pragma once
+
+#include "game/BaseModule.h"
+
+class DailySignModule : public KeptStateModule {
+public:
+    DailySignModule() : KeptStateModule("ModDailySign") {}
+};

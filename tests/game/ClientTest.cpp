@@ -1,0 +1,244 @@
+// The client's start-up, saving, pause handling and restart.
+#include "game/ClientTestSupport.h"
+
+#include "game/DailySignModule.h"
+#include "game/GameModule.h"
+#include "game/LevelModule.h"
+#include "game/LuckyTurnModule.h"
+#include "game/SaveData.h"
+
+#include "services/AnalytcsModule.h"
+#include "services/LoginModule.h"
+#include "services/NativeModule.h"
+#include "services/NotificationModule.h"
+
+#include "engine/core/GameObject.h"
+
+using namespace clienttest;
+using namespace VornPlugin::Data::Json;
+
+namespace {
+
+using ClientStartUp = ClientFixture;
+
+TEST_F(ClientStartUp, FirstRunStartsFromDefaultsAndTheFirstSaveWritesEveryMemberInModuleOrder) {
+    bool done = false;
+    std::exception_ptr result = std::make_exception_ptr(std::runtime_error("not called"));
+    Client* client = StartClient(&result, &done);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(result, nullptr);
+    EXPECT_TRUE(Client::IsInited());
+    EXPECT_EQ(Client::Ins, client);
+    EXPECT_TRUE(client->gameObject()->IsDontDestroyOnLoad());
+    EXPECT_EQ(client->gameObject()->name, "Client");
+    EXPECT_TRUE(Logged(engine::LogLevel::Info, "客户端开始初始化"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Info, "[客户端]初始化完成"));
+    EXPECT_EQ(client->modList.size(), 11u);
+    EXPECT_EQ(client->modList.front(), static_cast<BaseModule*>(client->Native));
+    EXPECT_EQ(client->modList.back(), static_cast<BaseModule*>(client->LuckyTurn));
+    ASSERT_NE(client->DB, nullptr);
+    EXPECT_NE((*client->DB)["Floor"], nullptr);
+    EXPECT_FALSE(std::filesystem::exists(data_ / "SaveData"));
+
+    client->Save();
+    EXPECT_TRUE(Logged(engine::LogLevel::Info, "[Save Data]"));
+    EXPECT_EQ(SavedText(), R"({"ModGame":{},"ModLevel":{},"ModDailySign":{},"ModLuckyTurn":{}})");
+    EXPECT_FALSE(std::filesystem::exists(data_ / "SaveData.bak")); // nothing to keep on the first save
+}
+
+TEST_F(ClientStartUp, EachModuleReadsItsOwnMemberAndAMissingOneStartsFromDefaults) {
+    const std::string saved =
+        R"({"ModGame":{"Coin":120},"ModDailySign":{"Day":3},"ModLuckyTurn":{"Turns":1},"Other":{"x":1}})";
+    testsupport::WriteFile(data_ / "SaveData", saved);
+    Client* client = StartClient();
+    ASSERT_TRUE(Client::IsInited());
+    client->Save();
+    EXPECT_EQ(SavedText(), R"({"ModGame":{"Coin":120},"ModLevel":{},"ModDailySign":{"Day":3},"ModLuckyTurn":{"Turns":1}})");
+    // The save it replaced is kept whole.
+    EXPECT_EQ(testsupport::ReadFile(data_ / "SaveData.bak"), saved);
+}
+
+TEST_F(ClientStartUp, AModuleThatAnswersLaterHoldsBackEveryModuleAfterIt) {
+    auto host = std::make_shared<ScriptedHost>();
+    engine::NativeHost::SetCurrent(host);
+    Client* client = Client::Create();
+    ProbeModule* first = nullptr;
+    client->AddModule(first);
+    first->name = "first";
+    first->hold = true;
+    bool done = false;
+    client->Init([&](std::exception_ptr) { done = true; });
+    ProbeModule* last = nullptr;
+    client->AddModule(last);
+    last->name = "last";
+    last->journal = first->journal;
+    const auto& journal = *first->journal;
+
+    EXPECT_TRUE(journal.empty()) << "start-up waits a frame";
+    Frames(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first.Init"}));
+    EXPECT_TRUE(host->calls.empty()) << "the native module started before the first one answered";
+    ASSERT_NE(first->seenDb, nullptr);
+    EXPECT_TRUE(first->seenDb->Inited());
+
+    first->held();
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"init"}));
+    Frames(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first.Init"}));
+    EXPECT_FALSE(client->Inited);
+    EXPECT_FALSE(done);
+
+    host->AnswerInit(R"({"Config": {"TypeName": "tv", "SupportPay": true}, "LoginData": {"uid": 7}})");
+    EXPECT_EQ(journal, (std::vector<std::string>{"first.Init", "last.Init", "first.Ready", "last.Ready"}));
+    EXPECT_TRUE(client->Inited);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(client->Config.TypeName, "tv");
+    EXPECT_TRUE(client->Config.SupportPay);
+    ASSERT_NE(client->Login->LoginData, nullptr);
+    EXPECT_EQ(client->Login->LoginData->Item("uid")->AsInt(), 7);
+
+    // A second answer to the same id is dropped.
+    host->AnswerInit(R"({"Config": {"TypeName": "other"}})");
+    EXPECT_EQ(client->Config.TypeName, "tv");
+}
+
+TEST_F(ClientStartUp, AnInitAnswerThatIsNotAnObjectStillLetsStartUpFinish) {
+    auto host = std::make_shared<ScriptedHost>();
+    engine::NativeHost::SetCurrent(host);
+    Client* client = Client::Create();
+    bool done = false;
+    client->Init([&](std::exception_ptr e) { done = e == nullptr; });
+    Frames(2);
+    host->AnswerInit("not json");
+    EXPECT_TRUE(done);
+    EXPECT_EQ(client->Config.TypeName, "test");
+    EXPECT_EQ(client->Login->LoginData, nullptr);
+}
+
+TEST_F(ClientStartUp, MissingOrBrokenStaticTablesStopStartUpAndSaySo) {
+    for (const std::string& data : {std::string(), std::string("{broken"), std::string("[1]")}) {
+        SCOPED_TRACE(data);
+        engine::Application::Shutdown();
+        engine::Resources::UnloadAll();
+        std::filesystem::remove(assets_ / "Resources/Data.json");
+        if (!data.empty()) testsupport::WriteFile(assets_ / "Resources/Data.json", data);
+        bool done = false;
+        std::exception_ptr result;
+        StartClient(&result, &done);
+        EXPECT_TRUE(done);
+        EXPECT_NE(result, nullptr);
+        EXPECT_FALSE(Client::IsInited());
+    }
+}
+
+TEST_F(ClientStartUp, SaveAndResumeBeforeStartUpHasFinishedDoNothing) {
+    auto host = std::make_shared<ScriptedHost>();
+    engine::NativeHost::SetCurrent(host);
+    Client* client = Client::Create();
+    client->Save();
+    engine::Application::SetPaused(true);
+    engine::Application::SetPaused(false);
+    client->Init(nullptr);
+    Frames(2); // now waiting for the host
+    client->Save();
+    engine::Application::SetPaused(true);
+    engine::Application::SetPaused(false);
+    EXPECT_FALSE(std::filesystem::exists(data_ / "SaveData"));
+    EXPECT_FALSE(client->Analytcs->SessionRunning);
+    EXPECT_FALSE(Logged(engine::LogLevel::Info, "[Save Data]"));
+
+    host->AnswerInit(R"({"Config": {}, "LoginData": null})");
+    ASSERT_TRUE(Client::IsInited());
+    engine::Application::SetPaused(true);
+    EXPECT_FALSE(client->Analytcs->SessionRunning);
+    EXPECT_TRUE(client->Notification->Scheduled);
+    EXPECT_FALSE(std::filesystem::exists(data_ / "SaveData"));
+    engine::Application::SetPaused(false);
+    EXPECT_TRUE(client->Analytcs->SessionRunning);
+    EXPECT_FALSE(client->Notification->Scheduled);
+    EXPECT_TRUE(std::filesystem::exists(data_ / "SaveData")) << "resume saves";
+}
+
+TEST_F(ClientStartUp, RestartGameEndsTheRunAndLeavesNoClientUntilTheNextOne) {
+    Client* client = StartClient();
+    ProbeModule* probe = nullptr;
+    client->AddModule(probe);
+    auto journal = probe->journal;
+    engine::GameObject::Create("Board");
+    auto* keeper = engine::GameObject::Create("Keeper");
+    keeper->AddComponent<DontDestroyThis>();
+    EXPECT_TRUE(keeper->IsDontDestroyOnLoad());
+
+    client->RestartGame();
+    EXPECT_EQ(Client::Ins, nullptr);
+    EXPECT_FALSE(Client::IsInited());
+    Frames(1);
+    EXPECT_EQ(engine::GameObject::FindRoot("Board"), nullptr);
+    EXPECT_EQ(engine::GameObject::FindRoot("Client"), nullptr);
+    EXPECT_NE(engine::GameObject::FindRoot("Keeper"), nullptr);
+    EXPECT_EQ(*journal, (std::vector<std::string>{"probe.Destroy"}));
+    EXPECT_EQ(Client::Ins, nullptr);
+
+    Client* next = StartClient();
+    EXPECT_EQ(Client::Ins, next);
+    EXPECT_TRUE(Client::IsInited());
+}
+
+TEST_F(ClientStartUp, AFailedSaveIsKeptAsTheExceptionAndTheSaveOnDiskStaysWhole) {
+    Client* client = StartClient();
+    ASSERT_TRUE(Client::IsInited());
+    auto coins = client->Game->ToJsonValue();
+    coins->Add("Coin", 1);
+    client->Save();
+    ASSERT_EQ(client->exception, nullptr);
+    std::string old = SavedText();
+
+    int failures = 0;
+    for (int n = 1; n < 60; ++n) {
+        coins->Add("Coin", n + 1);
+        client->exception = nullptr;
+        logs.clear();
+        engine::File::FailNthOperation(n);
+        client->Save();
+        const bool fired = !engine::File::FailurePending();
+        engine::File::FailNthOperation(0);
+        const std::string now = SavedText();
+        auto parsed = JObject::Parse(now);
+        ASSERT_NE(parsed, nullptr) << "step " << n;
+        if (!fired) {
+            EXPECT_EQ(client->exception, nullptr);
+            break;
+        }
+        ++failures;
+        EXPECT_NE(client->exception, nullptr) << "step " << n;
+        EXPECT_TRUE(Logged(engine::LogLevel::Error, "saving failed")) << "step " << n;
+        EXPECT_FALSE(Logged(engine::LogLevel::Info, "[Save Data]")) << "step " << n;
+        const int coin = parsed->Item("ModGame")->Item("Coin")->AsInt();
+        EXPECT_TRUE(coin == n || coin == n + 1) << "step " << n << ": " << now;
+        // The backup is always a whole document too.
+        if (std::filesystem::exists(data_ / "SaveData.bak")) {
+            EXPECT_NE(JObject::Parse(testsupport::ReadFile(data_ / "SaveData.bak")), nullptr) << "step " << n;
+        }
+        // Start the next round from a clean state holding the new value.
+        client->exception = nullptr;
+        client->Save();
+        ASSERT_EQ(client->exception, nullptr);
+        old = SavedText();
+    }
+    EXPECT_GE(failures, 4);
+}
+
+TEST_F(ClientStartUp, ABrokenSaveIsMovedAsideAndTheGameStartsFromTheBackup) {
+    testsupport::WriteFile(data_ / "SaveData", "{\"ModGame\":{\"Coin\":");
+    testsupport::WriteFile(data_ / "SaveData.bak", R"({"ModGame":{"Coin":50}})");
+    bool done = false;
+    std::exception_ptr result;
+    Client* client = StartClient(&result, &done);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(result, nullptr);
+    EXPECT_EQ(testsupport::ReadFile(data_ / "SaveData.corrupt"), "{\"ModGame\":{\"Coin\":");
+    client->Save();
+    EXPECT_EQ(SavedText(), R"({"ModGame":{"Coin":50},"ModLevel":{},"ModDailySign":{},"ModLuckyTurn":{}})");
+}
+
+} // namespace
