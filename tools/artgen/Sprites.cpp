@@ -587,18 +587,21 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
 
   // Props.
   out.push_back(Icon("Icon_Revoke", 96, [](cairo_t* cr, int, int) {
-    PathFn arc = [](cairo_t* c) {
+    // A U-turn arrow pointing back to the left: undo.
+    const Rgb fill = Hex(0x5EC8FF), dark = Hex(0x1D5C9E);
+    ThickStroke(cr, [](cairo_t* c) {
       cairo_new_path(c);
-      cairo_arc_negative(c, 52, 56, 26, -0.2, -M_PI * 0.95);
-    };
-    ThickStroke(cr, arc, Hex(0x5EC8FF), Hex(0x1D5C9E), 14, 4);
-    const double ax = 52 + 26 * std::cos(-M_PI * 0.95), ay = 56 + 26 * std::sin(-M_PI * 0.95);
-    ArrowHead(cr, ax, ay + 8, M_PI / 2, 20);
-    SetColor(cr, Hex(0x1D5C9E));
+      cairo_move_to(c, 40, 32);
+      cairo_line_to(c, 62, 32);
+      cairo_arc(c, 62, 52, 20, -M_PI / 2, M_PI / 2);
+      cairo_line_to(c, 38, 72);
+    }, fill, dark, 13, 4);
+    ArrowHead(cr, 26, 32, M_PI, 19);
+    SetColor(cr, dark);
     cairo_set_line_width(cr, 8);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
-    SetColor(cr, Hex(0x5EC8FF));
+    SetColor(cr, fill);
     cairo_fill(cr);
   }));
   out.push_back(Icon("Icon_Magic", 96, [](cairo_t* cr, int w, int h) {

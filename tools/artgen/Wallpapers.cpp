@@ -102,23 +102,34 @@ void PaintWallpaper(cairo_t* cr, int w, int h, int index) {
                                               6, 3, 9, 5, 11, 8, 7, 2, 10, 4, 1};
   const int motif = MOTIFS[((index % WALLPAPER_COUNT) + WALLPAPER_COUNT) % WALLPAPER_COUNT];
   switch (motif) {
-    case 0: {  // clouds over rolling hills
-      for (int k = 0; k < 5; ++k) {
-        Cloud(cr, rnd.Range(-40, 480) * s, rnd.Range(0.06, 0.5) * h, rnd.Range(70, 120) * s);
-        SetColor(cr, accent2, 0.75);
+    case 0: {  // sun, clouds over rolling hills, a few flowers
+      cairo_pattern_t* sun = cairo_pattern_create_radial(w * 0.8, h * 0.1, 0, w * 0.8, h * 0.1, 150 * s);
+      cairo_pattern_add_color_stop_rgba(sun, 0, 1, 0.97, 0.75, 0.95);
+      cairo_pattern_add_color_stop_rgba(sun, 0.35, 1, 0.95, 0.7, 0.8);
+      cairo_pattern_add_color_stop_rgba(sun, 1, 1, 0.95, 0.7, 0);
+      cairo_set_source(cr, sun);
+      cairo_paint(cr);
+      cairo_pattern_destroy(sun);
+      for (int k = 0; k < 4; ++k) {
+        const double x = (k % 2 ? rnd.Range(300, 420) : rnd.Range(-20, 120)) * s;
+        Cloud(cr, x, (0.1 + k * 0.13) * h, rnd.Range(80, 115) * s);
+        SetColor(cr, accent2, 0.8);
         cairo_fill(cr);
       }
       for (int layer = 0; layer < 3; ++layer) {
         const double base = h * (0.72 + layer * 0.09);
+        auto hill = [&](double x) { return base - std::sin(x / (90.0 * s) + layer * 1.7) * 24 * s - layer * 4 * s; };
         cairo_move_to(cr, 0, h);
-        cairo_line_to(cr, 0, base);
-        for (int x = 0; x <= w; x += 8) {
-          cairo_line_to(cr, x, base - std::sin(x / (90.0 * s) + layer * 1.7) * 24 * s - layer * 4 * s);
-        }
+        for (int x = 0; x < w; x += 8) cairo_line_to(cr, x, hill(x));
+        cairo_line_to(cr, w, hill(w));
         cairo_line_to(cr, w, h);
         cairo_close_path(cr);
         SetColor(cr, Lighten(accent, 0.25 - layer * 0.15));
         cairo_fill(cr);
+      }
+      for (int k = 0; k < 9; ++k) {
+        Flower(cr, rnd.Range(0, w), rnd.Range(0.8, 0.97) * h, rnd.Range(9, 15) * s, k % 2 ? Hex(0xFFFFFF) : Hex(0xFFB3CF),
+               Hex(0xFFD54F), 0.9, rnd.Range(0, M_PI));
       }
       break;
     }
@@ -202,10 +213,8 @@ void PaintWallpaper(cairo_t* cr, int w, int h, int index) {
       for (int layer = 0; layer < 6; ++layer) {
         const double base = h * (0.35 + layer * 0.12);
         cairo_move_to(cr, 0, h);
-        cairo_line_to(cr, 0, base);
-        for (int x = 0; x <= w; x += 6) {
-          cairo_line_to(cr, x, base + std::sin(x / (50.0 * s) + layer) * 12 * s);
-        }
+        for (int x = 0; x < w; x += 6) cairo_line_to(cr, x, base + std::sin(x / (50.0 * s) + layer) * 12 * s);
+        cairo_line_to(cr, w, base + std::sin(w / (50.0 * s) + layer) * 12 * s);
         cairo_line_to(cr, w, h);
         cairo_close_path(cr);
         SetColor(cr, layer % 2 ? accent : accent2, 0.16);
