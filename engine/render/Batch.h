@@ -1,5 +1,6 @@
-// Batch: collects triangle lists for the renderer and sends each run that shares a texture,
-// material and clip rectangle as one geometry call. Every UI graphic is drawn through it.
+// Batch: collects triangle lists for the renderer and sends each run that draws from the same
+// texture (material included) as one geometry call; clip rectangles are applied to the triangles
+// as they arrive. Every UI graphic is drawn through it.
 #pragma once
 
 #include <cstddef>
@@ -33,16 +34,17 @@ class Batch {
 public:
     explicit Batch(RenderDevice& device) : device_(device) {}
 
-    // Queues triangles (three vertices each; a trailing partial triangle is dropped). A null
-    // texture draws the vertex colours alone; a null material means "UI/Default". Runs with the
-    // same texture, material and clip merge until something different arrives or Flush.
+    // Queues triangles (three vertices each; a trailing partial triangle is dropped), cut to the
+    // clip rectangle when one is given (an empty one drops them). A null texture draws the vertex
+    // colours alone; a null material means "UI/Default". Consecutive submissions with the same
+    // texture and material merge, whatever their clip, until something different arrives or Flush.
     void Submit(std::span<const Vertex> vertices, const std::shared_ptr<Texture2D>& texture,
                 const class Material* material = nullptr, const std::optional<ClipRect>& clip = std::nullopt);
 
     // Draws the queued run.
     void Flush();
 
-    // Geometry calls made so far (one per drawn run) and triangles drawn; for tests and stats.
+    // Geometry calls made so far (one per drawn run) and triangles drawn (after clipping).
     std::uint64_t GeometryCalls() const { return geometryCalls_; }
     std::uint64_t TrianglesDrawn() const { return trianglesDrawn_; }
     void ResetCounters() {
@@ -55,7 +57,6 @@ private:
     RenderDevice& device_;
     std::vector<Vertex> pending_;
     std::shared_ptr<Texture2D> texture_; // of the pending run (already the grey copy for grey)
-    std::optional<ClipRect> clip_;
     std::uint64_t geometryCalls_ = 0;
     std::uint64_t trianglesDrawn_ = 0;
 };

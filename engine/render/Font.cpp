@@ -30,7 +30,10 @@ std::uint64_t GlyphKey(char32_t codepoint, int size) {
 } // namespace
 
 std::optional<FontFace> Font::FindFace(std::span<const char32_t> mustCover, const std::string& preferredFamily) {
-    if (!FcInit()) {
+    // A configuration of our own, dropped after the search: the library's shared one is never
+    // freed, and a search happens only when a font is first needed.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) {
         Log::Error("Font: the font configuration cannot be read");
         return std::nullopt;
     }
@@ -44,11 +47,11 @@ std::optional<FontFace> Font::FindFace(std::span<const char32_t> mustCover, cons
     FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
 
     FcResult result = FcResultNoMatch;
-    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result);
     std::optional<FontFace> found;
     for (int i = 0; sorted != nullptr && i < sorted->nfont && !found; ++i) {
         FcPattern* font = sorted->fonts[i];
@@ -71,6 +74,7 @@ std::optional<FontFace> Font::FindFace(std::span<const char32_t> mustCover, cons
     if (sorted) FcFontSetDestroy(sorted);
     FcCharSetDestroy(wanted);
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return found;
 }
 

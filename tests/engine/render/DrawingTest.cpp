@@ -1,0 +1,378 @@
+// The drawing path end to end on the software renderer: textures reach the right pixels, runs
+// merge into single geometry calls, the grey material and clip rectangles do what they say, and
+// frames can be read back and saved.
+#include "RenderTestSupport.h"
+
+#include "engine/io/File.h"
+#include "engine/render/Material.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
+
+#include <SDL.h>
+
+using namespace engine;
+using rendertest::Quad;
+
+namespace {
+
+constexpr PixelRGBA RED{255, 0, 0, 255};
+constexpr PixelRGBA GREEN{0, 255, 0, 255};
+constexpr PixelRGBA BLUE{0, 0, 255, 255};
+constexpr PixelRGBA WHITE{255, 255, 255, 255};
+constexpr PixelRGBA BLACK{0, 0, 0, 255};
+
+std::shared_ptr<Texture2D> Checker() {
+    // Top row red, green; bottom row blue, white.
+    auto texture = Texture2D::FromPixels(2, 2, rendertest::Pixels({RED, GREEN, BLUE, WHITE}));
+    texture->SetFilterMode(FilterMode::Point);
+    return texture;
+}
+
+// The checker at 8x8, so that a clipped part still covers whole texels.
+std::shared_ptr<Texture2D> BigChecker() {
+    PixelBuffer pixels(8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) pixels.SetPixel(x, y, y < 4 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE));
+    }
+    auto texture = std::make_shared<Texture2D>(std::move(pixels));
+    texture->SetFilterMode(FilterMode::Point);
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Solid(PixelRGBA c) { return Texture2D::FromPixels(1, 1, rendertest::Pixels({c})); }
+
+} // namespace
+
+TEST(RenderDevice, HeadlessDeviceReportsItsSizeToScreen) {
+    auto device = rendertest::Headless(24, 40);
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(device->IsHeadless());
+    EXPECT_EQ(RenderDevice::Current(), device.get());
+    device->BeginFrame();
+    EXPECT_EQ(device->Width(), 24);
+    EXPECT_EQ(device->Height(), 40);
+    EXPECT_EQ(Screen::width(), 24);
+    EXPECT_EQ(Screen::height(), 40);
+    EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 24, 40}));
+    Screen::SetSafeAreaOverride(Rect{0, 2, 24, 30});
+    EXPECT_EQ(Screen::safeArea(), (Rect{0, 2, 24, 30}));
+    Screen::SetSafeAreaOverride(std::nullopt);
+    device->EndFrame();
+    device.reset();
+    EXPECT_EQ(RenderDevice::Current(), nullptr);
+}
+
+TEST(RenderDevice, TextureFromPixelsLandsOnTheRightPixels) {
+    auto device = rendertest::Headless();
+    ASSERT_NE(device, nullptr);
+    auto texture = Checker();
+    device->BeginFrame(Color::black());
+    auto quad = Quad(4, 4, 12, 12);
+    device->GetBatch().Submit(quad, texture);
+    PixelBuffer frame = device->ReadPixels();
+    device->EndFrame();
+
+    ASSERT_EQ(frame.width, 16);
+    ASSERT_EQ(frame.height, 16);
+    struct Probe {
+        int x, y;
+        PixelRGBA expected;
+    };
+    const Probe probes[] = {
+        {4, 4, RED},    {7, 7, RED},    {8, 4, GREEN}, {11, 7, GREEN}, {4, 8, BLUE},   {7, 11, BLUE},
+        {8, 8, WHITE},  {11, 11, WHITE}, {3, 3, BLACK}, {12, 12, BLACK}, {3, 8, BLACK}, {8, 12, BLACK},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(frame.GetPixel(p.x, p.y), p.expected) << "at " << p.x << "," << p.y;
+}
+
+TEST(RenderDevice, VertexColourTintsAndAlphaBlends) {
+    auto device = rendertest::Headless();
+    ASSERT_NE(device, nullptr);
+    device->BeginFrame(Color::black());
+    auto white = Solid(WHITE);
+    auto tinted = Quad(0, 0, 8, 16, {255, 0, 0, 255});
+    auto half = Quad(8, 0, 16, 16, {255, 255, 255, 128});
+    device->GetBatch().Submit(tinted, white);
+    device->GetBatch().Submit(half, white);
+    PixelBuffer frame = device->ReadPixels();
+    EXPECT_EQ(frame.GetPixel(3, 3), RED);
+    PixelRGBA blended = frame.GetPixel(12, 3);
+    EXPECT_NEAR(blended.r, 128, 2);
+    EXPECT_EQ(blended.r, blended.g);
+}
+
+TEST(RenderDevice, TexturesOutliveAndPrecedeDevices) {
+    // Made before any device, drawn on one, then on a second after the first has closed.
+    auto texture = Solid(GREEN);
+    for (int round = 0; round < 2; ++round) {
+        auto device = rendertest::Headless(8, 8);
+        ASSERT_NE(device, nullptr);
+        device->BeginFrame();
+        device->GetBatch().Submit(Quad(0, 0, 8, 8), texture);
+        EXPECT_EQ(device->ReadPixels().GetPixel(4, 4), GREEN) << "round " << round;
+        device->EndFrame();
+    }
+    // And a texture dropped while its device lives gives its device texture back.
+    auto device = rendertest::Headless(8, 8);
+    device->BeginFrame();
+    {
+        auto shortLived = Solid(BLUE);
+        device->GetBatch().Submit(Quad(0, 0, 8, 8), shortLived);
+        device->GetBatch().Flush();
+    }
+    EXPECT_EQ(device->ReadPixels().GetPixel(1, 1), BLUE);
+}
+
+TEST(RenderDevice, PixelChangesReachTheDeviceTexture) {
+    auto device = rendertest::Headless(8, 8);
+    auto texture = Texture2D::FromPixels(2, 1, rendertest::Pixels({RED, RED}));
+    texture->SetFilterMode(FilterMode::Point);
+    device->BeginFrame();
+    device->GetBatch().Submit(Quad(0, 0, 8, 8), texture);
+    EXPECT_EQ(device->ReadPixels().GetPixel(6, 4), RED);
+
+    std::uint8_t blue[] = {0, 0, 255, 255};
+    texture->WriteBlock(1, 0, 1, 1, blue, 4);
+    device->BeginFrame();
+    device->GetBatch().Submit(Quad(0, 0, 8, 8), texture);
+    PixelBuffer frame = device->ReadPixels();
+    EXPECT_EQ(frame.GetPixel(1, 4), RED);
+    EXPECT_EQ(frame.GetPixel(6, 4), BLUE);
+
+    auto pixels = rendertest::Pixels({GREEN, GREEN, GREEN, GREEN});
+    ASSERT_TRUE(texture->SetPixels(1, 4, pixels.data(), pixels.size()));
+    device->BeginFrame();
+    device->GetBatch().Submit(Quad(0, 0, 8, 8), texture);
+    EXPECT_EQ(device->ReadPixels().GetPixel(6, 4), GREEN);
+}
+
+// Counts the renderer's geometry calls by submission pattern: runs that share texture and
+// material merge, whatever their clip rectangles.
+TEST(Batch, MergesConsecutiveRunsWithTheSameState) {
+    auto device = rendertest::Headless();
+    ASSERT_NE(device, nullptr);
+    std::shared_ptr<Texture2D> textures[] = {Solid(RED), Solid(BLUE)};
+    Material* normal = Material::Default();
+    Material* grey = Material::Grey();
+    const ClipRect clipA{0, 0, 16, 16}, clipB{1, 1, 14, 14};
+
+    struct Submission {
+        int texture; // -1: untextured
+        Material* material;
+        std::optional<ClipRect> clip;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Submission> submissions;
+        std::uint64_t expectedCalls;
+    };
+    const Case cases[] = {
+        {"one texture three times", {{0, normal, {}}, {0, normal, {}}, {0, nullptr, {}}}, 1},
+        {"alternating textures", {{0, normal, {}}, {1, normal, {}}, {0, normal, {}}}, 3},
+        {"grouped textures", {{0, normal, {}}, {0, normal, {}}, {1, normal, {}}, {1, normal, {}}}, 2},
+        {"grey after normal", {{0, normal, {}}, {0, grey, {}}, {0, grey, {}}}, 2},
+        {"clip changes", {{0, normal, clipA}, {0, normal, clipA}, {0, normal, clipB}, {0, normal, {}}}, 1},
+        {"clip changes between textures", {{0, normal, clipA}, {1, normal, clipB}, {0, normal, clipA}}, 3},
+        {"untextured runs", {{-1, normal, {}}, {-1, normal, {}}, {0, normal, {}}}, 2},
+        {"nothing", {}, 0},
+    };
+    for (const Case& c : cases) {
+        device->BeginFrame();
+        Batch& batch = device->GetBatch();
+        batch.ResetCounters();
+        auto quad = Quad(2, 2, 10, 10);
+        for (const Submission& s : c.submissions) {
+            batch.Submit(quad, s.texture < 0 ? nullptr : textures[s.texture], s.material, s.clip);
+        }
+        device->EndFrame();
+        EXPECT_EQ(batch.GeometryCalls(), c.expectedCalls) << c.name;
+        EXPECT_EQ(batch.TrianglesDrawn(), 2 * c.submissions.size()) << c.name;
+        EXPECT_EQ(batch.PendingVertices(), 0u) << c.name;
+    }
+}
+
+TEST(Batch, DropsATrailingPartialTriangle) {
+    auto device = rendertest::Headless();
+    auto quad = Quad(0, 0, 4, 4);
+    device->BeginFrame();
+    device->GetBatch().Submit(std::span<const Vertex>(quad.data(), 5), Solid(RED));
+    EXPECT_EQ(device->GetBatch().PendingVertices(), 3u);
+    device->GetBatch().Submit(std::span<const Vertex>(quad.data(), 2), Solid(RED));
+    EXPECT_EQ(device->GetBatch().PendingVertices(), 3u);
+}
+
+TEST(Batch, ClipRectangleClips) {
+    auto device = rendertest::Headless();
+    auto white = Solid(WHITE);
+    device->BeginFrame(Color::black());
+    device->GetBatch().Submit(Quad(0, 0, 16, 16), white, nullptr, ClipRect{4, 6, 5, 3});
+    PixelBuffer frame = device->ReadPixels();
+    int lit = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            bool inside = x >= 4 && x < 9 && y >= 6 && y < 9;
+            EXPECT_EQ(frame.GetPixel(x, y), inside ? WHITE : BLACK) << "at " << x << "," << y;
+            lit += frame.GetPixel(x, y) == WHITE;
+        }
+    }
+    EXPECT_EQ(lit, 15);
+
+    // The clip does not leak into the next unclipped run, and an empty clip shows nothing.
+    device->BeginFrame(Color::black());
+    device->GetBatch().Submit(Quad(0, 0, 16, 16), white, nullptr, ClipRect{0, 0, 0, 0});
+    device->GetBatch().Submit(Quad(0, 0, 2, 2), Solid(RED));
+    frame = device->ReadPixels();
+    EXPECT_EQ(frame.GetPixel(8, 8), BLACK);
+    EXPECT_EQ(frame.GetPixel(1, 1), RED);
+
+    // Texture coordinates follow the cut: each quadrant of the texture stays where it was.
+    device->BeginFrame(Color::black());
+    device->GetBatch().Submit(Quad(0, 0, 16, 16), BigChecker(), nullptr, ClipRect{4, 4, 8, 8});
+    frame = device->ReadPixels();
+    const std::pair<int, int> spots[] = {{4, 4}, {11, 4}, {4, 11}, {11, 11}, {3, 3}, {12, 12}, {3, 11}, {7, 12}};
+    const PixelRGBA expected[] = {RED, GREEN, BLUE, WHITE, BLACK, BLACK, BLACK, BLACK};
+    for (std::size_t i = 0; i < std::size(spots); ++i) {
+        EXPECT_EQ(frame.GetPixel(spots[i].first, spots[i].second), expected[i])
+            << "at " << spots[i].first << "," << spots[i].second;
+    }
+}
+
+TEST(Batch, ClippingKeepsShapesAndColourGradients) {
+    auto device = rendertest::Headless();
+    auto white = Solid(WHITE);
+    // A triangle whose long edge crosses the clip rectangle diagonally.
+    Vertex triangle[3] = {{0, 0, 255, 255, 255, 255, 0, 0}, {16, 0, 255, 255, 255, 255, 1, 0}, {0, 16, 255, 255, 255, 255, 0, 1}};
+    device->BeginFrame(Color::black());
+    device->GetBatch().Submit(triangle, white, nullptr, ClipRect{4, 4, 8, 8});
+    PixelBuffer frame = device->ReadPixels();
+    EXPECT_EQ(frame.GetPixel(5, 5), WHITE);
+    EXPECT_EQ(frame.GetPixel(4, 10), WHITE);
+    EXPECT_EQ(frame.GetPixel(10, 4), WHITE);
+    EXPECT_EQ(frame.GetPixel(10, 10), BLACK) << "beyond the triangle's edge";
+    EXPECT_EQ(frame.GetPixel(3, 5), BLACK) << "left of the clip";
+    EXPECT_EQ(frame.GetPixel(5, 3), BLACK) << "above the clip";
+
+    // A black-to-white gradient keeps its values where it is cut.
+    auto gradient = Quad(0, 0, 16, 16);
+    for (Vertex& v : gradient) v.r = v.g = v.b = v.x > 0 ? 255 : 0;
+    device->BeginFrame(Color::black());
+    device->GetBatch().Submit(gradient, white, nullptr, ClipRect{6, 0, 4, 16});
+    frame = device->ReadPixels();
+    EXPECT_NEAR(frame.GetPixel(8, 8).r, 136, 12);
+    EXPECT_NEAR(frame.GetPixel(6, 3).r, 104, 12);
+    EXPECT_EQ(frame.GetPixel(11, 8), BLACK);
+}
+
+TEST(Material, BuiltInsAreFoundByNameAndComparedByIdentity) {
+    EXPECT_EQ(Material::Find("UI/Default"), Material::Default());
+    EXPECT_EQ(Material::Find("UI/Default-Grey"), Material::Grey());
+    EXPECT_EQ(Material::Find("UI/Default-Grey"), Material::Find("UI/Default-Grey"));
+    EXPECT_NE(Material::Default(), Material::Grey());
+    EXPECT_EQ(Material::Grey()->name(), "UI/Default-Grey");
+    rendertest::LogCapture log;
+    EXPECT_EQ(Material::Find("UI/Missing"), nullptr);
+    EXPECT_TRUE(log.Contains("UI/Missing"));
+}
+
+TEST(GreyMaterial, DrawsFromACachedDesaturatedCopy) {
+    const PixelRGBA orange{255, 128, 0, 200};
+    auto texture = Texture2D::FromPixels(2, 1, rendertest::Pixels({RED, orange}));
+    const auto& grey = texture->GreyCopy();
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(texture->GreyCopy().get(), grey.get()) << "built once, then cached";
+    for (int x = 0; x < 2; ++x) {
+        PixelRGBA p = grey->GetPixel(x, 0);
+        EXPECT_EQ(p.r, p.g);
+        EXPECT_EQ(p.g, p.b);
+    }
+    EXPECT_EQ(grey->GetPixel(0, 0), (PixelRGBA{76, 76, 76, 255}));
+    EXPECT_EQ(grey->GetPixel(1, 0).a, 200) << "alpha is kept";
+    EXPECT_EQ(texture->GetPixel(0, 0), RED) << "the original is untouched";
+
+    // Later pixel changes reach the copy.
+    std::uint8_t blue[] = {0, 0, 255, 255};
+    texture->WriteBlock(0, 0, 1, 1, blue, 4);
+    EXPECT_EQ(grey->GetPixel(0, 0), (PixelRGBA{29, 29, 29, 255}));
+
+    // Drawn through the grey material, even a tinted quad comes out grey.
+    auto device = rendertest::Headless();
+    auto green = Solid(GREEN);
+    device->BeginFrame(Color::black());
+    device->GetBatch().Submit(Quad(0, 0, 8, 16), green, Material::Grey());
+    device->GetBatch().Submit(Quad(8, 0, 16, 16, {255, 0, 0, 255}), Solid(WHITE), Material::Find("UI/Default-Grey"));
+    device->GetBatch().Submit(Quad(0, 0, 2, 2), green, Material::Default());
+    PixelBuffer frame = device->ReadPixels();
+    EXPECT_EQ(frame.GetPixel(4, 8), (PixelRGBA{150, 150, 150, 255}));
+    EXPECT_EQ(frame.GetPixel(12, 8), (PixelRGBA{76, 76, 76, 255}));
+    EXPECT_EQ(frame.GetPixel(1, 1), GREEN) << "the default material keeps colour";
+}
+
+TEST(Screenshot, SavePngWritesTheFrameAsAReadablePng) {
+    rendertest::TempDir dir;
+    auto device = rendertest::Headless(12, 20);
+    device->BeginFrame(Color::black());
+    device->GetBatch().Submit(Quad(0, 0, 6, 10), Checker());
+    PixelBuffer frame = device->ReadPixels();
+    ASSERT_TRUE(device->SavePNG(dir / "frame.png"));
+    auto bytes = File::ReadAll(dir / "frame.png");
+    ASSERT_TRUE(bytes.has_value());
+    auto decoded = PixelBuffer::Decode(*bytes);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->width, 12);
+    EXPECT_EQ(decoded->height, 20);
+    EXPECT_EQ(decoded->rgba, frame.rgba);
+
+    // A requested screenshot is taken by EndFrame, once.
+    device->RequestScreenshot(dir / "shot.png");
+    device->EndFrame();
+    EXPECT_EQ(device->LastScreenshotResult(), true);
+    auto shot = File::ReadAll(dir / "shot.png");
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(PixelBuffer::Decode(*shot)->rgba, frame.rgba);
+    ASSERT_TRUE(File::Remove(dir / "shot.png"));
+    device->BeginFrame();
+    device->EndFrame();
+    EXPECT_FALSE(File::Exists(dir / "shot.png"));
+}
+
+TEST(Screenshot, FailedWriteIsReportedAsAFailure) {
+    rendertest::TempDir dir;
+    ASSERT_TRUE(File::WriteAtomic(dir / "file", "x"));
+    auto device = rendertest::Headless(4, 4);
+    device->BeginFrame();
+    rendertest::LogCapture log;
+    // A path under a regular file cannot be written.
+    EXPECT_FALSE(device->SavePNG(dir / "file" / "frame.png"));
+    device->RequestScreenshot(dir / "file" / "shot.png");
+    device->EndFrame();
+    EXPECT_EQ(device->LastScreenshotResult(), false);
+    EXPECT_FALSE(log.lines.empty());
+}
+
+TEST(Texture2D, BadPixelDataGivesNothing) {
+    rendertest::LogCapture log;
+    std::vector<std::uint8_t> three(3 * 4, 0);
+    EXPECT_EQ(Texture2D::FromPixels(2, 2, three), nullptr);
+    EXPECT_EQ(Texture2D::FromPixels(0, 3, three), nullptr);
+    EXPECT_EQ(Texture2D::FromPixels(-1, -3, three), nullptr);
+    EXPECT_EQ(Texture2D::FromEncoded("not an image"), nullptr);
+    EXPECT_EQ(Texture2D::FromEncoded(""), nullptr);
+    auto texture = Solid(RED);
+    EXPECT_FALSE(texture->SetPixels(2, 2, three.data(), three.size()));
+    EXPECT_EQ(texture->width(), 1) << "a refused change leaves the texture as it was";
+    EXPECT_EQ(log.lines.size(), 6u);
+}
+
+TEST(Texture2D, EncodedRoundTripKeepsEveryPixel) {
+    PixelBuffer image(5, 3);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            image.SetPixel(x, y, {static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 100), 7,
+                                  static_cast<std::uint8_t>(255 - x * 10)});
+        }
+    }
+    auto texture = Texture2D::FromEncoded(image.EncodePNG(), "round");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->name, "round");
+    EXPECT_EQ(texture->Pixels().rgba, image.rgba);
+}
