@@ -3,6 +3,7 @@
 //   artgen --resources DIR --sheet FILE --list FILE [--emoji-font FILE] [--jobs N]
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,6 +161,94 @@ cairo_surface_t* ContactSheet(const std::vector<SpriteDef>& sprites, const std::
   return sheet;
 }
 
+// Draws a sprite into the rectangle, stretching only the middle of a sliced one.
+void DrawSprite(cairo_t* cr, const SpriteDef& d, cairo_surface_t* pic, double x, double y, double w, double h) {
+  const double l = d.border[0], b = d.border[1], r = d.border[2], t = d.border[3];
+  if (l + r + b + t == 0) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, w / d.w, h / d.h);
+    cairo_set_source_surface(cr, pic, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return;
+  }
+  const double sx[4] = {0, l, d.w - r, double(d.w)}, sy[4] = {0, t, d.h - b, double(d.h)};
+  const double dx[4] = {x, x + l, x + w - r, x + w}, dy[4] = {y, y + t, y + h - b, y + h};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const double sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
+      const double dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
+      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+      cairo_save(cr);
+      cairo_rectangle(cr, dx[i], dy[j], dw, dh);
+      cairo_clip(cr);
+      cairo_translate(cr, dx[i], dy[j]);
+      cairo_scale(cr, dw / sw, dh / sh);
+      cairo_set_source_surface(cr, pic, -sx[i], -sy[j]);
+      cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
+  }
+}
+
+// A mock-up of the play screen at the design size, to judge the pieces together.
+cairo_surface_t* BoardPreview(const std::vector<SpriteDef>& sprites, const std::vector<cairo_surface_t*>& pics) {
+  std::map<std::string, size_t> byName;
+  for (size_t i = 0; i < sprites.size(); ++i) byName[sprites[i].name] = i;
+  const int W = 720, H = 1280;
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
+  cairo_t* cr = cairo_create(out);
+  PaintWallpaper(cr, W, H, 6);
+  auto draw = [&](const std::string& name, double x, double y, double w, double h) {
+    auto it = byName.find(name);
+    if (it != byName.end()) DrawSprite(cr, sprites[it->second], pics[it->second], x, y, w, h);
+  };
+  draw("Panel_Bar", 16, 24, 688, 120);
+  draw("Bar_Bg", 200, 100, 320, 30);
+  draw("Bar_Fill_Time", 200, 100, 220, 30);
+  for (int k = 0; k < 3; ++k) draw(k < 2 ? "Icon_Star" : "Icon_Star_Empty", 200 + 320 * (k + 1) / 5.0 - 22, 74, 44, 44);
+  draw("Btn_Circle_Blue", 36, 44, 84, 84);
+  draw("Icon_Pause", 52, 60, 52, 52);
+  draw("Btn_Circle_Green", 600, 44, 84, 84);
+  draw("Icon_Rule", 616, 60, 52, 52);
+  const double cell = 72, left = (W - cell * 9) / 2, top = 200;
+  for (int floor = 0; floor < 2; ++floor) {
+    for (int yy = 0; yy < 8; ++yy) {
+      for (int xx = 0; xx < 8; ++xx) {
+        if ((xx + yy + floor) % 3 == 0 && floor == 1) continue;
+        const int face = 1 + (xx * 5 + yy * 3 + floor * 7) % 28;
+        const double ox = left + xx * cell + floor * cell * 0.5, oy = top + yy * cell + floor * cell * 0.5;
+        draw("Icon_Block_" + std::to_string(face), ox, oy, cell, cell);
+        if (floor == 0) {
+          cairo_rectangle(cr, ox, oy, cell, cell);
+          cairo_set_source_rgba(cr, 0.2, 0.2, 0.25, 0.45);  // covered tiles look greyed on the board
+          cairo_fill(cr);
+        }
+      }
+    }
+  }
+  draw("Panel_Store", 24, 900, 672, 130);
+  for (int k = 0; k < 7; ++k) draw("Block_Slot", 48 + k * 89, 921, 86, 86);
+  for (int k = 0; k < 3; ++k) draw("Icon_Block_" + std::to_string(4 + k * 0), 52 + k * 89, 925, 78, 78);
+  const char* props[3] = {"Icon_Revoke", "Icon_Magic", "Icon_Shuffling"};
+  for (int k = 0; k < 3; ++k) {
+    draw("Btn_Prop", 130 + k * 180, 1070, 120, 120);
+    draw(props[k], 160 + k * 180, 1100, 60, 60);
+    draw("Badge_Count", 214 + k * 180, 1068, 40, 40);
+  }
+  draw("Panel_Dialog", 150, 440, 420, 300);
+  draw("Panel_Title", 210, 410, 300, 80);
+  draw("Btn_Green", 230, 640, 260, 90);
+  draw("Icon_Coin_1", 200, 530, 80, 80);
+  draw("Icon_Diamond_1", 320, 530, 80, 80);
+  draw("Icon_Lock", 440, 530, 80, 80);
+  cairo_destroy(cr);
+  cairo_surface_flush(out);
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -233,6 +323,9 @@ int main(int argc, char** argv) {
     cairo_surface_t* sheet = ContactSheet(sprites, pics);
     if (!WritePng(sheet, sheetPath)) status = 1;
     cairo_surface_destroy(sheet);
+    cairo_surface_t* preview = BoardPreview(sprites, pics);
+    if (!WritePng(preview, sheetPath.parent_path() / "preview_board.png")) status = 1;
+    cairo_surface_destroy(preview);
     for (auto* p : pics) cairo_surface_destroy(p);
 
     // Full-screen menu wallpapers (0 to 22) and the board's own (1 to 22; index 0 shows none).
@@ -268,5 +361,6 @@ int main(int argc, char** argv) {
   }
   // Drop the library caches so leak checkers see a clean exit.
   cairo_debug_reset_static_data();
+  FcFini();
   return status;
 }
