@@ -333,8 +333,13 @@ void FallbackFace(cairo_t* cr, int index, Rgb tile) {
   cairo_text_extents_t ext;
   cairo_text_extents(cr, text.c_str(), &ext);
   cairo_move_to(cr, 64 - ext.width / 2 - ext.x_bearing, 56 - ext.height / 2 - ext.y_bearing);
-  SetColor(cr, tile);
-  cairo_show_text(cr, text.c_str());
+  cairo_text_path(cr, text.c_str());
+  SetColor(cr, Lighten(tile, -0.7));
+  cairo_set_line_width(cr, 5);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  SetColor(cr, WHITE);
+  cairo_fill(cr);
 }
 
 // ---- sliced UI pieces -----------------------------------------------------------------------
