@@ -111,6 +111,8 @@ bool RenderDevice::OpenWindow(const RenderDeviceOptions& options) {
         Log::Warning(std::string("RenderDevice: cannot open a window: ") + SDL_GetError());
         return false;
     }
+    // Small enough for any desktop, large enough that the portrait layout never collapses.
+    SDL_SetWindowMinimumSize(window_, 90, 160);
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
@@ -135,7 +137,9 @@ bool RenderDevice::OpenHeadless(const RenderDeviceOptions& options) {
     int h = options.windowWidth > 0 && options.windowHeight > 0 ? options.windowHeight : options.designHeight;
     w = std::clamp(w, 1, MAX_SURFACE_SIDE);
     h = std::clamp(h, 1, MAX_SURFACE_SIDE);
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // No alpha channel, like a window's back buffer: a frame is opaque, and blending into an
+    // alpha channel would leave rounding residue in read-backs and screenshots.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     if (!surface_) {
         Log::Error(std::string("RenderDevice: cannot make an off-screen surface: ") + SDL_GetError());
         return false;

@@ -142,11 +142,18 @@ SDL_Texture* Texture2D::NativeFor(RenderDevice& device) {
         ReleaseNative();
     }
     if (native_ == nullptr) {
+        // One failure per device and pixel size is enough; it would fail again every frame.
+        if (failedDevice_ == device.Serial() && failedWidth_ == pixels_.width && failedHeight_ == pixels_.height) {
+            return nullptr;
+        }
         native_ = SDL_CreateTexture(device.NativeRenderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                     pixels_.width, pixels_.height);
         if (native_ == nullptr) {
             Log::Error("Texture2D: cannot create a " + std::to_string(pixels_.width) + "x" +
                        std::to_string(pixels_.height) + " texture \"" + name + "\": " + SDL_GetError());
+            failedDevice_ = device.Serial();
+            failedWidth_ = pixels_.width;
+            failedHeight_ = pixels_.height;
             return nullptr;
         }
         SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);

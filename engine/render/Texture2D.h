@@ -85,6 +85,9 @@ private:
     int nativeHeight_ = 0;
     DirtyRect dirty_;
     bool filterDirty_ = true;
+    std::uint64_t failedDevice_ = 0; // the device that could not make this texture, at this size
+    int failedWidth_ = 0;
+    int failedHeight_ = 0;
 };
 
 } // namespace engine
