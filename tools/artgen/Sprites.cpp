@@ -959,6 +959,79 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
     cairo_pattern_destroy(g);
   }));
 
+  // Main menu title: the name spelt on tiles, the game's own look.
+  out.push_back({"Main_Word", 512, 256, {0, 0, 0, 0}, 0.5, 0.5, [](cairo_t* cr, int w, int h) {
+                   const char* rows[2] = {"TRIPLE", "TILES"};
+                   const double tile = 74, gap = 6;
+                   const Rgb colors[6] = {RED, ORANGE, GOLD, GREEN, BLUE, PURPLE};
+                   int colorIndex = 0;
+                   for (int r = 0; r < 2; ++r) {
+                     const int n = static_cast<int>(std::string(rows[r]).size());
+                     const double rowW = n * tile + (n - 1) * gap;
+                     for (int k = 0; k < n; ++k) {
+                       const double x = (w - rowW) / 2 + k * (tile + gap);
+                       const double y = 22 + r * (tile + 34) + ((k % 2) ? 6 : -2);
+                       const Rgb c = colors[colorIndex++ % 6];
+                       cairo_save(cr);
+                       cairo_translate(cr, x + tile / 2, y + tile / 2);
+                       cairo_rotate(cr, ((k % 3) - 1) * 0.06);
+                       cairo_translate(cr, -tile / 2, -tile / 2);
+                       auto body = [tile](cairo_t* cc) { RoundRect(cc, 0, 0, tile, tile, 16); };
+                       SoftShadow(cr, w, h, body, 0, 4, 6, SHADOW, 0.4);
+                       RoundRect(cr, 0, 0, tile, tile, 16);
+                       SetColor(cr, Lighten(c, -0.35));
+                       cairo_fill(cr);
+                       GlossyFill(cr, [tile](cairo_t* cc) { RoundRect(cc, 0, 0, tile, tile - 8, 16); }, c, 0, 0, tile - 8);
+                       const char letter[2] = {rows[r][k], 0};
+                       cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+                       cairo_set_font_size(cr, 52);
+                       cairo_text_extents_t ext;
+                       cairo_text_extents(cr, letter, &ext);
+                       cairo_move_to(cr, tile / 2 - ext.width / 2 - ext.x_bearing, (tile - 8) / 2 - ext.height / 2 - ext.y_bearing);
+                       cairo_text_path(cr, letter);
+                       SetColor(cr, Lighten(c, -0.55));
+                       cairo_set_line_width(cr, 6);
+                       cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                       cairo_stroke_preserve(cr);
+                       SetColor(cr, WHITE);
+                       cairo_fill(cr);
+                       cairo_restore(cr);
+                     }
+                   }
+                 }});
+  // Main menu decoration behind the title.
+  out.push_back({"Main_Flower", 256, 256, {0, 0, 0, 0}, 0.5, 0.5, [](cairo_t* cr, int, int) {
+                   auto flower = [cr](double x, double y, double r, Rgb petal, double turn) {
+                     for (int k = 0; k < 5; ++k) {
+                       const double a = turn + k * 2 * M_PI / 5;
+                       Circle(cr, x + r * 0.55 * std::cos(a), y + r * 0.55 * std::sin(a), r * 0.47);
+                     }
+                     SetColor(cr, Lighten(petal, -0.25));
+                     cairo_set_line_width(cr, 3);
+                     cairo_stroke_preserve(cr);
+                     SetColor(cr, petal);
+                     cairo_fill(cr);
+                     Circle(cr, x, y, r * 0.3);
+                     SetColor(cr, GOLD);
+                     cairo_fill_preserve(cr);
+                     SetColor(cr, Hex(0xE08A00));
+                     cairo_stroke(cr);
+                   };
+                   for (auto [x, y, a] : {std::array<double, 3>{70, 190, -0.5}, {190, 196, 0.5}, {128, 140, 0.0}}) {
+                     cairo_save(cr);
+                     cairo_translate(cr, x, y);
+                     cairo_rotate(cr, a);
+                     cairo_scale(cr, 34, 14);
+                     Circle(cr, 0, 0, 1);
+                     cairo_restore(cr);
+                     SetColor(cr, GREEN);
+                     cairo_fill(cr);
+                   }
+                   flower(128, 96, 70, Hex(0xFF8FB8), 0.2);
+                   flower(58, 160, 44, Hex(0xFFFFFF), 0.6);
+                   flower(198, 164, 46, Hex(0xFFD36B), 1.1);
+                 }});
+
   // Sliced panels, buttons, bars and frames.
   out.push_back(Sliced("Panel_Dialog", 160, 160, 56, 56, 56, 56, [](cairo_t* cr, int w, int h) {
     auto outer = [w, h](cairo_t* c) { RoundRect(c, 8, 6, w - 16, h - 16, 40); };
