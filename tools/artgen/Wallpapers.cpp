@@ -258,11 +258,13 @@ void PaintWallpaper(cairo_t* cr, int w, int h, int index) {
         const double base = h * (0.78 + layer * 0.08);
         for (int k = 0; k <= 6; ++k) {
           const double x = k * w / 6.0;
-          cairo_line_to(cr, x, base - ((k + layer) % 2 ? 110 : 20) * s);
+          cairo_line_to(cr, x + rnd.Range(-25, 25) * s * (k > 0 && k < 6), base - ((k + layer) % 2 ? rnd.Range(80, 150) : rnd.Range(5, 40)) * s);
         }
         cairo_line_to(cr, w, h);
         cairo_close_path(cr);
-        SetColor(cr, accent2, 0.35 + layer * 0.25);
+        // The far range shows the sky through it; the near one is solid so the two never blend.
+        if (layer == 0) SetColor(cr, accent2, 0.35);
+        else SetColor(cr, Mix(bottom, accent2, 0.45));
         cairo_fill(cr);
       }
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
