@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/io/PlayerPrefs.h"
 
 #include <algorithm>
 #include <chrono>
@@ -76,6 +77,7 @@ void DeliverQuit() {
     for (auto& h : HooksOf(HookKind::Quit)) {
         if (HookStillThere(h.token)) RunGuarded("Quit hook", h.hook);
     }
+    RunGuarded("Saving preferences", [] { PlayerPrefs::Save(); });
 }
 
 std::uint64_t AddHook(HookKind kind, Application::Hook hook, Application::PauseHook pauseHook) {
@@ -185,6 +187,7 @@ void Application::SetPaused(bool paused) {
             RunGuarded("Pause hook", [&] { h.pauseHook(paused); });
         }
     }
+    if (paused) RunGuarded("Saving preferences", [] { PlayerPrefs::Save(); });
 }
 
 bool Application::IsPaused() { return State().paused; }

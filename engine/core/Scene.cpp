@@ -2,7 +2,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "foundation/json/Json.h"
 
 #include <algorithm>
 #include <exception>
@@ -26,15 +28,58 @@ SceneState& State() {
     return s;
 }
 
+VornPlugin::Data::Json::JObjectPtr ReadScene(const std::string& name) {
+    using VornPlugin::Data::Json::JToken;
+    auto& s = State();
+    if (s.source) {
+        std::string text = s.source(name);
+        if (text.empty()) return nullptr;
+        try {
+            auto token = JToken::Parse(text);
+            if (token && token->IsObject()) return token->AsObject();
+        } catch (const std::exception& e) {
+            Log::Error("Scene " + name + " is not valid JSON: " + e.what());
+            return nullptr;
+        }
+        Log::Error("Scene " + name + " is not a JSON object");
+        return nullptr;
+    }
+    auto t = Template::Load("Scenes/" + name);
+    return t ? t->json() : nullptr;
+}
+
 bool LoadNow(const std::string& name) {
-    (void)name;
-    return false;
+    auto json = ReadScene(name);
+    if (!json) {
+        Log::Error("Scene not found: " + name);
+        return false;
+    }
+    // The old scene is gone (OnDisable/OnDestroy done) before the new one wakes.
+    World::DestroyAllRoots(false);
+    Template::InstantiateScene(*json);
+    auto& s = State();
+    s.active = Scene{name, ++s.loads};
+    auto listeners = s.listeners;
+    for (auto& [token, fn] : listeners) {
+        bool still = std::any_of(s.listeners.begin(), s.listeners.end(), [t = token](const auto& e) { return e.first == t; });
+        if (!still || !fn) continue;
+        try {
+            fn(s.active);
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("Scene-loaded listener: ") + e.what());
+        }
+    }
+    return true;
 }
 
 } // namespace
 
 bool SceneManager::LoadScene(const std::string& name) {
     if (Application::InFrame()) {
+        if (!ReadScene(name)) {
+            Log::Error("Scene not found: " + name);
+            return false;
+        }
         State().pending = name;
         return true;
     }

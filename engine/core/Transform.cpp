@@ -231,6 +231,13 @@ void Transform::Rotate(Vector3 euler, bool inWorld) {
 
 void Transform::ApplyTemplate(const VornPlugin::Data::Json::JObject&) {}
 
+void Transform::CopyFrom(const Transform& other) {
+    localPosition_ = other.localPosition_;
+    localRotation_ = other.localRotation_;
+    localScale_ = other.localScale_;
+    MarkChanged();
+}
+
 namespace {
 std::map<std::string, Transform::Factory>& Kinds() {
     static std::map<std::string, Transform::Factory> kinds;

@@ -94,6 +94,11 @@ public:
     virtual void OnPlacementChanged() {}
     // True for transforms that lay themselves out in a parent rect.
     virtual bool IsRectTransform() const { return false; }
+    // The name this kind is registered under (RegisterKind); empty for the plain transform.
+    virtual std::string Kind() const { return {}; }
+    // Takes over another transform's local placement (and, in subclasses, their own layout
+    // settings) when an object is copied; the tree links are not touched.
+    virtual void CopyFrom(const Transform& other);
 
     // Transform kinds by name, so templates can ask for a subclass ("RectTransform").
     using Factory = std::function<std::unique_ptr<Transform>()>;

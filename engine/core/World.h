@@ -45,6 +45,9 @@ struct World {
     static std::vector<Tracked<GameObject>> Subtree(GameObject* root);
 
     static void MarkKept(GameObject* root);
+    // While set, the object gets no life-cycle calls (a template or copy under construction).
+    static void SetBuilding(GameObject* g, bool on) { g->building_ = on; }
+    static void SetActiveFlag(GameObject* g, bool on) { g->activeSelf_ = on; }
     static void Register(Behaviour* b);
     static void Unregister(Behaviour* b);
 
