@@ -844,7 +844,7 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
     cairo_fill(cr);
   }));
 
-  // Lucky wheel: slot k is centred straight up once the wheel has turned by k * 60 degrees.
+  // Lucky wheel: slot k is centred under the pointer at the top once the wheel has turned by k * 60.
   out.push_back({"LuckyTurn_Wheel", 480, 480, {0, 0, 0, 0}, 0.5, 0.5, [](cairo_t* cr, int w, int h) {
                    const double c = 240, r = 216;
                    SoftShadow(cr, w, h, [&](cairo_t* x) { Circle(x, c, c + 4, r + 18); }, 0, 4, 10, SHADOW, 0.4);
@@ -855,9 +855,9 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
                    const Rgb colors[6] = {Hex(0xFF8FB8), Hex(0xFFE27A), Hex(0x8CC8FF),
                                           Hex(0x9BE58A), Hex(0xFFB86B), Hex(0xC2A3FF)};
                    for (int k = 0; k < 6; ++k) {
-                     // Turning the wheel clockwise by k * 60 brings slot k to the top, so slot k
-                     // sits k * 60 degrees anticlockwise from the top.
-                     const double mid = -M_PI / 2 - k * M_PI / 3;
+                     // A positive turn about z is anticlockwise on screen, so the slot that a turn
+                     // of k * 60 degrees brings under the pointer sits k * 60 degrees clockwise.
+                     const double mid = -M_PI / 2 + k * M_PI / 3;
                      WheelSector(cr, c, c, r, mid - M_PI / 6, mid + M_PI / 6);
                      SetColor(cr, colors[k]);
                      cairo_fill(cr);
