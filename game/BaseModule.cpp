@@ -5,8 +5,7 @@ using namespace VornPlugin::Data::Json;
 void KeptStateModule::Init(const std::shared_ptr<JsonLiteDB>&, const JObjectPtr& json, std::function<void()> cb) {
     state_ = nullptr;
     if (!key_.empty() && json) {
-        if (JToken* member = json->Find(key_); member != nullptr && member->IsObject())
-            state_ = std::static_pointer_cast<JObject>(member->shared_from_this());
+        if (auto member = json->Item(key_); member && member->IsObject()) state_ = member->AsObject();
     }
     if (!state_) state_ = std::make_shared<JObject>();
     if (cb) cb();

@@ -30,10 +30,8 @@ void NativeModule::OnInitAnswer(const JObjectPtr& answer, const std::function<vo
     JObjectPtr config;
     JObjectPtr loginData;
     if (answer) {
-        if (JToken* c = answer->Find("Config"); c != nullptr && c->IsObject())
-            config = std::static_pointer_cast<JObject>(c->shared_from_this());
-        if (JToken* l = answer->Find("LoginData"); l != nullptr && l->IsObject())
-            loginData = std::static_pointer_cast<JObject>(l->shared_from_this());
+        if (auto c = answer->Item("Config"); c && c->IsObject()) config = c->AsObject();
+        if (auto l = answer->Item("LoginData"); l && l->IsObject()) loginData = l->AsObject();
     }
     if (!config) config = std::make_shared<JObject>();
     if (Client* client = Client::Ins) {
