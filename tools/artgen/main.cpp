@@ -255,6 +255,10 @@ int main(int argc, char** argv) {
   fs::path resources, sheetPath, listPath;
   std::string emojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (argc % 2 == 0) {
+    std::fprintf(stderr, "artgen: option %s has no value\n", argv[argc - 1]);
+    return 2;
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i], value = argv[i + 1];
     if (key == "--resources") resources = value;
@@ -287,6 +291,18 @@ int main(int argc, char** argv) {
                          [i](cairo_t* cr, int w, int h) { PaintWallpaper(cr, w, h, i); }});
     }
 
+    // Load the text fonts once on this thread before the painters share them.
+    {
+      cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 8, 8);
+      cairo_t* cr = cairo_create(s);
+      for (const char* family : {"sans-serif", "DejaVu Sans"}) {
+        cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, "A1", &ext);
+      }
+      cairo_destroy(cr);
+      cairo_surface_destroy(s);
+    }
     std::vector<cairo_surface_t*> pics(sprites.size(), nullptr);
     RunParallel(static_cast<int>(sprites.size()), jobs, [&](int i) { pics[i] = PaintSprite(sprites[i]); });
 

@@ -276,8 +276,12 @@ Buffer Music() {
 
 int main(int argc, char** argv) {
   fs::path resources;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::string(argv[i]) == "--resources") resources = argv[i + 1];
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--resources" && i + 1 < argc) resources = argv[++i];
+    else {
+      std::fprintf(stderr, "soundgen: unknown option %s\n", argv[i]);
+      return 2;
+    }
   }
   if (resources.empty()) {
     std::fprintf(stderr, "usage: soundgen --resources DIR\n");
