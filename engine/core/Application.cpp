@@ -10,6 +10,7 @@
 #include "engine/io/PlayerPrefs.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -88,6 +89,47 @@ std::uint64_t AddHook(HookKind kind, Application::Hook hook, Application::PauseH
 }
 
 } // namespace
+
+bool Application::ParseCommandLine(int argc, const char* const* argv, ApplicationOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i] ? argv[i] : "";
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc || !argv[i + 1]) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            if (!value(v)) return false;
+            long n = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || end != v.data() + v.size() || n < 0) {
+                error = "--frames wants a whole number >= 0, got " + v;
+                return false;
+            }
+            options.frames = n;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--data-dir wants a folder";
+                return false;
+            }
+            options.dataDir = v;
+        } else if (arg == "--scene") {
+            if (!value(v)) return false;
+            options.startScene = v;
+        } else {
+            error = "unknown argument " + arg;
+            return false;
+        }
+    }
+    return true;
+}
 
 void Application::Init(const ApplicationOptions& options) {
     State().options = options;

@@ -16,6 +16,10 @@ struct ApplicationOptions {
     long frames = -1;
     // Frame rate of the real-time loop, and the delta of headless frames.
     float targetFrameRate = 60.0f;
+    // Where player data goes; empty: the default persistent folder.
+    std::string dataDir;
+    // Scene loaded by Run's callers at start.
+    std::string startScene = "Menu";
 };
 
 class Application {
@@ -23,6 +27,9 @@ public:
     using Hook = std::function<void()>;
     using PauseHook = std::function<void(bool paused)>;
 
+    // Reads --frames N, --data-dir DIR, --headless and --scene NAME. Unknown or malformed
+    // arguments give false with `error` saying which.
+    static bool ParseCommandLine(int argc, const char* const* argv, ApplicationOptions& options, std::string& error);
     static void Init(const ApplicationOptions& options);
     static const ApplicationOptions& Options();
 

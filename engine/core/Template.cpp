@@ -247,29 +247,34 @@ GameObject* Template::Instantiate(const std::string& path, Transform* parent) {
     return t->Instantiate(parent);
 }
 
+namespace {
+GameObject* Build(JObject& json, Transform* parent, const std::string& where) {
+    if (parent && !parent->IsAlive()) {
+        Log::Error("Template " + where + ": parent is destroyed");
+        return nullptr;
+    }
+    Builder builder(where);
+    try {
+        GameObject* g = builder.BuildRoot(json, parent);
+        builder.Finish();
+        return g;
+    } catch (const std::exception& e) {
+        Log::Error("Template " + where + " could not be built: " + e.what());
+        builder.Abandon();
+        return nullptr;
+    }
+}
+} // namespace
+
 GameObject* Template::Instantiate(const JObject& json, Transform* parent) {
-    return Template(std::const_pointer_cast<JObject>(
-                        std::static_pointer_cast<const JObject>(const_cast<JObject&>(json).shared_from_this())),
-                    "")
-        .Instantiate(parent);
+    auto& j = const_cast<JObject&>(json);
+    auto n = Member(j, "name");
+    return Build(j, parent, n ? n->OptString("GameObject") : std::string("GameObject"));
 }
 
 GameObject* Template::Instantiate(Transform* parent) const {
     if (!root_) return nullptr;
-    if (parent && !parent->IsAlive()) {
-        Log::Error("Template " + path_ + ": parent is destroyed");
-        return nullptr;
-    }
-    Builder builder(path_.empty() ? RootName() : path_);
-    try {
-        GameObject* g = builder.BuildRoot(*root_, parent);
-        builder.Finish();
-        return g;
-    } catch (const std::exception& e) {
-        Log::Error("Template " + path_ + " could not be built: " + e.what());
-        builder.Abandon();
-        return nullptr;
-    }
+    return Build(*root_, parent, path_.empty() ? RootName() : path_);
 }
 
 std::vector<GameObject*> Template::InstantiateScene(const JObject& json) {
