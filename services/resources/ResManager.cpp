@@ -68,14 +68,18 @@ ResManager::ResManager() : self_(std::make_shared<ResManager*>(this)) {
         if (auto alive = weak.lock()) {
             if (auto text = (*alive)->SceneFromBundle(name)) return *text;
         }
-        auto asset = engine::Resources::Load<engine::TextAsset>(SCENE_FOLDER + name);
-        return asset ? asset->text : std::string();
+        return BuiltInScene(name);
     });
 }
 
 ResManager::~ResManager() {
     engine::SceneManager::RemoveSceneLoadedListener(sceneLoadedToken_);
-    engine::SceneManager::SetSceneSource(nullptr);
+    engine::SceneManager::SetSceneSource(&BuiltInScene);
+}
+
+std::string ResManager::BuiltInScene(const std::string& name) {
+    auto asset = engine::Resources::Load<engine::TextAsset>(SCENE_FOLDER + name);
+    return asset ? asset->text : std::string();
 }
 
 std::string ResManager::ResourceKey(const std::string& path) {

@@ -88,6 +88,7 @@ public:
     static constexpr const char* SCENE_FOLDER = "Scenes/";
 
 private:
+    static std::string BuiltInScene(const std::string& name);
     std::optional<std::filesystem::path> Downloaded(const std::string& key) const;
     CachedObject LoadFromBundleBytes(const std::string& path, std::type_index type, const std::string& bytes,
                                      const char* context) const;

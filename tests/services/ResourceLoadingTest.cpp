@@ -272,6 +272,7 @@ TEST_F(ResourceLoading, FailedCacheWriteLeavesNoPartialCopy) {
     auto token = engine::Log::AddListener([&](engine::LogLevel level, const std::string&) {
         if (level == engine::LogLevel::Exception) ++exceptions;
     });
+    ResManager::Ins(); // its own folder scan must not use up the injected failure
     // Fail each file step in turn until a write gets through: every failure answers false and
     // leaves either no copy or the whole one.
     bool succeeded = false;
@@ -295,7 +296,7 @@ TEST_F(ResourceLoading, FailedCacheWriteLeavesNoPartialCopy) {
                     EXPECT_EQ(e.path().string(), path) << "step " << n;
                 }
             }
-        } else {
+        } else if (!fired) {
             succeeded = ok;
         }
     }
