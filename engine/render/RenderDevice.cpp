@@ -13,10 +13,11 @@
 namespace engine {
 namespace {
 
-// Living devices, oldest first; the last one is Current().
+// Living devices, oldest first; the last one is Current(). Never destroyed: textures held by
+// other static objects (the glyph atlas) still ask about their device at exit.
 std::vector<RenderDevice*>& LiveDevices() {
-    static std::vector<RenderDevice*> devices;
-    return devices;
+    static auto* devices = new std::vector<RenderDevice*>();
+    return *devices;
 }
 
 std::uint64_t NextSerial() {
