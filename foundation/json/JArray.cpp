@@ -59,6 +59,12 @@ void JArray::Add(JTokenPtr node) {
 	list_.push_back(std::move(node));
 }
 
+void JArray::AdoptElements(JTokenPtr* first, JTokenPtr* last) {
+	list_.reserve(list_.size() + static_cast<std::size_t>(last - first));
+	for (JTokenPtr* e = first; e != last; ++e)
+		list_.push_back(std::move(*e));
+}
+
 void JArray::Insert(int index, JTokenPtr node) {
 	if (index < 0 || index > Count())
 		throw std::out_of_range("Index must be within the bounds of the List.");

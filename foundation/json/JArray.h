@@ -126,6 +126,11 @@ public:
 	void Write(JsonWriter& writer) const override;
 
 private:
+	friend class JToken;
+	friend class JsonReader;
+	// Appends parsed elements (moved out of the range).
+	void AdoptElements(JTokenPtr* first, JTokenPtr* last);
+
 	template <class T>
 	static JObjectPtr ToJsonOf(const T& record) {
 		if constexpr (requires { record->ToJson(); })

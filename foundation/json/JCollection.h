@@ -2,13 +2,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/json/JToken.h"
 
 namespace VornPlugin::Data::Json {
 
-class JCollection : public JToken {
+// Only collections hand out shared references to themselves (AsObject, OptArray, path walks),
+// so value nodes do without the weak self-reference.
+class JCollection : public JToken, public std::enable_shared_from_this<JCollection> {
 public:
 	int Count() const override = 0;
 	// Child nodes in order (object members in member order).

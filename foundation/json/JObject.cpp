@@ -99,6 +99,25 @@ void JObject::SetItem(std::string_view name, JTokenPtr node) {
 	}
 }
 
+void JObject::AdoptMembers(PendingMember* first, PendingMember* last) {
+	members_.reserve(members_.size() + static_cast<std::size_t>(last - first));
+	for (PendingMember* m = first; m != last; ++m) {
+		m->second->SetName(std::string(m->first));
+		const int i = members_.empty() ? -1 : IndexOf(m->first);
+		if (i >= 0) {
+			members_[static_cast<std::size_t>(i)].second = std::move(m->second);
+			continue;
+		}
+		members_.emplace_back(std::string(m->first), std::move(m->second));
+		if (indexValid_) {
+			if (members_.size() * 2 > index_.size())
+				BuildIndex();
+			else
+				IndexInsert(members_.size() - 1);
+		}
+	}
+}
+
 JTokenPtr JObject::Item(int index) { return Item(std::to_string(index)); }
 
 void JObject::SetItem(int index, JTokenPtr node) { SetItem(std::to_string(index), std::move(node)); }

@@ -63,6 +63,13 @@ public:
 	void Write(JsonWriter& writer) const override;
 
 private:
+	friend class JToken;
+	friend class JsonReader;
+	// A parsed member whose name still lives in the text being read.
+	using PendingMember = std::pair<std::string_view, JTokenPtr>;
+	// Appends parsed members (nodes moved out of the range), a repeated name keeping its first place.
+	void AdoptMembers(PendingMember* first, PendingMember* last);
+
 	// Below this many members a linear scan beats hashing.
 	static constexpr std::size_t INDEX_THRESHOLD = 8;
 

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -94,9 +95,7 @@ JTokenPtr JToken::Create(const ValueVariant& value) {
 
 JTokenPtr JToken::Parse(std::string_view text) {
 	JsonReader reader(text);
-	if (!reader.Read())
-		return nullptr;
-	return ParseToken(reader);
+	return reader.ReadValueNode();
 }
 
 JTokenPtr JToken::OptParse(std::string_view text, JTokenPtr def) {
@@ -126,7 +125,9 @@ JTokenPtr ScalarNode(const JsonReader& reader) {
 } // namespace
 
 // Containers are built with an explicit stack rather than by recursion, so the depth of the
-// text costs heap, not call stack (the reader caps it anyway).
+// text costs heap, not call stack (the reader caps it anyway). Members and elements gather on
+// shared scratch stacks and move into their container once it is complete, so each container
+// allocates its storage once, at its final size.
 JTokenPtr JToken::ParseToken(JsonReader& reader) {
 	const JsonToken first = reader.Token();
 	if (first != JsonToken::ObjectStart && first != JsonToken::ArrayStart)
@@ -135,41 +136,59 @@ JTokenPtr JToken::ParseToken(JsonReader& reader) {
 	struct Frame {
 		JObject* object;
 		JArray* array;
+		std::size_t start;
 	};
-	JTokenPtr root;
 	std::vector<Frame> frames;
+	std::vector<JObject::PendingMember> members;
+	std::deque<std::string> names; // the reader's text for a name lasts only until the next Read
+	std::vector<JTokenPtr> elements;
 	frames.reserve(16);
+	members.reserve(64);
+	elements.reserve(64);
+
+	const auto finish = [&](const Frame& frame) {
+		if (frame.object) {
+			frame.object->AdoptMembers(members.data() + frame.start, members.data() + members.size());
+			members.resize(frame.start);
+		} else {
+			frame.array->AdoptElements(elements.data() + frame.start, elements.data() + elements.size());
+			elements.resize(frame.start);
+		}
+	};
+
+	JTokenPtr root;
 	if (first == JsonToken::ObjectStart) {
 		auto object = std::make_shared<JObject>();
-		frames.push_back({object.get(), nullptr});
+		frames.push_back({object.get(), nullptr, 0});
 		root = std::move(object);
 	} else {
 		auto array = std::make_shared<JArray>();
-		frames.push_back({nullptr, array.get()});
+		frames.push_back({nullptr, array.get(), 0});
 		root = std::move(array);
 	}
-	std::string name;
 	while (!frames.empty() && reader.Read()) {
-		Frame frame = frames.back();
+		const Frame frame = frames.back();
 		JsonToken token = reader.Token();
 		if (frame.object) {
 			if (token == JsonToken::ObjectEnd) {
+				finish(frame);
 				frames.pop_back();
 				continue;
 			}
 			if (token != JsonToken::PropertyName)
 				continue;
-			name.assign(reader.StringValue());
+			names.emplace_back(reader.StringValue());
 			if (!reader.Read())
 				break;
 			token = reader.Token();
 		} else if (token == JsonToken::ArrayEnd) {
+			finish(frame);
 			frames.pop_back();
 			continue;
 		}
 
 		JTokenPtr child;
-		Frame childFrame{nullptr, nullptr};
+		Frame childFrame{nullptr, nullptr, 0};
 		if (token == JsonToken::ObjectStart) {
 			auto object = std::make_shared<JObject>();
 			childFrame.object = object.get();
@@ -183,15 +202,26 @@ JTokenPtr JToken::ParseToken(JsonReader& reader) {
 		}
 		if (!child) {
 			// Nothing to build here: this container ends as it stands.
+			finish(frame);
 			frames.pop_back();
 			continue;
 		}
 		if (frame.object)
-			frame.object->SetItem(name, std::move(child));
+			members.emplace_back(names.back(), std::move(child));
 		else
-			frame.array->Add(std::move(child));
-		if (childFrame.object || childFrame.array)
+			elements.push_back(std::move(child));
+		if (childFrame.object) {
+			childFrame.start = members.size();
 			frames.push_back(childFrame);
+		} else if (childFrame.array) {
+			childFrame.start = elements.size();
+			frames.push_back(childFrame);
+		}
+	}
+	// The reader ran out early: whatever was gathered still lands in its container.
+	while (!frames.empty()) {
+		finish(frames.back());
+		frames.pop_back();
 	}
 	return root;
 }

@@ -44,7 +44,7 @@ using JCollectionPtr = std::shared_ptr<JCollection>;
 using JObjectPtr = std::shared_ptr<JObject>;
 using JArrayPtr = std::shared_ptr<JArray>;
 
-class JToken : public std::enable_shared_from_this<JToken> {
+class JToken {
 public:
 	virtual ~JToken() = default;
 	JToken(const JToken&) = delete;

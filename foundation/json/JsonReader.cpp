@@ -1,11 +1,13 @@
 #include "foundation/json/JsonReader.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
 
+#include "foundation/json/JArray.h"
 #include "foundation/json/JsonException.h"
 #include "foundation/json/JsonNumber.h"
 #include "foundation/json/Utf.h"
@@ -14,7 +16,7 @@ namespace VornPlugin::Data::Json {
 
 namespace {
 
-inline bool IsSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+inline bool IsSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - 9) <= 4; }
 
 inline int HexValue(char c) {
 	if (c >= '0' && c <= '9')
@@ -27,6 +29,81 @@ inline int HexValue(char c) {
 }
 
 } // namespace
+
+// Nodes of one parsed document come from one arena: a bump allocation instead of a heap
+// allocation per node, and no per-node free (freeing many small blocks one by one is what made
+// the general-purpose heap slow here). Each node's control block keeps the arena alive; the
+// arena's memory goes back in one piece once the last node of the document is gone, so a node
+// kept on its own holds the memory of its whole document until then.
+struct NodeArena {
+	static constexpr int64_t PIN = int64_t{1} << 40;
+	static constexpr std::size_t FIRST_CHUNK = 16 * 1024;
+	static constexpr std::size_t MAX_CHUNK = 1024 * 1024;
+
+	// Live blocks, plus PIN while the parse may still allocate.
+	std::atomic<int64_t> live{PIN};
+	int64_t allocated = 0;
+	std::vector<char*> chunks;
+	char* cursor = nullptr;
+	char* limit = nullptr;
+	std::size_t nextChunk = FIRST_CHUNK;
+
+	~NodeArena() {
+		for (char* chunk : chunks)
+			::operator delete(chunk);
+	}
+
+	void* Allocate(std::size_t bytes) {
+		bytes = (bytes + 15) & ~std::size_t{15};
+		if (static_cast<std::size_t>(limit - cursor) < bytes) {
+			const std::size_t size = bytes > nextChunk ? bytes : nextChunk;
+			char* chunk = static_cast<char*>(::operator new(size));
+			chunks.push_back(chunk);
+			cursor = chunk;
+			limit = chunk + size;
+			if (nextChunk < MAX_CHUNK)
+				nextChunk *= 2;
+		}
+		void* block = cursor;
+		cursor += bytes;
+		++allocated;
+		return block;
+	}
+
+	// One block less; the last one out frees the arena.
+	void Release(int64_t count) {
+		if (live.fetch_sub(count, std::memory_order_acq_rel) == count)
+			delete this;
+	}
+
+	// The parse is over: from now on only the live blocks keep the arena.
+	void Unpin() { Release(PIN - allocated); }
+};
+
+namespace {
+
+template <class T>
+struct ArenaAllocator {
+	using value_type = T;
+	NodeArena* arena;
+
+	explicit ArenaAllocator(NodeArena* a) : arena(a) {}
+	template <class U>
+	ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
+
+	T* allocate(std::size_t n) { return static_cast<T*>(arena->Allocate(n * sizeof(T))); }
+	void deallocate(T*, std::size_t) { arena->Release(1); }
+
+	template <class U>
+	bool operator==(const ArenaAllocator<U>& other) const { return arena == other.arena; }
+};
+
+} // namespace
+
+template <class T, class... Args>
+std::shared_ptr<T> JsonReader::MakeNode(Args&&... args) {
+	return std::allocate_shared<T>(ArenaAllocator<T>(arena_), std::forward<Args>(args)...);
+}
 
 JsonReader::JsonReader(std::string_view text) : text_(text) { stack_.reserve(16); }
 
@@ -88,7 +165,7 @@ void JsonReader::Incomplete() { throw JsonException("Input doesn't evaluate to p
 // Input that stops in the middle of a token. After a complete top-level value it simply ends
 // the input (the look-ahead is not part of that value); anywhere else the text is cut off.
 void JsonReader::TruncatedToken() {
-	if (stack_.empty() && valueStarted_) {
+	if (stack_.empty() && valueStarted_ && nesting_ == 0) {
 		pos_ = text_.size();
 		lex_ = Lex::End;
 		return;
@@ -125,8 +202,12 @@ void JsonReader::SkipSpaceAndComments() {
 }
 
 void JsonReader::NextLex() {
-	SkipSpaceAndComments();
-	if (pos_ >= text_.size()) {
+	const std::size_t size = text_.size();
+	while (pos_ < size && IsSpace(text_[pos_]))
+		++pos_;
+	if (pos_ < size && text_[pos_] == '/')
+		SkipSpaceAndComments();
+	if (pos_ >= size) {
 		lex_ = Lex::End;
 		return;
 	}
@@ -183,17 +264,25 @@ void JsonReader::LexNumber() {
 			InvalidCharacter(at);
 		return true;
 	};
-	if (text_[i] == '-')
+	lexFraction_ = false;
+	const bool negative = text_[i] == '-';
+	if (negative)
 		++i;
 	if (!needDigit(i))
 		return;
+	const std::size_t digitsStart = i;
+	uint64_t magnitude = 0;
 	if (text_[i] == '0') {
 		++i;
 	} else {
 		while (digit(i))
-			++i;
+			magnitude = magnitude * 10 + static_cast<uint64_t>(text_[i++] - '0');
 	}
+	// Up to 18 digits the accumulated value is exact.
+	lexIntReady_ = i - digitsStart <= 18;
+	lexInt_ = !lexIntReady_ ? 0 : negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
 	if (i < size && text_[i] == '.') {
+		lexFraction_ = true;
 		++i;
 		if (!needDigit(i))
 			return;
@@ -201,6 +290,7 @@ void JsonReader::LexNumber() {
 			++i;
 	}
 	if (i < size && (text_[i] == 'e' || text_[i] == 'E')) {
+		lexFraction_ = true;
 		++i;
 		if (i < size && (text_[i] == '+' || text_[i] == '-'))
 			++i;
@@ -324,7 +414,13 @@ void JsonReader::LexString(char quote) {
 void JsonReader::SetNumberToken() {
 	const char* first = lexText_.data();
 	const char* last = first + lexText_.size();
-	if (lexText_.find_first_of(".eE") != std::string_view::npos) {
+	if (!lexFraction_ && lexIntReady_) {
+		intValue_ = lexInt_;
+		token_ = lexInt_ >= std::numeric_limits<int32_t>::min() && lexInt_ <= std::numeric_limits<int32_t>::max() ? JsonToken::Int
+		                                                                                                        : JsonToken::Long;
+		return;
+	}
+	if (lexFraction_) {
 		float f = 0;
 		auto res = std::from_chars(first, last, f);
 		if (res.ec == std::errc() && res.ptr == last && std::isfinite(f)) {
@@ -517,6 +613,141 @@ bool JsonReader::Read() {
 			InvalidToken();
 		}
 	}
+}
+
+void JsonReader::EnterContainer() {
+	if (nesting_ >= MAX_DEPTH)
+		throw JsonException("Input nests deeper than " + std::to_string(MAX_DEPTH) + " levels");
+	++nesting_;
+}
+
+// Recursive descent over the same lexer and with the same checks, in the same order, as Read:
+// each container level is one call, capped at MAX_DEPTH.
+std::shared_ptr<JToken> JsonReader::BuildValue() {
+	std::shared_ptr<JToken> node;
+	switch (lex_) {
+	case Lex::ObjectStart: return BuildObject();
+	case Lex::ArrayStart: return BuildArray();
+	case Lex::String: node = MakeNode<JString>(std::string(lexText_)); break;
+	case Lex::Number:
+		SetNumberToken();
+		switch (token_) {
+		case JsonToken::Int: node = MakeNode<JInt>(IntValue()); break;
+		case JsonToken::Long: node = MakeNode<JLong>(LongValue()); break;
+		case JsonToken::Float: node = MakeNode<JFloat>(FloatValue()); break;
+		default: node = MakeNode<JDouble>(DoubleValue()); break;
+		}
+		break;
+	case Lex::True: node = MakeNode<JBool>(true); break;
+	case Lex::False: node = MakeNode<JBool>(false); break;
+	case Lex::Null: node = MakeNode<JNull>(); break;
+	default: InvalidToken();
+	}
+	NextLex();
+	return node;
+}
+
+std::shared_ptr<JToken> JsonReader::BuildObject() {
+	EnterContainer();
+	auto object = MakeNode<JObject>();
+	const std::size_t start = memberScratch_.size();
+	NextLex();
+	if (lex_ != Lex::ObjectEnd) {
+		while (true) {
+			if (lex_ != Lex::String)
+				InvalidToken();
+			const std::size_t slot = memberScratch_.size();
+			if (lexDecoded_)
+				memberScratch_.emplace_back(decodedNames_.emplace_back(lexText_), nullptr);
+			else
+				memberScratch_.emplace_back(lexText_, nullptr);
+			NextLex();
+			if (lex_ != Lex::Colon)
+				InvalidToken();
+			NextLex();
+			std::shared_ptr<JToken> child = BuildValue();
+			memberScratch_[slot].second = std::move(child);
+			if (lex_ == Lex::Comma) {
+				NextLex();
+				continue;
+			}
+			if (lex_ == Lex::ObjectEnd)
+				break;
+			InvalidToken();
+		}
+	}
+	--nesting_;
+	token_ = JsonToken::ObjectEnd;
+	NextLex();
+	object->AdoptMembers(memberScratch_.data() + start, memberScratch_.data() + memberScratch_.size());
+	memberScratch_.resize(start);
+	return object;
+}
+
+std::shared_ptr<JToken> JsonReader::BuildArray() {
+	EnterContainer();
+	auto array = MakeNode<JArray>();
+	const std::size_t start = elementScratch_.size();
+	NextLex();
+	if (lex_ != Lex::ArrayEnd) {
+		while (true) {
+			std::shared_ptr<JToken> child = BuildValue();
+			elementScratch_.push_back(std::move(child));
+			if (lex_ == Lex::Comma) {
+				NextLex();
+				continue;
+			}
+			if (lex_ == Lex::ArrayEnd)
+				break;
+			InvalidToken();
+		}
+	}
+	--nesting_;
+	token_ = JsonToken::ArrayEnd;
+	NextLex();
+	array->AdoptElements(elementScratch_.data() + start, elementScratch_.data() + elementScratch_.size());
+	elementScratch_.resize(start);
+	return array;
+}
+
+std::shared_ptr<JToken> JsonReader::ReadValueNode() {
+	if (!stack_.empty())
+		throw std::logic_error("ReadValueNode called inside a value");
+	if (endOfInput_)
+		return nullptr;
+	if (endOfJson_) {
+		endOfJson_ = false;
+		valueStarted_ = false;
+	}
+	token_ = JsonToken::None;
+	nesting_ = 0;
+	memberScratch_.clear();
+	elementScratch_.clear();
+	decodedNames_.clear();
+	if (!lexStarted_) {
+		lexStarted_ = true;
+		NextLex();
+	}
+	if (lex_ == Lex::End) {
+		endOfInput_ = true;
+		return nullptr;
+	}
+	if (lex_ != Lex::ObjectStart && lex_ != Lex::ArrayStart)
+		InvalidToken();
+	valueStarted_ = true;
+	struct ArenaScope {
+		NodeArena*& arena;
+		explicit ArenaScope(NodeArena*& a) : arena(a) { arena = new NodeArena(); }
+		~ArenaScope() {
+			arena->Unpin();
+			arena = nullptr;
+		}
+	} scope(arena_);
+	std::shared_ptr<JToken> root = BuildValue();
+	endOfJson_ = true;
+	if (lex_ == Lex::End)
+		endOfInput_ = true;
+	return root;
 }
 
 } // namespace VornPlugin::Data::Json

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -12,6 +14,8 @@
 #include "foundation/json/JsonToken.h"
 
 namespace VornPlugin::Data::Json {
+
+class JToken;
 
 // Value of a reader token or of a value node: nothing, bool, int, long, float, double or text.
 using ValueVariant = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string>;
@@ -52,6 +56,11 @@ public:
 	double DoubleValue() const { return doubleValue_; }
 	bool BoolValue() const { return intValue_ != 0; }
 
+	// Reads one complete top-level value and builds its nodes directly: the node that Read and
+	// JToken::ParseToken would give, without handing out each token. Null when no value is left.
+	// Must be called at the start of a top-level value (std::logic_error otherwise).
+	std::shared_ptr<JToken> ReadValueNode();
+
 	// One complete top-level value has been read; the next Read starts another one.
 	bool EndOfJson() const { return endOfJson_; }
 	// The input is exhausted.
@@ -75,6 +84,12 @@ private:
 	void Produce(JsonToken token);
 	void StartValue();
 	void Push(State state);
+	std::shared_ptr<JToken> BuildValue();
+	std::shared_ptr<JToken> BuildObject();
+	std::shared_ptr<JToken> BuildArray();
+	void EnterContainer();
+	template <class T, class... Args>
+	std::shared_ptr<T> MakeNode(Args&&... args);
 	[[noreturn]] void InvalidCharacter(std::size_t at) const;
 	[[noreturn]] void InvalidToken() const;
 	[[noreturn]] static void Incomplete();
@@ -91,11 +106,20 @@ private:
 	Lex lex_ = Lex::End;
 	std::string_view lexText_; // number text, or string contents (in lexBuffer_ when it held escapes)
 	bool lexDecoded_ = false;
+	bool lexFraction_ = false; // the number text holds a fraction or an exponent
+	bool lexIntReady_ = false; // a short integer whose value the lexer already knows
+	int64_t lexInt_ = 0;
 	std::string lexBuffer_;
 	std::string valueBuffer_;
 	bool lexStarted_ = false;
 
 	std::vector<State> stack_;
+	// Node building: open containers, and members/elements gathered before their container ends.
+	int nesting_ = 0;
+	struct NodeArena* arena_ = nullptr;
+	std::vector<std::pair<std::string_view, std::shared_ptr<JToken>>> memberScratch_;
+	std::deque<std::string> decodedNames_; // names that held escapes, kept while their object is built
+	std::vector<std::shared_ptr<JToken>> elementScratch_;
 	bool valueStarted_ = false; // a top-level value has begun in this round
 
 	JsonToken token_ = JsonToken::None;

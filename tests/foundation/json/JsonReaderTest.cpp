@@ -283,3 +283,59 @@ TEST(JsonReader, NestingIsCapped) {
 	EXPECT_EQ(ErrorOf(objects), "Input nests deeper than 512 levels");
 	EXPECT_EQ(JObject::OptParse(objects)->Count(), 0);
 }
+
+TEST(JsonReader, TokenWalkAndDirectBuildAgree) {
+	const char* texts[] = {
+		R"({"a":1,"b":[true,null,"x",{"c":2.5}],"a":"again","\u0041\t":{"":[]}})",
+		R"([[],[[1e39,-0.5,2147483648]],{"k":"\u4e2d\"","k2":{}}])",
+		"{ }",
+	};
+	for (const char* text : texts) {
+		JsonReader reader(text);
+		ASSERT_TRUE(reader.Read());
+		JTokenPtr walked = JToken::ParseToken(reader);
+		JTokenPtr built = JToken::Parse(text);
+		ASSERT_TRUE(walked && built) << text;
+		EXPECT_EQ(walked->ToString(), built->ToString()) << text;
+		EXPECT_TRUE(reader.EndOfJson());
+	}
+	JsonReader scalar("[5]");
+	scalar.Read();
+	scalar.Read();
+	EXPECT_EQ(JToken::ParseToken(scalar)->AsInt(), 5);
+	scalar.Read();
+	EXPECT_EQ(JToken::ParseToken(scalar), nullptr) << "an array end starts no node";
+}
+
+TEST(JsonReader, BuildsOneTopLevelValueAtATime) {
+	JsonReader reader("{\"a\":1} [2] ");
+	JTokenPtr first = reader.ReadValueNode();
+	ASSERT_TRUE(first);
+	EXPECT_EQ(first->ToString(), "{\"a\":1}");
+	EXPECT_TRUE(reader.EndOfJson());
+	EXPECT_FALSE(reader.EndOfInput());
+	JTokenPtr second = reader.ReadValueNode();
+	ASSERT_TRUE(second);
+	EXPECT_EQ(second->ToString(), "[2]");
+	EXPECT_EQ(reader.ReadValueNode(), nullptr);
+	EXPECT_TRUE(reader.EndOfInput());
+}
+
+TEST(JsonReader, PartsOfADocumentOutliveIt) {
+	JTokenPtr kept;
+	JTokenPtr keptName;
+	{
+		auto doc = JObject::Parse(R"({"a":{"b":["long enough to leave the small-string buffer",2]},"c\n":{"d":1}})");
+		kept = doc->Get("a.b");
+		keptName = doc->Item("c\n");
+		doc->Set("a", 0); // replacing a parsed member releases its node early
+	}
+	ASSERT_TRUE(kept->IsArray());
+	EXPECT_EQ(kept->Item(0)->AsString(), "long enough to leave the small-string buffer");
+	EXPECT_EQ(keptName->Name(), "c\n");
+	EXPECT_EQ(keptName->Item("d")->AsInt(), 1);
+
+	// A failed parse leaves nothing behind (the sanitizer build checks for leaks).
+	for (const char* bad : {R"({"a":[1,2,{"b":)", R"([{"a":1},{"b":2},x])"})
+		EXPECT_THROW(JToken::Parse(bad), JsonException) << bad;
+}
