@@ -2,6 +2,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -75,6 +77,24 @@ std::vector<Component*> GameObject::GetAllComponents() const {
         if (c->IsAlive()) out.push_back(c.get());
     }
     return out;
+}
+
+GameObject* GameObject::Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {
+    return Template::Clone(original, parent, worldPositionStays);
+}
+
+int GameObject::SendMessage(std::string_view method, const std::vector<Value>& args) {
+    int called = 0;
+    for (Component* c : GetAllComponents()) {
+        if (!c->IsAlive() || !TypeRegistry::HasMethod(c, method)) continue;
+        std::string error;
+        if (TypeRegistry::Invoke(c, method, args, nullptr, &error)) {
+            ++called;
+        } else {
+            Log::Error("SendMessage to " + name + ": " + error);
+        }
+    }
+    return called;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Value.h"
 
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ public:
     static GameObject* FindRoot(std::string_view name);
     // All root objects in order (a copy).
     static std::vector<GameObject*> GetRootObjects();
+    // A copy of a live object and its subtree (see Template::Clone).
+    static GameObject* Instantiate(GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
 
     ~GameObject() override;
 
@@ -104,6 +107,11 @@ public:
     }
     // Every live component in order, the transform first (a copy).
     std::vector<Component*> GetAllComponents() const;
+
+    // Calls the method registered under `method` on every component of this object that has one
+    // (TypeRegistry), in component order; returns how many were called. Refused calls (wrong
+    // arguments) are logged.
+    int SendMessage(std::string_view method, const std::vector<Value>& args = {});
 
 private:
     friend struct World;

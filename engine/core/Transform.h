@@ -35,6 +35,8 @@ public:
     Transform* GetChild(int index) const;
     // A copy of the child list, safe to walk while the tree changes.
     std::vector<Transform*> Children() const { return children_; }
+    // The child list itself, for walks that change nothing (drawing, layout).
+    const std::vector<Transform*>& ChildrenView() const { return children_; }
     // A descendant by name ("a") or by path of names ("a/b/c"), first match in child order,
     // inactive ones included; null when there is none.
     Transform* Find(std::string_view path) const;
