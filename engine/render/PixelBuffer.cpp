@@ -12,9 +12,27 @@
 namespace engine {
 namespace {
 
-// Decoded images larger than this per side are refused: a hostile file could otherwise ask for
-// gigabytes of pixels.
-constexpr int MAX_IMAGE_SIDE = 16384;
+// Images larger than this are refused: a downloaded picture could otherwise ask for gigabytes
+// of pixels from a few bytes of compressed data.
+constexpr int MAX_IMAGE_SIDE = 8192;
+constexpr long long MAX_IMAGE_PIXELS = 8192LL * 4096LL;
+
+bool SizeAllowed(long long w, long long h) {
+    return w > 0 && h > 0 && w <= MAX_IMAGE_SIDE && h <= MAX_IMAGE_SIDE && w * h <= MAX_IMAGE_PIXELS;
+}
+
+// A PNG states its size in its first chunk; checking it there refuses a bomb before decoding.
+bool PngHeaderAllowed(const std::string& bytes) {
+    static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), SIGNATURE, 8) != 0) return true; // not a PNG: left to the decoder
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<long long>(static_cast<unsigned char>(bytes[at])) << 24) |
+               (static_cast<long long>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+               (static_cast<long long>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+               static_cast<long long>(static_cast<unsigned char>(bytes[at + 3]));
+    };
+    return SizeAllowed(be32(16), be32(20));
+}
 
 // An SDL stream that appends everything written to a std::string, so PNGs can be encoded in memory.
 struct StringSink {
@@ -76,13 +94,17 @@ std::optional<PixelBuffer> PixelBuffer::Decode(const std::string& bytes, const s
         Log::Warning("Image: cannot decode " + what + ": no data");
         return std::nullopt;
     }
+    if (!PngHeaderAllowed(bytes)) {
+        Log::Warning("Image: refused " + what + ": size out of range");
+        return std::nullopt;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!loaded) {
         Log::Warning("Image: cannot decode " + what + ": " + IMG_GetError());
         return std::nullopt;
     }
-    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > MAX_IMAGE_SIDE || loaded->h > MAX_IMAGE_SIDE) {
+    if (!SizeAllowed(loaded->w, loaded->h)) {
         Log::Warning("Image: refused " + what + ": size out of range");
         SDL_FreeSurface(loaded);
         return std::nullopt;

@@ -31,7 +31,8 @@ struct PixelBuffer {
     void SetPixel(int x, int y, PixelRGBA p);
 
     // Decodes PNG (or any format the image library reads) from bytes; nullopt and one logged
-    // warning naming `what` when the bytes do not decode.
+    // warning naming `what` when the bytes do not decode or the image is larger than 8192 pixels
+    // a side or 32 megapixels (a PNG's stated size is checked before anything is decoded).
     static std::optional<PixelBuffer> Decode(const std::string& bytes, const std::string& what = "image");
     // PNG bytes of the buffer; empty on failure (logged).
     std::string EncodePNG() const;

@@ -363,6 +363,30 @@ TEST(Texture2D, BadPixelDataGivesNothing) {
     EXPECT_EQ(log.lines.size(), 6u);
 }
 
+TEST(Texture2D, RefusesOversizedImagesBeforeDecoding) {
+    // A valid PNG's header claiming a huge size, as a hostile download might.
+    std::string png = PixelBuffer(2, 2).EncodePNG();
+    ASSERT_GE(png.size(), 24u);
+    struct Case {
+        std::uint32_t w, h;
+        bool accepted;
+    };
+    const Case cases[] = {{2, 2, true}, {100000, 1, false}, {8192, 8192, false}, {1, 0x80000000u, false}};
+    for (const Case& c : cases) {
+        std::string bytes = png;
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = static_cast<char>((c.w >> (24 - 8 * i)) & 0xFF);
+            bytes[20 + i] = static_cast<char>((c.h >> (24 - 8 * i)) & 0xFF);
+        }
+        rendertest::LogCapture log;
+        auto decoded = PixelBuffer::Decode(bytes, "download");
+        EXPECT_EQ(decoded.has_value(), c.accepted) << c.w << "x" << c.h;
+        if (!c.accepted) {
+            EXPECT_TRUE(log.Contains("size out of range")) << c.w << "x" << c.h;
+        }
+    }
+}
+
 TEST(Texture2D, EncodedRoundTripKeepsEveryPixel) {
     PixelBuffer image(5, 3);
     for (int y = 0; y < 3; ++y) {
