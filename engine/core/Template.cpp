@@ -30,6 +30,12 @@ public:
     explicit Builder(std::string where) : where_(std::move(where)) {}
 
     GameObject* FindObject(const std::string& path) override {
+        if (context_) {
+            GameObject* base = context_;
+            if (path.empty() || path == ".") return base;
+            Transform* t = base->transform()->Find(path);
+            return t ? t->gameObject() : nullptr;
+        }
         if (sceneMode_) {
             auto slash = path.find('/');
             std::string head = path.substr(0, slash);
@@ -60,6 +66,7 @@ public:
         for (auto& p : pending_) {
             Component* c = p.component.Get();
             if (!c) continue;
+            context_ = p.context.Get();
             for (auto& [key, node] : *p.fields) {
                 if (!node) continue;
                 std::string error;
@@ -71,6 +78,7 @@ public:
                 }
                 if (!ok) Error(p.objectPath, error);
             }
+            context_ = nullptr;
         }
         for (auto& t : built_) {
             if (GameObject* g = t.Get()) ClearBuilding(g);
@@ -100,13 +108,18 @@ private:
         Tracked<Component> component;
         JObjectPtr fields;
         std::string objectPath;
+        // Root of the nested template the fields came from (paths start there); empty: the root.
+        Tracked<GameObject> context;
     };
 
     void Error(const std::string& objectPath, const std::string& message) {
         Log::Error("Template " + where_ + (objectPath.empty() ? "" : " at " + objectPath) + ": " + message);
     }
 
-    GameObject* Build(JObject& json, Transform* parent, const std::string& parentPath) {
+    GameObject* Build(JObject& json, Transform* parent, const std::string& parentPath, bool nestedRoot = false) {
+        if (!nestedRoot) {
+            if (auto t = Member(json, "template")) return BuildNested(json, t->OptString(""), parent, parentPath);
+        }
         std::string name = "GameObject";
         if (auto n = Member(json, "name")) name = n->OptString(name);
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
@@ -122,6 +135,7 @@ private:
         GameObject* g = GameObject::Create(name, std::move(transform), nullptr);
         SetBuilding(g, true);
         built_.emplace_back(g);
+        if (nestedRoot) nested_ = g;
         if (parent) g->transform()->SetParent(parent, false);
         if (auto a = Member(json, "active")) World::SetActiveFlag(g, a->OptBool(true));
         if (auto l = Member(json, "layer")) g->layer = l->OptInt(0);
@@ -172,7 +186,7 @@ private:
                     }
                     if (auto fields = Member(*cj, "fields")) {
                         if (fields->IsObject()) {
-                            pending_.push_back({Tracked<Component>(c), fields->AsObject(), path});
+                            pending_.push_back({Tracked<Component>(c), fields->AsObject(), path, Tracked<GameObject>(nested_)});
                         } else {
                             Error(path, type + ": fields must be an object");
                         }
@@ -198,6 +212,45 @@ private:
         return g;
     }
 
+    // A child { "template": "UI/Item", "name": ..., "active": ..., "position": ... } builds that
+    // template in place; its own references stay relative to its own root.
+    GameObject* BuildNested(JObject& json, const std::string& templatePath, Transform* parent, const std::string& parentPath) {
+        if (depth_ >= 16) {
+            Error(parentPath, "templates nested too deep at " + templatePath);
+            return nullptr;
+        }
+        auto nested = Template::Load(templatePath);
+        if (!nested || !nested->json()) {
+            Error(parentPath, "no template " + templatePath);
+            return nullptr;
+        }
+        GameObject* saved = nested_;
+        ++depth_;
+        nested_ = nullptr;
+        GameObject* g = Build(*nested->json(), parent, parentPath, true);
+        --depth_;
+        nested_ = saved;
+        if (!g) return nullptr;
+        // The outer entry may rename, hide or place the nested root.
+        if (auto n = Member(json, "name")) g->name = n->OptString(g->name);
+        if (auto a = Member(json, "active")) World::SetActiveFlag(g, a->OptBool(true));
+        std::string error;
+        Vector3 v;
+        if (auto p = Member(json, "position")) {
+            if (detail::JsonIn(*p, v, *this, error)) g->transform()->SetLocalPosition(v);
+            else Error(parentPath, "position: " + error);
+        }
+        try {
+            if (Member(json, "rect")) g->transform()->ApplyTemplate(json);
+        } catch (const std::exception& e) {
+            Error(parentPath, std::string("rect: ") + e.what());
+        }
+        return g;
+    }
+
+    GameObject* nested_ = nullptr;
+    GameObject* context_ = nullptr;
+    int depth_ = 0;
     std::string where_;
     bool sceneMode_ = false;
     std::vector<GameObject*> roots_;

@@ -13,6 +13,9 @@
 //                       "fields": { "color": "#FFFFFFFF", "sprite": "UI/Atlas/Icon",
 //                                   "target": "Content/Button" } } ],
 //     "children": [ { ...object... } ] }
+// A child may instead be { "template": "UI/Item", "name": ..., "active": ..., "position": ...,
+// "rect": ... }: that template built in place, renamed, hidden or placed as the entry says; paths
+// inside it start at its own root, while the outer template reaches into it by names.
 // References to objects and components are paths of names from the template root ("" or "."
 // is the root itself); a component reference takes the first component of the field's type on
 // that object. References resolve after the whole tree is built, and every field is set before

@@ -5,8 +5,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
 #include "foundation/json/Json.h"
 
+#include <filesystem>
 #include <map>
 
 using namespace engine;
@@ -155,6 +158,46 @@ TEST_F(TemplateTest, CloneCopiesFieldsAndPointsInnerReferencesAtTheCopy) {
     EXPECT_EQ(p->title->text, "Hello");
     EXPECT_FALSE(copy->transform()->Find("Body")->gameObject()->activeSelf());
     EXPECT_EQ(Take(), (Lines{"Dialog:Awake", "Title:Awake text=Hello"}));
+}
+
+// Templates from the fixture folder next to this file.
+class NestedTemplateTest : public TemplateTest {
+protected:
+    void SetUp() override {
+        TemplateTest::SetUp();
+        Paths::SetAssetRoots({std::filesystem::path(__FILE__).parent_path() / "fixtures"});
+        Resources::UnloadAll();
+    }
+    void TearDown() override {
+        Paths::ResetAssetRoots();
+        Resources::UnloadAll();
+        TemplateTest::TearDown();
+    }
+};
+
+TEST_F(NestedTemplateTest, NestedTemplatesKeepTheirOwnPathsAndTakeOverrides) {
+    auto json = Parse(R"({ "name": "List",
+        "components": [ { "type": "Panel", "fields": { "items": ["First/Label", "Second/Label"] } } ],
+        "children": [ { "template": "UI/Item", "name": "First" },
+                      { "template": "UI/Item", "name": "Second", "active": false, "position": [0, -50] } ] })");
+    GameObject* list = Template::Instantiate(*json);
+    ASSERT_NE(list, nullptr);
+    auto* panel = list->GetComponent<Panel>();
+    ASSERT_EQ(panel->items.size(), 2u);
+    GameObject* first = list->transform()->Find("First")->gameObject();
+    GameObject* second = list->transform()->Find("Second")->gameObject();
+    EXPECT_EQ(panel->items[1]->gameObject()->transform()->parent()->gameObject(), second);
+    EXPECT_EQ(first->GetComponent<Panel>()->title, first->transform()->Find("Label")->gameObject()->GetComponent<Label>())
+        << "the nested template's own paths start at its root";
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_EQ(second->transform()->localPosition(), (Vector3{0, -50, 0}));
+}
+
+TEST_F(NestedTemplateTest, SelfNestingStopsWithAnError) {
+    GameObject* g = nullptr;
+    auto errors = Errors([&] { g = Template::Instantiate("UI/Loop"); });
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 class SceneTest : public TemplateTest {
