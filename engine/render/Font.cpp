@@ -144,8 +144,45 @@ const GlyphInfo* Font::GetGlyph(char32_t codepoint, int pixelSize) {
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
     TTF_Font* handle = AtSize(pixelSize);
     if (handle == nullptr) return nullptr;
-    auto [it, inserted] = glyphs_.emplace(key, Rasterise(handle, codepoint, pixelSize));
+    Font* source = this;
+    if (codepoint >= 0x20 && TTF_GlyphIsProvided32(handle, static_cast<Uint32>(codepoint)) == 0) {
+        if (Font* fallback = FallbackFor(codepoint)) {
+            if (TTF_Font* other = fallback->AtSize(pixelSize)) {
+                source = fallback;
+                handle = other;
+            }
+        }
+    }
+    auto [it, inserted] = glyphs_.emplace(key, source->Rasterise(handle, codepoint, pixelSize));
     return &it->second;
+}
+
+Font* Font::FallbackFor(char32_t codepoint) {
+    if (auto it = fallbackFor_.find(codepoint); it != fallbackFor_.end()) return it->second;
+    Font* found = nullptr;
+    for (const auto& fallback : fallbacks_) {
+        if (fallback->HasGlyph(codepoint)) {
+            found = fallback.get();
+            break;
+        }
+    }
+    if (found == nullptr && fallbackSearches_ < fallbackSearchLimit_) {
+        if (++fallbackSearches_ == fallbackSearchLimit_) {
+            Log::Warning("Font: too many characters missing from " + face_.family + "; no more fallback searches");
+        }
+        const char32_t needed[] = {codepoint};
+        auto face = FindFace(needed);
+        if (face && !(face->file == face_.file && face->index == face_.index)) {
+            auto font = Open(*face, atlas_);
+            if (font && font->HasGlyph(codepoint)) {
+                font->SetFallbackSearchLimit(0); // a fallback answers only for what it has
+                found = font.get();
+                fallbacks_.push_back(std::move(font));
+            }
+        }
+    }
+    fallbackFor_[codepoint] = found;
+    return found;
 }
 
 GlyphInfo Font::Rasterise(TTF_Font* handle, char32_t codepoint, int pixelSize) {

@@ -76,11 +76,18 @@ public:
     static constexpr int MAX_SIZE = 256;
 
     // The glyph at the size, rasterised into the atlas on first use; the pointer stays valid for
-    // the font's life. nullptr only when the font cannot be used at that size.
+    // the font's life. A character this font lacks is taken from another installed font that
+    // covers it (found once per character); with none, the missing-glyph shape is drawn and
+    // `provided` is false. nullptr only when the font cannot be used at that size.
     const GlyphInfo* GetGlyph(char32_t codepoint, int pixelSize);
     std::optional<FontMetrics> Metrics(int pixelSize);
-    // Whether the font has a real glyph for the code point.
+    // Whether this font file itself has a real glyph for the code point (fallbacks not asked).
     bool HasGlyph(char32_t codepoint);
+    // Searches for fallback fonts stop after a limit (64 characters by default), so text full of
+    // characters no font has cannot stall the game with font searches.
+    static constexpr int DEFAULT_FALLBACK_SEARCHES = 64;
+    void SetFallbackSearchLimit(int limit) { fallbackSearchLimit_ = limit; }
+    int FallbackSearches() const { return fallbackSearches_; }
     // Sum of advances of the UTF-8 text on one line (no kerning).
     int MeasureWidth(std::string_view utf8, int pixelSize);
     // A copy of the glyph's bitmap out of the atlas (empty for blank glyphs).
@@ -89,12 +96,17 @@ public:
 private:
     Font() = default;
     TTF_Font* AtSize(int pixelSize);
+    Font* FallbackFor(char32_t codepoint);
     GlyphInfo Rasterise(TTF_Font* font, char32_t codepoint, int pixelSize);
 
     FontFace face_;
     GlyphAtlas* atlas_ = nullptr;
     std::map<int, TTF_Font*> sizes_;
     std::unordered_map<std::uint64_t, GlyphInfo> glyphs_; // key: size << 32 | code point
+    int fallbackSearchLimit_ = DEFAULT_FALLBACK_SEARCHES;
+    int fallbackSearches_ = 0;
+    std::vector<std::shared_ptr<Font>> fallbacks_;
+    std::unordered_map<char32_t, Font*> fallbackFor_; // nullptr: no installed font has it
 };
 
 } // namespace engine

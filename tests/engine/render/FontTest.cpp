@@ -133,6 +133,46 @@ TEST(Font, GlyphDrawnFromTheAtlasShowsOnScreen) {
     EXPECT_EQ(other, 0) << "nothing outside its quad";
 }
 
+TEST(Font, MissingCharactersComeFromAnotherInstalledFont) {
+    auto font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    // Scripts the Chinese font leaves out; which other fonts are installed varies.
+    const char32_t candidates[] = {0x05D0, 0x0627, 0x10D0, 0x0531, 0x0E01, 0x0905};
+    char32_t chosen = 0;
+    for (char32_t c : candidates) {
+        const char32_t needed[] = {c};
+        if (!font->HasGlyph(c) && Font::FindFace(needed)) {
+            chosen = c;
+            break;
+        }
+    }
+    if (chosen == 0) GTEST_SKIP() << "no installed font covers a script the default font lacks";
+    const GlyphInfo* glyph = font->GetGlyph(chosen, 32);
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_TRUE(glyph->provided);
+    EXPECT_GT(Coverage(font->GlyphBitmap(*glyph)), 10);
+    EXPECT_NE(font->GlyphBitmap(*glyph).rgba, font->GlyphBitmap(*font->GetGlyph(UNASSIGNED, 32)).rgba);
+    EXPECT_EQ(glyph->texture, font->GetGlyph(U'中', 32)->texture) << "fallback glyphs share the atlas";
+}
+
+TEST(Font, FallbackSearchesStopAtTheirLimit) {
+    const char32_t chinese[] = {U'中'};
+    auto face = Font::FindFace(chinese);
+    ASSERT_TRUE(face.has_value());
+    auto font = Font::Open(*face);
+    ASSERT_NE(font, nullptr);
+    font->SetFallbackSearchLimit(3);
+    rendertest::LogCapture log;
+    for (char32_t c = 0x10FFF0; c < 0x10FFF6; ++c) {
+        const GlyphInfo* glyph = font->GetGlyph(c, 16);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_FALSE(glyph->provided);
+    }
+    font->GetGlyph(0x10FFF0, 17); // a known miss is not searched again at another size
+    EXPECT_EQ(font->FallbackSearches(), 3);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
 TEST(GlyphAtlas, PacksWithoutOverlapAndAddsPagesWhenFull) {
     GlyphAtlas atlas(64, 3);
     struct Placed {
