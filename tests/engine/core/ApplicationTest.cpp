@@ -1,8 +1,14 @@
 #include "CoreTestSupport.h"
 
 #include "engine/core/Coroutine.h"
+#include "engine/io/Paths.h"
+#include "engine/io/PlayerPrefs.h"
+
+#include <chrono>
+#include <filesystem>
 
 #include <cmath>
+#include <unistd.h>
 
 using namespace engine;
 using namespace coretest;
@@ -68,6 +74,38 @@ TEST_F(ApplicationTest, HeadlessRunStepsTheFrameBudgetWithAFixedDeltaThenQuitsOn
     Application::Quit();
     EXPECT_EQ(quits, 1);
     Application::RemoveHook(token);
+}
+
+TEST_F(ApplicationTest, RealTimeRunPacesFramesAndMeasuresThem) {
+    ApplicationOptions o;
+    o.frames = 6;
+    Application::Init(o);
+    auto start = std::chrono::steady_clock::now();
+    Application::Run();
+    float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 5.0f / 60 * 0.9f);
+    EXPECT_EQ(Time::frameCount(), 6);
+    EXPECT_GT(Time::unscaledTime(), 0.0f);
+}
+
+TEST_F(ApplicationTest, PreferencesAreSavedOnPauseAndQuit) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("core-prefs-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    Paths::SetPersistentDataPath(dir);
+    PlayerPrefs::Reload();
+    PlayerPrefs::SetInt("volume", 3);
+    Application::SetPaused(true);
+    EXPECT_TRUE(fs::exists(dir / "prefs.json"));
+    fs::remove(dir / "prefs.json");
+    Application::SetPaused(false);
+    EXPECT_FALSE(fs::exists(dir / "prefs.json")) << "resuming saves nothing";
+    PlayerPrefs::SetInt("volume", 4);
+    Application::Quit();
+    EXPECT_TRUE(fs::exists(dir / "prefs.json"));
+    fs::remove_all(dir);
+    Paths::SetPersistentDataPath(Paths::DefaultPersistentDataPath());
+    PlayerPrefs::Reload();
 }
 
 TEST_F(ApplicationTest, FrameOrderAndTimeScale) {
