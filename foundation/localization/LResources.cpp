@@ -2,7 +2,15 @@
 
 namespace VornPlugin {
 
+using Update::ResManager;
 using Update::UResources;
+
+bool LResources::MayExist(const std::string& path, std::type_index type) {
+    ResManager& manager = ResManager::Ins();
+    if (manager.CachedObjects.count(path) > 0) return true;
+    if (manager.DownloadedFiles.count(ResManager::ResourceKey(path)) > 0) return true;
+    return engine::Resources::ResolveFile(path, engine::Resources::ExtensionsOf(type)).has_value();
+}
 
 LResources::AssetRequest LResources::LoadStreamingAsset(const std::string& path) {
     const std::string& prefix = Localization::CurrentPath();

@@ -3,7 +3,9 @@
 // underneath is UResources, so downloaded files win in both places.
 #pragma once
 
+#include "engine/io/Resources.h"
 #include "foundation/localization/Localization.h"
+#include "services/resources/ResManager.h"
 #include "services/resources/UResources.h"
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 
 namespace VornPlugin {
 
@@ -22,7 +25,7 @@ public:
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path) {
         const std::string& prefix = Localization::CurrentPath();
-        if (!prefix.empty()) {
+        if (!prefix.empty() && MayExist(prefix + path, typeid(T))) {
             if (auto found = Update::UResources::Load<T>(prefix + path)) return found;
         }
         return Update::UResources::Load<T>(path);
@@ -33,7 +36,7 @@ public:
     template <class T>
     static void LoadAsync(const std::string& path, std::function<void(std::shared_ptr<T>)> onDone) {
         const std::string& prefix = Localization::CurrentPath();
-        if (prefix.empty()) {
+        if (prefix.empty() || !MayExist(prefix + path, typeid(T))) {
             Update::UResources::LoadAsync<T>(path, std::move(onDone));
             return;
         }
@@ -55,6 +58,11 @@ public:
 
     // The downloaded file for the language path, else for the plain path.
     static std::optional<std::filesystem::path> ReqFile(const std::string& path);
+
+    // False when no loader could answer the path: nothing cached, downloaded or built in under it.
+    // Most resources have no copy in a language folder, and asking for one anyway would log a
+    // miss for every screen the game opens.
+    static bool MayExist(const std::string& path, std::type_index type);
 };
 
 } // namespace VornPlugin

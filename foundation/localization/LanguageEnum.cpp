@@ -61,16 +61,17 @@ std::optional<LanguageEnum> ParseLanguage(std::string_view text) {
     }
 
     std::string_view digits = text;
-    if (digits.front() == '+') digits.remove_prefix(1);
+    if (digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (!digits.empty() && digits.front() == '-') return std::nullopt;
+    }
     std::int32_t code = 0;
     const char* end = digits.data() + digits.size();
     auto [ptr, ec] = std::from_chars(digits.data(), end, code);
     if (ec != std::errc() || ptr != end) return std::nullopt;
-    // Only the codes the game knows: an unknown number would pick a folder that does not exist.
-    for (const auto& n : NAMES) {
-        if (static_cast<std::int32_t>(n.value) == code) return n.value;
-    }
-    return std::nullopt;
+    // Any 32-bit code parses, named or not, as stored codes always have: callers that only
+    // accept the game's languages check the value themselves.
+    return static_cast<LanguageEnum>(code);
 }
 
 } // namespace VornPlugin

@@ -35,7 +35,8 @@ const std::vector<LanguageEnum>& AllLanguages();
 std::string LanguageName(LanguageEnum lang);
 
 // A value from its name or its code in decimal, in any letter case, white space around it allowed
-// ("ZHT", " 1001\n"); nothing for a text that names no value.
+// ("ZHT", " 1001\n"). A number that fits 32 bits gives that code even when no language has it
+// ("1234"); nothing for any other text.
 std::optional<LanguageEnum> ParseLanguage(std::string_view text);
 
 } // namespace VornPlugin

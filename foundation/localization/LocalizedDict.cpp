@@ -5,10 +5,20 @@
 #include "foundation/json/Json.h"
 #include "foundation/localization/LResources.h"
 #include "foundation/localization/LocalizedUtil.h"
+#include "foundation/localization/ShowByLang.h"
+#include "foundation/localization/TextHelper.h"
 
 namespace VornPlugin {
 
 namespace Json = Data::Json;
+
+namespace {
+
+// Templates name these components only by text, so nothing in code would pull their files out of
+// the library; whoever uses the text tables gets them registered too.
+[[maybe_unused]] const bool COMPONENTS_LINKED = TextHelper::REGISTERED && ShowByLang::REGISTERED;
+
+} // namespace
 
 LocalizedDict& LocalizedDict::Ins() {
     static LocalizedDict instance;

@@ -18,6 +18,9 @@ public:
     bool show = true;
     std::vector<engine::Ref<engine::GameObject>> Targets;
 
+    // True once the type (and LanguageEnum's names) are known to templates.
+    static const bool REGISTERED;
+
     // Decides once; a later change of language does not run it again.
     void Awake() override;
 };

@@ -1,5 +1,6 @@
 #include "foundation/localization/TextHelper.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "foundation/localization/LocalizedUtil.h"
 
 namespace VornPlugin {
@@ -11,7 +12,17 @@ TextHelper::TextAccess& Access() {
     return access;
 }
 
+void RegisterMembers(engine::TypeBuilder<TextHelper>& r) {
+    r.Base<engine::Behaviour>();
+    r.Field("Key", &TextHelper::Key);
+    r.Field("OriginStringValue", &TextHelper::OriginStringValue);
+    r.Method("Restore", &TextHelper::Restore);
+    r.Method("Clean", &TextHelper::Clean);
+}
+
 } // namespace
+
+const bool TextHelper::REGISTERED = engine::TypeRegistry::Register<TextHelper>("TextHelper", &RegisterMembers);
 
 void TextHelper::SetTextAccess(TextAccess access) { Access() = std::move(access); }
 

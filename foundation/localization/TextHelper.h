@@ -21,6 +21,9 @@ public:
     };
     static void SetTextAccess(TextAccess access);
 
+    // True once the type is known to templates by the name "TextHelper".
+    static const bool REGISTERED;
+
     std::string Key;
     // The text as the template had it, for the restore action.
     std::string OriginStringValue;

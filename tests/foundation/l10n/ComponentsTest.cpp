@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "foundation/localization/LocalizedDict.h"
 #include "foundation/localization/ShowByLang.h"
 #include "foundation/localization/TextHelper.h"
@@ -162,4 +163,54 @@ TEST_F(ComponentsTest, ShowByLangIgnoresDestroyedTargetsAndLaterLanguageChanges)
 
     Localization::SetLanguage(LanguageEnum::zh);
     EXPECT_FALSE(kept->activeSelf());
+}
+
+namespace {
+
+// Finds objects among the children of one root, as a template does while it is built.
+class ChildContext : public engine::TemplateContext {
+public:
+    explicit ChildContext(GameObject* root) : root_(root) {}
+    GameObject* FindObject(const std::string& path) override {
+        if (path.empty() || path == ".") return root_;
+        for (int i = 0; i < root_->transform()->childCount(); ++i) {
+            GameObject* child = root_->transform()->GetChild(i)->gameObject();
+            if (child->name == path) return child;
+        }
+        return nullptr;
+    }
+
+private:
+    GameObject* root_;
+};
+
+} // namespace
+
+TEST_F(ComponentsTest, TemplatesCanAddAndFillBothComponentsByName) {
+    Localization::SetLanguage(LanguageEnum::zht);
+    GameObject* root = GameObject::Create("Root");
+    root->SetActive(false);
+    GameObject* flag = GameObject::Create("Flag", root->transform());
+    ChildContext ctx(root);
+
+    std::string error;
+    engine::Component* rule = engine::TypeRegistry::AddComponent(root, "ShowByLang", &error);
+    ASSERT_NE(rule, nullptr) << error;
+    EXPECT_TRUE(engine::TypeRegistry::SetFieldJson(rule, "langs", *Data::Json::JToken::Parse(R"(["zh", 1001])"), ctx, &error))
+        << error;
+    EXPECT_TRUE(engine::TypeRegistry::SetFieldJson(rule, "show", *Data::Json::JToken::Parse("[false]")->Item(0), ctx, &error)) << error;
+    EXPECT_TRUE(engine::TypeRegistry::SetFieldJson(rule, "Targets", *Data::Json::JToken::Parse(R"(["Flag"])"), ctx, &error))
+        << error;
+
+    GameObject* label = GameObject::Create("Label", root->transform());
+    auto* text = label->AddComponent<FakeText>();
+    engine::Component* helper = engine::TypeRegistry::AddComponent(label, "TextHelper", &error);
+    ASSERT_NE(helper, nullptr) << error;
+    EXPECT_TRUE(engine::TypeRegistry::SetFieldJson(helper, "Key", *Data::Json::JToken::Parse(R"(["K_TITLE"])")->Item(0), ctx, &error))
+        << error;
+    EXPECT_TRUE(engine::TypeRegistry::HasMethod(helper, "Restore"));
+
+    root->SetActive(true);
+    EXPECT_FALSE(flag->activeSelf()); // zht is listed and show is false
+    EXPECT_EQ(text->text, "Shop");
 }

@@ -43,6 +43,19 @@ TEST_F(LResourcesTest, LoadTriesTheLanguageFolderThenThePlainPath) {
     }
 }
 
+TEST_F(LResourcesTest, AResourceWithoutALanguageCopyLogsNoMissForTheLanguageFolder) {
+    Localization::SetLanguage(LanguageEnum::zh);
+    l10ntest::LogRecorder log;
+    EXPECT_NE(LResources::Load<engine::TextAsset>("UI/Menu/OnlyPlain"), nullptr);
+    bool answered = false;
+    LResources::LoadAsync<engine::TextAsset>("UI/Menu/OnlyPlain", [&](std::shared_ptr<engine::TextAsset> asset) {
+        answered = asset != nullptr;
+    });
+    l10ntest::DrainAll();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "zh/"), 0);
+}
+
 TEST_F(LResourcesTest, EachCallReadsTheLanguageOfThatMoment) {
     Localization::SetLanguage(LanguageEnum::zh);
     const auto zh = LResources::Load<engine::TextAsset>("UI/Menu/ShopDialog");

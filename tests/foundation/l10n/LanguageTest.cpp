@@ -27,8 +27,8 @@ TEST(LanguageEnumTest, ParsesNamesAndCodesInAnyCaseAndRefusesTheRest) {
         {" en\r\n", LanguageEnum::en},  {"1001", LanguageEnum::zht},    {"2000", LanguageEnum::en},
         {"+1000", LanguageEnum::zh},    {"30000", LanguageEnum::nl},    {"UNKONWN", LanguageEnum::unkonwn},
         {"0", LanguageEnum::unkonwn},   {"", std::nullopt},             {"  \n", std::nullopt},
-        {"klingon", std::nullopt},      {"zh t", std::nullopt},         {"1234", std::nullopt},
-        {"1001x", std::nullopt},        {"99999999999", std::nullopt},  {"zh-CN", std::nullopt},
+        {"klingon", std::nullopt},      {"zh t", std::nullopt},         {"1234", static_cast<LanguageEnum>(1234)},
+        {"1001x", std::nullopt},        {"-7", static_cast<LanguageEnum>(-7)}, {"+-7", std::nullopt},        {"99999999999", std::nullopt},  {"zh-CN", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseLanguage(c.text), c.expected) << '"' << c.text << '"';
