@@ -144,11 +144,25 @@ public:
 	// segment that could not be followed.
 	virtual JTokenPtr Get(std::string_view path);
 
-	// Enumerations numbered like AsInt / OptInt.
+	// Enumerations numbered like AsInt / OptInt / GetInt.
 	template <class E>
 	E AsEnum() const { return static_cast<E>(AsInt()); }
 	template <class E>
 	E OptEnum(E def) const { return static_cast<E>(OptInt(static_cast<int32_t>(def))); }
+	template <class E>
+	std::optional<E> GetEnum() const {
+		std::optional<int32_t> number = GetInt();
+		return number ? std::optional<E>(static_cast<E>(*number)) : std::nullopt;
+	}
+
+	// Explicit conversions through the strict accessors (the optional forms are the Get members:
+	// a conversion to std::optional would be taken over by optional's own converting constructor).
+	explicit operator std::string() const { return AsString(); }
+	explicit operator bool() const { return AsBool(); }
+	explicit operator int32_t() const { return AsInt(); }
+	explicit operator int64_t() const { return AsLong(); }
+	explicit operator float() const { return AsFloat(); }
+	explicit operator double() const { return AsDouble(); }
 
 	// Turns a plain value into a node: null pointers and empty optionals give JNull, nodes pass
 	// through, strings/bools/numbers give value nodes, other ranges give a JArray.

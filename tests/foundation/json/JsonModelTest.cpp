@@ -396,6 +396,14 @@ TEST(JsonModel, CreateFromPlainValues) {
 	EXPECT_EQ(JToken::Create(node), node);
 	EXPECT_EQ(JToken::Create(node)->AsEnum<Color>(), Color::Blue);
 	EXPECT_EQ(JNull().OptEnum(Color::Blue), Color::Blue);
+	EXPECT_EQ(JInt(0).GetEnum<Color>(), Color::Red);
+	EXPECT_EQ(JString("2").GetEnum<Color>(), std::nullopt);
+
+	// Explicit conversions go through the strict accessors.
+	EXPECT_EQ(static_cast<std::string>(JString("s")), "s");
+	EXPECT_EQ(static_cast<int32_t>(JDouble(2.9)), 2);
+	EXPECT_EQ(static_cast<float>(JInt(5)), 5.f);
+	EXPECT_THROW(static_cast<void>(static_cast<bool>(JInt(1))), JInvalidTypeException);
 
 	struct Opaque {};
 	try {
