@@ -89,6 +89,35 @@ void PixelBuffer::SetPixel(int x, int y, PixelRGBA c) {
     p[3] = c.a;
 }
 
+void PixelBuffer::BleedIntoTransparent() {
+    if (Empty()) return;
+    const std::vector<std::uint8_t> source = rgba; // neighbours are read from the unchanged image
+    auto at = [&](int x, int y) { return &source[(static_cast<std::size_t>(y) * width + x) * 4]; };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (at(x, y)[3] != 0) continue;
+            unsigned r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                    const std::uint8_t* p = at(nx, ny);
+                    if (p[3] == 0) continue;
+                    r += p[0];
+                    g += p[1];
+                    b += p[2];
+                    ++n;
+                }
+            }
+            if (n == 0) continue;
+            std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            out[0] = static_cast<std::uint8_t>((r + n / 2) / n);
+            out[1] = static_cast<std::uint8_t>((g + n / 2) / n);
+            out[2] = static_cast<std::uint8_t>((b + n / 2) / n);
+        }
+    }
+}
+
 std::optional<PixelBuffer> PixelBuffer::Decode(const std::string& bytes, const std::string& what) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         Log::Warning("Image: cannot decode " + what + ": no data");

@@ -34,6 +34,11 @@ struct PixelBuffer {
     // warning naming `what` when the bytes do not decode or the image is larger than 8192 pixels
     // a side or 32 megapixels (a PNG's stated size is checked before anything is decoded).
     static std::optional<PixelBuffer> Decode(const std::string& bytes, const std::string& what = "image");
+    // Gives each fully transparent pixel next to a visible one the average colour of its visible
+    // neighbours (alpha stays 0), so filtering at a sprite's edge blends toward its own colour
+    // instead of darkening toward the black that image files store in empty pixels.
+    void BleedIntoTransparent();
+
     // PNG bytes of the buffer; empty on failure (logged).
     std::string EncodePNG() const;
     // Writes the buffer as a PNG file; false and one logged error on failure.

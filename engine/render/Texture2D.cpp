@@ -51,6 +51,7 @@ std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, const st
 std::shared_ptr<Texture2D> Texture2D::FromEncoded(const std::string& bytes, const std::string& name) {
     auto decoded = PixelBuffer::Decode(bytes, name.empty() ? "texture" : "texture \"" + name + "\"");
     if (!decoded) return nullptr;
+    decoded->BleedIntoTransparent();
     auto texture = std::make_shared<Texture2D>(std::move(*decoded));
     texture->name = name;
     return texture;

@@ -35,6 +35,8 @@ public:
         return FromPixels(width, height, rgba.data(), rgba.size());
     }
     // From PNG (or JPEG) bytes or a file; nullptr and one logged warning when it does not decode.
+    // Empty pixels at the edges of what is drawn take their neighbours' colour (see
+    // PixelBuffer::BleedIntoTransparent); visible pixels are kept exactly.
     static std::shared_ptr<Texture2D> FromEncoded(const std::string& bytes, const std::string& name = "");
     static std::shared_ptr<Texture2D> FromFile(const std::filesystem::path& path);
 

@@ -400,3 +400,22 @@ TEST(Texture2D, EncodedRoundTripKeepsEveryPixel) {
     EXPECT_EQ(texture->name, "round");
     EXPECT_EQ(texture->Pixels().rgba, image.rgba);
 }
+
+TEST(Texture2D, EmptyPixelsBesideVisibleOnesTakeTheirColour) {
+    // Row: red, empty, empty, empty, blue; second row all empty except under the red.
+    PixelBuffer image(5, 2, {0, 0, 0, 0});
+    image.SetPixel(0, 0, RED);
+    image.SetPixel(4, 0, {0, 0, 255, 100});
+    image.SetPixel(0, 1, {255, 0, 0, 255});
+    auto texture = Texture2D::FromEncoded(image.EncodePNG());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetPixel(0, 0), RED) << "visible pixels are exact";
+    EXPECT_EQ(texture->GetPixel(4, 0), (PixelRGBA{0, 0, 255, 100}));
+    EXPECT_EQ(texture->GetPixel(1, 0), (PixelRGBA{255, 0, 0, 0}));
+    EXPECT_EQ(texture->GetPixel(1, 1), (PixelRGBA{255, 0, 0, 0}));
+    EXPECT_EQ(texture->GetPixel(3, 1), (PixelRGBA{0, 0, 255, 0}));
+    EXPECT_EQ(texture->GetPixel(2, 0), (PixelRGBA{0, 0, 0, 0})) << "no visible neighbour";
+    // Raw pixels (QR codes) are kept as given.
+    auto raw = Texture2D::FromPixels(image.width, image.height, image.rgba);
+    EXPECT_EQ(raw->GetPixel(1, 0), (PixelRGBA{0, 0, 0, 0}));
+}
