@@ -13,11 +13,14 @@ void Behaviour::SetEnabled(bool value) {
     World::Sync(this);
 }
 
+bool Behaviour::CanStartCoroutine() const {
+    if (isActiveAndEnabled()) return true;
+    Log::Warning("Coroutine couldn't be started because " + GetName() + " is not active and enabled");
+    return false;
+}
+
 CoroutineHandle Behaviour::StartCoroutine(Coroutine routine) {
-    if (!isActiveAndEnabled()) {
-        Log::Warning("Coroutine couldn't be started because " + GetName() + " is not active and enabled");
-        return {};
-    }
+    if (!CanStartCoroutine()) return {};
     return CoroutineScheduler::Start(this, std::move(routine));
 }
 

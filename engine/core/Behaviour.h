@@ -9,6 +9,8 @@
 #include "engine/core/Coroutine.h"
 
 #include <cstddef>
+#include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -42,6 +44,15 @@ public:
     // Runs the coroutine at once up to its first wait. Refused (logged, empty handle) when the
     // behaviour is not active and enabled.
     CoroutineHandle StartCoroutine(Coroutine routine);
+    // Starts a coroutine lambda (or other callable returning Coroutine), keeping the callable and
+    // its captures alive until the coroutine ends.
+    template <class F, std::enable_if_t<std::is_invocable_r_v<Coroutine, F&>, int> = 0>
+    CoroutineHandle StartCoroutine(F&& fn) {
+        if (!CanStartCoroutine()) return {};
+        auto holder = std::make_shared<std::decay_t<F>>(std::forward<F>(fn));
+        Coroutine routine = (*holder)();
+        return CoroutineScheduler::Start(this, std::move(routine), std::move(holder));
+    }
     void StopCoroutine(CoroutineHandle handle);
     void StopAllCoroutines();
 
@@ -50,6 +61,7 @@ public:
 
 private:
     friend struct World;
+    bool CanStartCoroutine() const;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;

@@ -25,6 +25,7 @@ struct CoroutineTask {
     bool running = false;
     bool failed = false;
     bool ended = false;
+    std::shared_ptr<void> keepAlive;
 
     void DestroyFrames() {
         // Innermost first: each outer frame only holds a released handle to the inner one.
@@ -32,6 +33,7 @@ struct CoroutineTask {
             stack.back().destroy();
             stack.pop_back();
         }
+        keepAlive.reset();
     }
 };
 
@@ -166,13 +168,16 @@ void detail::SetWait(Coroutine::Handle h, WaitKind kind, float seconds, std::fun
     task->wait = kind;
     task->frame = Time::frameCount();
     task->pred = std::move(pred);
+    // A negative wait is over at once; one of NaN would silently never end: both count as none.
+    if (!(seconds >= 0.0f)) seconds = 0.0f;
     if (kind == WaitKind::Seconds) task->until = static_cast<double>(Time::time()) + seconds;
     if (kind == WaitKind::Realtime) task->until = static_cast<double>(Time::unscaledTime()) + seconds;
 }
 
-CoroutineHandle CoroutineScheduler::Start(Behaviour* owner, Coroutine routine) {
+CoroutineHandle CoroutineScheduler::Start(Behaviour* owner, Coroutine routine, std::shared_ptr<void> keepAlive) {
     if (!routine.Valid()) return {};
     auto task = std::make_unique<CoroutineTask>();
+    task->keepAlive = std::move(keepAlive);
     task->id = State().nextId++;
     task->owner = owner;
     task->ownerLife = owner ? owner->Life() : nullptr;

@@ -3,12 +3,14 @@
 // A coroutine runs at once up to its first wait, then resumes in the frame's coroutine phase
 // (after Update). It ends, with its frame freed, when it returns, throws (logged), is stopped,
 // or its behaviour is disabled or destroyed. Capture nothing by reference that may die first:
-// member functions and plain parameters are the safe shapes (never a capturing lambda).
+// member functions and plain parameters are safe; a lambda is safe only when handed to
+// StartCoroutine itself (not called first), which keeps the lambda alive as long as its frame.
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace engine {
 
@@ -116,7 +118,8 @@ struct WaitWhile {
 // The frame loop's side of coroutines; game code goes through Behaviour.
 class CoroutineScheduler {
 public:
-    static CoroutineHandle Start(Behaviour* owner, Coroutine routine);
+    // `keepAlive` (the lambda a coroutine came from) is released after the frame is freed.
+    static CoroutineHandle Start(Behaviour* owner, Coroutine routine, std::shared_ptr<void> keepAlive = nullptr);
     static void Stop(CoroutineHandle handle);
     static void StopAll(Behaviour* owner);
     static bool IsRunning(CoroutineHandle handle);

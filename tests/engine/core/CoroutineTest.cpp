@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -221,6 +222,33 @@ TEST_F(CoroutineTest, ThrowInsideANestedCoroutineEndsTheWholeSequenceAndIsLogged
     EXPECT_EQ(exceptions, 1);
     EXPECT_EQ(r->steps, 0);
     EXPECT_EQ(CoroutineScheduler::Count(), 0);
+}
+
+TEST_F(CoroutineTest, LambdaCapturesLiveAsLongAsTheirCoroutine) {
+    auto shared = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = shared;
+    r->StartCoroutine([shared, this]() -> Coroutine {
+        FrameGuard g;
+        for (int i = 0; i < 3; ++i) {
+            co_await WaitForSeconds(0.1f);
+            ++*shared; // the capture is still there after the caller's lambda went away
+            ++r->steps;
+        }
+    });
+    shared.reset();
+    EXPECT_FALSE(watch.expired());
+    Frames(30);
+    EXPECT_EQ(r->steps, 3);
+    EXPECT_TRUE(watch.expired()) << "released when the coroutine ended";
+}
+
+TEST_F(CoroutineTest, BadWaitLengthsCountAsNone) {
+    for (float bad : {-1.0f, NAN}) {
+        r->StartCoroutine(r->Scaled(bad));
+        r->StartCoroutine(r->Realtime(bad));
+    }
+    Frames(1);
+    EXPECT_EQ(r->steps, 4);
 }
 
 TEST_F(CoroutineTest, ShutdownFreesSuspendedFrames) {
