@@ -79,31 +79,34 @@ bool IsTableFile(const fs::path& file) {
     return langFolder && (stem == "LumetText" || stem == "ScriptText" || stem == "UIPrefabText");
 }
 
-// Keys set on text-helper components anywhere in a template: an object naming the component type
-// beside its "Key", or a member named after the component holding the fields.
+// Keys set on text-helper components anywhere in a template: a component entry
+// {"type": "TextHelper", "fields": {"Key": ...}} (the Key may also stand beside the type).
 void CollectTemplateKeys(const Json::JTokenPtr& node, std::set<std::string>& keys) {
     if (!node) return;
     if (node->IsObject()) {
         const auto object = node->AsObject();
-        bool isHelper = false;
-        for (const auto& [name, value] : *object) {
-            if (value && value->IsString() && value->AsString() == "TextHelper") isHelper = true;
-        }
-        if (isHelper) {
-            if (const Json::JToken* key = object->Find("Key"); key && key->IsString() && !key->AsString().empty()) {
-                keys.insert(key->AsString());
+        const Json::JToken* type = object->Find("type");
+        if (type && type->IsString() && type->AsString() == "TextHelper") {
+            const Json::JToken* key = object->Find("Key");
+            if (const Json::JToken* fields = object->Find("fields"); fields && fields->IsObject()) {
+                if (const Json::JToken* inner = const_cast<Json::JToken*>(fields)->AsObject()->Find("Key")) key = inner;
             }
+            if (key && key->IsString() && !key->AsString().empty()) keys.insert(key->AsString());
         }
-        for (const auto& [name, value] : *object) {
-            if (name == "TextHelper" && value && value->IsObject()) {
-                const Json::JToken* key = value->AsObject()->Find("Key");
-                if (key && key->IsString() && !key->AsString().empty()) keys.insert(key->AsString());
-            }
-            CollectTemplateKeys(value, keys);
-        }
+        for (const auto& [name, value] : *object) CollectTemplateKeys(value, keys);
     } else if (node->IsArray()) {
         for (const auto& item : *node->AsArray()) CollectTemplateKeys(item, keys);
     }
+}
+
+std::set<std::string> TemplateKeysOf(const fs::path& file) {
+    std::set<std::string> keys;
+    try {
+        CollectTemplateKeys(Json::JToken::Parse(ReadText(file)), keys);
+    } catch (const std::exception&) {
+        // not our file to judge; the template checks report it
+    }
+    return keys;
 }
 
 struct UsedKey {
@@ -126,11 +129,15 @@ std::vector<UsedKey> KeysUsedInTheSourceTree() {
             const std::string ext = entry.path().extension().string();
             if (ext != ".cpp" && ext != ".h" && ext != ".inl") continue;
             const std::string text = ReadText(entry.path());
+            // Regular expressions are slow over a whole tree: only files that could match get them.
+            const bool callsT = text.find("Localized") != std::string::npos || text.find("::T(") != std::string::npos;
+            const bool namesConstant = text.find("LString::") != std::string::npos;
+            if (!callsT && !namesConstant) continue;
             const std::string where = fs::relative(entry.path(), l10ntest::SourceRoot()).string();
             for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
                 used.push_back({(*it)[1].str(), where});
             }
-            if (ext != ".cpp") continue;
+            if (!namesConstant) continue;
             for (auto it = std::sregex_iterator(text.begin(), text.end(), constant); it != std::sregex_iterator(); ++it) {
                 if (!notKeys.count((*it)[1].str())) used.push_back({(*it)[1].str(), where});
             }
@@ -138,22 +145,20 @@ std::vector<UsedKey> KeysUsedInTheSourceTree() {
     }
     for (const auto& entry : fs::recursive_directory_iterator(ResourcesRoot())) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json" || IsTableFile(entry.path())) continue;
-        Json::JTokenPtr root;
-        try {
-            root = Json::JToken::Parse(ReadText(entry.path()));
-        } catch (const std::exception&) {
-            continue; // not our file to judge; the template checks report it
-        }
-        std::set<std::string> keys;
-        CollectTemplateKeys(root, keys);
         const std::string where = fs::relative(entry.path(), l10ntest::SourceRoot()).string();
-        for (const auto& key : keys) used.push_back({key, where});
+        for (const auto& key : TemplateKeysOf(entry.path())) used.push_back({key, where});
     }
     for (const char* key : LString::AllKeys()) used.push_back({key, "LString"});
     return used;
 }
 
 } // namespace
+
+// The check below is only as good as its template scan: it must find keys however deep they sit.
+TEST(TextTablesTest, TheTemplateScanFindsEveryTextHelperKey) {
+    const auto keys = TemplateKeysOf(l10ntest::FixtureAssets().parent_path() / "Sample.json");
+    EXPECT_EQ(keys, (std::set<std::string>{"Sample_Title", "Sample_Body_Button_Text"}));
+}
 
 TEST(TextTablesTest, EveryUsedKeyHasATextInEveryLanguage) {
     const auto used = KeysUsedInTheSourceTree();
