@@ -330,6 +330,19 @@ GameObject* Template::Instantiate(Transform* parent) const {
     return Build(*root_, parent, path_.empty() ? RootName() : path_);
 }
 
+std::vector<std::string> Template::Check(const JObject& json) {
+    std::vector<std::string> problems;
+    auto token = Log::AddListener([&problems](LogLevel level, const std::string& line) {
+        if (level >= LogLevel::Warning) problems.push_back(line);
+    });
+    GameObject* holder = GameObject::Create("TemplateCheck");
+    holder->SetActive(false);
+    Instantiate(json, holder->transform());
+    Object::DestroyImmediate(holder);
+    Log::RemoveListener(token);
+    return problems;
+}
+
 std::vector<GameObject*> Template::InstantiateScene(const JObject& json) {
     auto& scene = const_cast<JObject&>(json);
     std::string name = "scene";
@@ -371,6 +384,7 @@ struct Cloner {
     GameObject* Copy(GameObject* src, Transform* parent) {
         std::unique_ptr<Transform> t;
         std::string kind = src->transform()->Kind();
+        if (kind.empty() && src->transform()->IsRectTransform()) kind = "RectTransform";
         if (!kind.empty()) t = Transform::CreateKind(kind);
         GameObject* g = GameObject::Create(src->name, std::move(t), nullptr);
         Builder::SetBuilding(g, true);

@@ -47,6 +47,11 @@ public:
     static GameObject* Instantiate(const VornPlugin::Data::Json::JObject& json, Transform* parent = nullptr);
     GameObject* Instantiate(Transform* parent = nullptr) const;
 
+    // Every problem the template would log when built (unknown types, fields, kinds, bad values,
+    // missing paths and nested templates), found by building it under an inactive holder so no
+    // component wakes; empty when it is clean.
+    static std::vector<std::string> Check(const VornPlugin::Data::Json::JObject& json);
+
     // A scene file: { "name": "Menu", "objects": [ {...object...}, ... ] }, each object built as a
     // root; paths in a scene start with a root's name ("Canvas/Panel/Button").
     static std::vector<GameObject*> InstantiateScene(const VornPlugin::Data::Json::JObject& json);

@@ -134,6 +134,16 @@ TEST_F(TemplateTest, BadEntriesAreLoggedAndSkipped) {
     EXPECT_NE(root->transform()->Find("Kid"), nullptr);
 }
 
+TEST_F(TemplateTest, CheckReportsProblemsWithoutWakingAnything) {
+    auto bad = Parse(R"({ "name": "X", "components": [ { "type": "Label", "fields": { "nope": 1 } },
+                                                      { "type": "Ghost" } ] })");
+    EXPECT_EQ(Template::Check(*bad).size(), 2u);
+    EXPECT_TRUE(Template::Check(*Parse(DIALOG)).empty());
+    EXPECT_TRUE(Take().empty()) << "no Awake, no OnDestroy";
+    Frames(1);
+    EXPECT_TRUE(GameObject::GetRootObjects().empty());
+}
+
 TEST_F(TemplateTest, MissingTemplateGivesNull) {
     GameObject* g = nullptr;
     auto errors = Errors([&] { g = Template::Instantiate("No/Such/Template"); });
