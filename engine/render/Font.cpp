@@ -1,6 +1,7 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/json/Utf.h"
@@ -21,6 +22,22 @@ bool EnsureTtf() {
         return false;
     }
     return true;
+}
+
+struct RebuiltListeners {
+    std::uint64_t next = 1;
+    std::vector<std::pair<std::uint64_t, Font::TextureRebuiltListener>> list;
+};
+
+RebuiltListeners& Listeners() {
+    static RebuiltListeners listeners;
+    return listeners;
+}
+
+// Every living font, to tell those sharing an emptied atlas.
+std::vector<Font*>& LiveFonts() {
+    static auto* fonts = new std::vector<Font*>();
+    return *fonts;
 }
 
 std::uint64_t GlyphKey(char32_t codepoint, int size) {
@@ -102,10 +119,13 @@ std::shared_ptr<Font> Font::Open(const FontFace& face, GlyphAtlas* atlas) {
     font->atlas_ = atlas ? atlas : &GlyphAtlas::Shared();
     // Opening one size proves the file is a usable font.
     if (font->AtSize(16) == nullptr) return nullptr;
+    LiveFonts().push_back(font.get());
     return font;
 }
 
 Font::~Font() {
+    auto& fonts = LiveFonts();
+    fonts.erase(std::remove(fonts.begin(), fonts.end(), this), fonts.end());
     for (auto& [size, handle] : sizes_) TTF_CloseFont(handle);
 }
 
@@ -141,9 +161,23 @@ bool Font::HasGlyph(char32_t codepoint) {
 const GlyphInfo* Font::GetGlyph(char32_t codepoint, int pixelSize) {
     pixelSize = std::clamp(pixelSize, MIN_SIZE, MAX_SIZE);
     std::uint64_t key = GlyphKey(codepoint, pixelSize);
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end() && (it->second.page < 0 || it->second.generation == atlas_->Generation())) {
+        return &it->second;
+    }
     TTF_Font* handle = AtSize(pixelSize);
-    if (handle == nullptr) return nullptr;
+    if (handle == nullptr) return it == glyphs_.end() ? nullptr : &it->second;
+    if (it != glyphs_.end()) {
+        // Its bitmap went with an emptied atlas: draw it again in place, so pointers held by
+        // earlier layouts stay valid.
+        it->second = RasteriseWithFallback(codepoint, pixelSize, handle);
+        return &it->second;
+    }
+    GlyphInfo glyph = RasteriseWithFallback(codepoint, pixelSize, handle);
+    return &glyphs_.emplace(key, std::move(glyph)).first->second;
+}
+
+GlyphInfo Font::RasteriseWithFallback(char32_t codepoint, int pixelSize, TTF_Font* handle) {
     Font* source = this;
     if (codepoint >= 0x20 && TTF_GlyphIsProvided32(handle, static_cast<Uint32>(codepoint)) == 0) {
         if (Font* fallback = FallbackFor(codepoint)) {
@@ -153,8 +187,38 @@ const GlyphInfo* Font::GetGlyph(char32_t codepoint, int pixelSize) {
             }
         }
     }
-    auto [it, inserted] = glyphs_.emplace(key, source->Rasterise(handle, codepoint, pixelSize));
-    return &it->second;
+    const std::uint64_t before = atlas_->Generation();
+    GlyphInfo glyph = source->Rasterise(handle, codepoint, pixelSize);
+    if (atlas_->Generation() != before) NotifyAtlasReset();
+    return glyph;
+}
+
+
+std::uint64_t Font::AddTextureRebuiltListener(TextureRebuiltListener listener) {
+    auto& listeners = Listeners();
+    listeners.list.emplace_back(listeners.next, std::move(listener));
+    return listeners.next++;
+}
+
+void Font::RemoveTextureRebuiltListener(std::uint64_t token) {
+    auto& list = Listeners().list;
+    list.erase(std::remove_if(list.begin(), list.end(), [token](const auto& entry) { return entry.first == token; }),
+               list.end());
+}
+
+void Font::NotifyAtlasReset() {
+    for (Font* font : LiveFonts()) {
+        if (font->atlas_ != atlas_) continue;
+        // Later, from the frame: the reset happened in the middle of someone's layout.
+        MainThreadQueue::Post([weak = font->weak_from_this()] {
+            auto alive = weak.lock();
+            if (!alive) return;
+            auto listeners = Listeners().list; // a listener may add or remove listeners
+            for (auto& [token, listener] : listeners) {
+                if (listener) listener(*alive);
+            }
+        });
+    }
 }
 
 Font* Font::FallbackFor(char32_t codepoint) {
@@ -225,7 +289,14 @@ GlyphInfo Font::Rasterise(TTF_Font* handle, char32_t codepoint, int pixelSize) {
         glyph.height = y1 - y0 + 1;
         glyph.left = x0 - penX;
         glyph.top = baselineY - y0;
-        if (auto slot = atlas_->Allocate(glyph.width, glyph.height)) {
+        auto slot = atlas_->Allocate(glyph.width, glyph.height);
+        if (!slot && glyph.width + GlyphAtlas::PADDING <= atlas_->PageSize() &&
+            glyph.height + GlyphAtlas::PADDING <= atlas_->PageSize()) {
+            atlas_->Reset();
+            slot = atlas_->Allocate(glyph.width, glyph.height);
+        }
+        if (!slot) Log::Warning("Font: a glyph larger than a glyph atlas page is left out");
+        if (slot) {
             // Only the alpha matters: the atlas is white, the vertex colour gives the text colour.
             std::vector<std::uint8_t> block(static_cast<std::size_t>(glyph.width) * glyph.height * 4, 255);
             for (int y = 0; y < glyph.height; ++y) {
@@ -238,6 +309,7 @@ GlyphInfo Font::Rasterise(TTF_Font* handle, char32_t codepoint, int pixelSize) {
             glyph.page = slot->page;
             glyph.atlasX = slot->x;
             glyph.atlasY = slot->y;
+            glyph.generation = atlas_->Generation();
             glyph.texture = atlas_->Page(slot->page);
             const float size = static_cast<float>(atlas_->PageSize());
             glyph.u0 = slot->x / size;

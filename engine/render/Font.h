@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,12 +50,19 @@ struct GlyphInfo {
     int width = 0, height = 0; // bitmap size; zero for blank glyphs such as a space
     int page = -1;             // atlas page, -1 when there is no bitmap
     int atlasX = 0, atlasY = 0;
+    std::uint64_t generation = 0;       // the atlas generation the bitmap was placed in
     std::shared_ptr<Texture2D> texture; // the atlas page
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0; // texture coordinates of the bitmap (v down)
 };
 
-class Font {
+class Font : public std::enable_shared_from_this<Font> {
 public:
+    // Told (on a later MainThreadQueue drain) that the font's glyph texture was emptied and glyphs
+    // laid out before no longer show: texts using the font lay themselves out again.
+    using TextureRebuiltListener = std::function<void(Font& font)>;
+    static std::uint64_t AddTextureRebuiltListener(TextureRebuiltListener listener);
+    static void RemoveTextureRebuiltListener(std::uint64_t token);
+
     // The first installed outline font (in the configuration's order of preference, with the
     // family and regular weight asked for) whose character set holds every code point given.
     static std::optional<FontFace> FindFace(std::span<const char32_t> mustCover, const std::string& preferredFamily = "");
@@ -75,8 +83,8 @@ public:
     static constexpr int MIN_SIZE = 1;
     static constexpr int MAX_SIZE = 256;
 
-    // The glyph at the size, rasterised into the atlas on first use; the pointer stays valid for
-    // the font's life. A character this font lacks is taken from another installed font that
+    // The glyph at the size, rasterised into the atlas on first use (and again after the atlas
+    // was emptied); the pointer stays valid for the font's life. A character this font lacks is taken from another installed font that
     // covers it (found once per character); with none, the missing-glyph shape is drawn and
     // `provided` is false. nullptr only when the font cannot be used at that size.
     const GlyphInfo* GetGlyph(char32_t codepoint, int pixelSize);
@@ -98,6 +106,8 @@ private:
     TTF_Font* AtSize(int pixelSize);
     Font* FallbackFor(char32_t codepoint);
     GlyphInfo Rasterise(TTF_Font* font, char32_t codepoint, int pixelSize);
+    GlyphInfo RasteriseWithFallback(char32_t codepoint, int pixelSize, TTF_Font* handle);
+    void NotifyAtlasReset();
 
     FontFace face_;
     GlyphAtlas* atlas_ = nullptr;

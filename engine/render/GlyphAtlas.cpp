@@ -50,12 +50,22 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Allocate(int w, int h) {
     for (int i = 0; i < PageCount(); ++i) {
         if (auto slot = AllocateIn(i, w, h)) return slot;
     }
-    if (PageCount() >= maxPages_) {
-        Log::Warning("GlyphAtlas: every page is full; a glyph is left out");
-        return std::nullopt;
-    }
+    if (PageCount() >= maxPages_) return std::nullopt;
     AddPage();
     return AllocateIn(PageCount() - 1, w, h);
+}
+
+void GlyphAtlas::Reset() {
+    const std::vector<std::uint8_t> empty(static_cast<std::size_t>(pageSize_) * pageSize_ * 4, 255);
+    std::vector<std::uint8_t> clear = empty;
+    for (std::size_t i = 3; i < clear.size(); i += 4) clear[i] = 0;
+    for (PageState& page : pages_) {
+        page.texture->WriteBlock(0, 0, pageSize_, pageSize_, clear.data(), pageSize_ * 4);
+        page.shelves.clear();
+        page.nextY = 0;
+    }
+    ++generation_;
+    Log::Info("GlyphAtlas: every page was full; the glyphs are drawn again");
 }
 
 void GlyphAtlas::Write(const Slot& slot, int w, int h, const std::uint8_t* rgba, int rowBytes) {

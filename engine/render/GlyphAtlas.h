@@ -1,6 +1,8 @@
 // GlyphAtlas: the texture pages that every font's rasterised glyphs share, so a line of text is
 // drawn from one texture as one quad per character. Glyphs are packed into rows ("shelves") of
-// similar height; a new page is added when the pages are full.
+// similar height; a new page is added when the pages are full, and when the last page allowed is
+// full the atlas is emptied and glyphs are drawn again as they are asked for (fonts then send
+// their texture-rebuilt notice, so texts lay themselves out again).
 #pragma once
 
 #include <cstdint>
@@ -26,9 +28,13 @@ public:
         int page = 0;
         int x = 0, y = 0; // top-left corner of the glyph's pixels in the page
     };
-    // Room for a w x h bitmap; nullopt when it can never fit (larger than a page, or every page
-    // allowed is full).
+    // Room for a w x h bitmap; nullopt when it does not fit (larger than a page, or every page
+    // allowed is full: the caller may Reset and try again).
     std::optional<Slot> Allocate(int w, int h);
+    // Empties every page (they stay allocated) and starts a new generation.
+    void Reset();
+    // Changes with every Reset; glyphs placed in an older generation are gone.
+    std::uint64_t Generation() const { return generation_; }
     // Copies RGBA rows into the slot's pixels.
     void Write(const Slot& slot, int w, int h, const std::uint8_t* rgba, int rowBytes);
 
@@ -51,6 +57,7 @@ private:
 
     int pageSize_;
     int maxPages_;
+    std::uint64_t generation_ = 1;
     std::vector<PageState> pages_;
 };
 

@@ -2,6 +2,7 @@
 // atlas as real shapes (not the missing-glyph box), and the atlas packs without overlaps.
 #include "RenderTestSupport.h"
 
+#include "engine/core/MainThreadQueue.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Material.h"
@@ -173,6 +174,54 @@ TEST(Font, FallbackSearchesStopAtTheirLimit) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
+TEST(Font, AFullAtlasIsEmptiedAndFontsAreToldToLayOutAgain) {
+    const char32_t chinese[] = {U'中'};
+    auto face = Font::FindFace(chinese);
+    ASSERT_TRUE(face.has_value());
+    GlyphAtlas atlas(64, 1); // room for a handful of glyphs
+    auto font = Font::Open(*face, &atlas);
+    ASSERT_NE(font, nullptr);
+    MainThreadQueue::Clear();
+    std::vector<Font*> told;
+    auto token = Font::AddTextureRebuiltListener([&](Font& f) { told.push_back(&f); });
+
+    const GlyphInfo* first = font->GetGlyph(U'中', 24);
+    ASSERT_NE(first, nullptr);
+    ASSERT_GE(first->page, 0);
+    const PixelBuffer firstBitmap = font->GlyphBitmap(*first);
+    const std::uint64_t generation = atlas.Generation();
+    for (char32_t c = 0x4E00; c < 0x4E00 + 12; ++c) {
+        const GlyphInfo* glyph = font->GetGlyph(c, 24);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_GE(glyph->page, 0) << "a glyph is never left out while it fits a page";
+    }
+    EXPECT_GT(atlas.Generation(), generation);
+    EXPECT_EQ(atlas.PageCount(), 1);
+    EXPECT_TRUE(told.empty()) << "told from the frame, not in the middle of a layout";
+    MainThreadQueue::Drain();
+    ASSERT_FALSE(told.empty());
+    for (Font* f : told) EXPECT_EQ(f, font.get());
+
+    // The earlier glyph is drawn again in place when asked for.
+    const GlyphInfo* again = font->GetGlyph(U'中', 24);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->generation, atlas.Generation());
+    EXPECT_EQ(font->GlyphBitmap(*again).rgba, firstBitmap.rgba);
+
+    // Removed listeners hear nothing; a font gone before the drain is not reported.
+    Font::RemoveTextureRebuiltListener(token);
+    told.clear();
+    for (char32_t c = 0x4F00; c < 0x4F00 + 12; ++c) font->GetGlyph(c, 24);
+    MainThreadQueue::Drain();
+    EXPECT_TRUE(told.empty());
+    token = Font::AddTextureRebuiltListener([&](Font& f) { told.push_back(&f); });
+    for (char32_t c = 0x5000; c < 0x5000 + 12; ++c) font->GetGlyph(c, 24);
+    font.reset();
+    MainThreadQueue::Drain();
+    EXPECT_TRUE(told.empty());
+    Font::RemoveTextureRebuiltListener(token);
+}
+
 TEST(GlyphAtlas, PacksWithoutOverlapAndAddsPagesWhenFull) {
     GlyphAtlas atlas(64, 3);
     struct Placed {
@@ -207,13 +256,23 @@ TEST(GlyphAtlas, PacksWithoutOverlapAndAddsPagesWhenFull) {
         }
     }
     // Every page full: refused, not overwritten.
-    rendertest::LogCapture log;
     int refused = 0;
     for (int i = 0; i < 100; ++i) refused += !atlas.Allocate(20, 20).has_value();
     EXPECT_GT(refused, 0);
     EXPECT_EQ(atlas.PageCount(), 3);
     EXPECT_FALSE(atlas.Allocate(64, 10).has_value()) << "wider than a page with its padding";
     EXPECT_FALSE(atlas.Allocate(0, 10).has_value());
+
+    // Reset empties the pages for a new generation.
+    const std::uint64_t generation = atlas.Generation();
+    atlas.Reset();
+    EXPECT_GT(atlas.Generation(), generation);
+    EXPECT_EQ(atlas.PageCount(), 3);
+    auto slot = atlas.Allocate(20, 20);
+    ASSERT_TRUE(slot.has_value());
+    EXPECT_EQ(slot->page, 0);
+    EXPECT_EQ(slot->x, 0);
+    EXPECT_EQ(slot->y, 0);
 }
 
 TEST(GlyphAtlas, PagesAreWhiteWithCoverageInAlpha) {
