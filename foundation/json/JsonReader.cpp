@@ -105,13 +105,28 @@ std::shared_ptr<T> JsonReader::MakeNode(Args&&... args) {
 	return std::allocate_shared<T>(ArenaAllocator<T>(arena_), std::forward<Args>(args)...);
 }
 
-JsonReader::JsonReader(std::string_view text) : text_(text) { stack_.reserve(16); }
+namespace {
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+	if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+		text.remove_prefix(3);
+	return text;
+}
+
+} // namespace
+
+JsonReader::JsonReader(std::string_view text) : text_(WithoutByteOrderMark(text)) { stack_.reserve(16); }
+
+JsonReader::JsonReader(std::string&& text) : owned_(std::move(text)) {
+	text_ = WithoutByteOrderMark(owned_);
+	stack_.reserve(16);
+}
 
 JsonReader::JsonReader(std::istream* source) {
 	if (!source)
 		throw std::invalid_argument("JsonReader needs a stream to read from");
 	owned_.assign(std::istreambuf_iterator<char>(*source), std::istreambuf_iterator<char>());
-	text_ = owned_;
+	text_ = WithoutByteOrderMark(owned_);
 	stack_.reserve(16);
 }
 

@@ -25,8 +25,12 @@ public:
 	// Containers nested deeper than this raise a JsonException instead of exhausting the stack.
 	static constexpr int MAX_DEPTH = 512;
 
-	// Reads the caller's text in place; the text must outlive the reader.
+	// Reads the caller's text in place; the text must outlive the reader. A leading UTF-8 byte
+	// order mark is skipped, as text decoding does for files.
 	explicit JsonReader(std::string_view text);
+	explicit JsonReader(const char* text) : JsonReader(std::string_view(text ? text : "")) {}
+	// Takes a temporary text over, so the reader never views a string that is gone.
+	explicit JsonReader(std::string&& text);
 	// Reads the whole stream first; a null stream is an argument error (std::invalid_argument).
 	explicit JsonReader(std::istream* source);
 

@@ -61,6 +61,18 @@ TEST(JsonReader, LenientTextReads) {
 	ASSERT_TRUE(spaced);
 	EXPECT_EQ(spaced->Count(), 2);
 
+	// A byte order mark at the start of a file's text is no character of the document.
+	auto marked = JObject::Parse("\xEF\xBB\xBF{\"a\":2}");
+	ASSERT_TRUE(marked);
+	EXPECT_EQ(marked->Item("a")->AsInt(), 2);
+	EXPECT_EQ(ErrorOf("[\xEF\xBB\xBF]"), "Invalid character '\xEF\xBB\xBF' in input string");
+
+	// A reader over a temporary text keeps the text.
+	JsonReader fromTemporary(std::string("[7]"));
+	ASSERT_TRUE(fromTemporary.Read());
+	ASSERT_TRUE(fromTemporary.Read());
+	EXPECT_EQ(fromTemporary.IntValue(), 7);
+
 	// Control characters and line breaks inside strings are taken unchanged.
 	auto raw = JArray::Parse("[\"a\tb\nc\"]");
 	ASSERT_TRUE(raw);
