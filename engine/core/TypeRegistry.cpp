@@ -13,6 +13,7 @@ struct Registry {
     std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType;
     std::map<std::string, std::type_index, std::less<>> byName;
     std::unordered_map<std::type_index, std::vector<std::pair<std::string, int>>> enums;
+    bool namesDirty = true;
 };
 
 Registry& State() {
@@ -40,6 +41,7 @@ std::string TypeRegistry::ShortName(std::string_view name) {
 TypeInfo& TypeRegistry::Slot(std::type_index type) {
     auto& s = State();
     auto& slot = s.byType[type];
+    s.namesDirty = true;
     if (!slot) {
         slot = std::make_unique<TypeInfo>();
         slot->type = type;
@@ -50,10 +52,14 @@ TypeInfo& TypeRegistry::Slot(std::type_index type) {
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto& s = State();
     // Names are indexed lazily: registration order across files is unknown.
-    if (s.byName.size() != s.byType.size()) {
+    if (s.namesDirty) {
+        s.namesDirty = false;
         s.byName.clear();
         for (auto& [type, info] : s.byType) {
-            if (!info->name.empty()) s.byName.emplace(info->name, type);
+            if (info->name.empty()) continue;
+            if (!s.byName.emplace(info->name, type).second) {
+                Log::Warning("Two registered types share the name " + info->name + "; templates get one of them");
+            }
         }
     }
     auto it = s.byName.find(name);

@@ -142,7 +142,6 @@ void World::DestroyImmediate(Object* obj) {
     auto& pending = Get().pendingDestroy;
     auto it = std::find_if(pending.begin(), pending.end(), [obj](const Tracked<Object>& t) { return t.ptr == obj; });
     if (it == pending.end()) return;
-    Tracked<Object> t = *it;
     pending.erase(it);
     Get().flushing = true;
     if (auto* g = dynamic_cast<GameObject*>(obj)) {
