@@ -13,12 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
 #include <csignal>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace VornPlugin::Data::Json;
 
@@ -65,58 +68,91 @@ int SaveNumberOf(const std::string& text) {
     }
 }
 
+// One folder with its own chain of children.
+struct Lane {
+    std::unique_ptr<testsupport::TempDir> dir;
+    int lastSeen = 1;
+    int advanced = 0;
+    pid_t child = -1;
+    int readyFd = -1;
+};
+
+pid_t SpawnChild(const std::filesystem::path& dir, int& readyFd) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // A child must never outlive a parent that stopped on a failed check.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::close(ready[0]);
+        ::setenv(CHILD_ENV, dir.c_str(), 1);
+        ::setenv(READY_FD_ENV, std::to_string(ready[1]).c_str(), 1);
+        ::execl("/proc/self/exe", "game_tests", "--gtest_filter=SaveKill.ASaveKilledAtAnyMomentLeavesAWholeDocument",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ready[1]);
+    readyFd = ready[0];
+    return child;
+}
+
 TEST(SaveKill, ASaveKilledAtAnyMomentLeavesAWholeDocument) {
     if (const char* dir = std::getenv(CHILD_ENV)) RunChild(dir);
 
-    testsupport::TempDir dir("savekill");
-    const std::string save = (dir / "SaveData").string();
-    const std::string backup = (dir / "SaveData.bak").string();
-    testsupport::WriteFile(save, DocumentText(1));
-
+    // Several folders at once keep the whole run short; each is checked on its own.
+    constexpr int LANES = 4;
+    constexpr int KILLS = 200;
+    std::vector<Lane> lanes(LANES);
+    for (auto& lane : lanes) {
+        lane.dir = std::make_unique<testsupport::TempDir>("savekill");
+        testsupport::WriteFile(*lane.dir / "SaveData", DocumentText(1));
+    }
     std::mt19937 random(20261231u);
     std::uniform_int_distribution<int> delayUs(0, 4000);
-    int lastSeen = 1;
     int kills = 0;
-    int advanced = 0;
-    for (; kills < 200; ++kills) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            ::setenv(CHILD_ENV, dir.Path().c_str(), 1);
-            ::setenv(READY_FD_ENV, std::to_string(ready[1]).c_str(), 1);
-            ::execl("/proc/self/exe", "game_tests", "--gtest_filter=SaveKill.ASaveKilledAtAnyMomentLeavesAWholeDocument",
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
+    for (int round = 0; kills < KILLS; ++round) {
+        for (auto& lane : lanes) {
+            lane.child = SpawnChild(lane.dir->Path(), lane.readyFd);
+            ASSERT_GT(lane.child, 0);
         }
-        ::close(ready[1]);
-        char byte = 0;
-        const bool gotReady = ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
-        if (gotReady) ::usleep(static_cast<useconds_t>(delayUs(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(gotReady) << "the child died before saving (status " << status << ")";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        // Every child is killed and reaped before anything is checked, so a failed check leaves
+        // nothing running.
+        std::vector<bool> gotReady(LANES);
+        std::vector<int> status(LANES);
+        for (int i = 0; i < LANES; ++i) {
+            char byte = 0;
+            gotReady[i] = ::read(lanes[i].readyFd, &byte, 1) == 1;
+            ::close(lanes[i].readyFd);
+            if (gotReady[i]) ::usleep(static_cast<useconds_t>(delayUs(random)));
+            ::kill(lanes[i].child, SIGKILL);
+        }
+        for (int i = 0; i < LANES; ++i) ::waitpid(lanes[i].child, &status[i], 0);
+        for (int i = 0; i < LANES; ++i) {
+            Lane& lane = lanes[i];
+            ++kills;
+            ASSERT_TRUE(gotReady[i]) << "the child died before saving (status " << status[i] << ")";
+            ASSERT_TRUE(WIFSIGNALED(status[i]) && WTERMSIG(status[i]) == SIGKILL) << "status " << status[i];
 
-        const std::string current = testsupport::ReadFile(save);
-        int n = SaveNumberOf(current);
-        if (n < 0 && !std::filesystem::exists(save)) n = SaveNumberOf(testsupport::ReadFile(backup));
-        ASSERT_GE(n, 0) << "round " << kills << ": no whole save on disk: " << current.substr(0, 80);
-        // Old or new: never behind what the last round found.
-        ASSERT_GE(n, lastSeen) << "round " << kills;
-        if (n > lastSeen) ++advanced;
-        if (std::filesystem::exists(backup)) {
-            const int b = SaveNumberOf(testsupport::ReadFile(backup));
-            ASSERT_GE(b, 0) << "round " << kills << ": the backup is not whole";
-            ASSERT_LE(b, n) << "round " << kills;
+            const auto save = *lane.dir / "SaveData";
+            const auto backup = *lane.dir / "SaveData.bak";
+            const std::string current = testsupport::ReadFile(save);
+            int n = SaveNumberOf(current);
+            if (n < 0 && !std::filesystem::exists(save)) n = SaveNumberOf(testsupport::ReadFile(backup));
+            ASSERT_GE(n, 0) << "round " << round << ": no whole save on disk: " << current.substr(0, 80);
+            // Old or new: never behind what the last kill in this folder found.
+            ASSERT_GE(n, lane.lastSeen) << "round " << round;
+            if (n > lane.lastSeen) ++lane.advanced;
+            if (std::filesystem::exists(backup)) {
+                const int b = SaveNumberOf(testsupport::ReadFile(backup));
+                ASSERT_GE(b, 0) << "round " << round << ": the backup is not whole";
+                ASSERT_LE(b, n) << "round " << round;
+            }
+            ASSERT_FALSE(std::filesystem::exists(*lane.dir / "SaveData.corrupt")) << "round " << round;
+            lane.lastSeen = n;
         }
-        ASSERT_FALSE(std::filesystem::exists(dir / "SaveData.corrupt")) << "round " << kills;
-        lastSeen = n;
     }
+    int advanced = 0;
+    for (const auto& lane : lanes) advanced += lane.advanced;
     std::cout << "[          ] " << kills << " kills, " << advanced << " of them after a newer save\n";
     EXPECT_GE(advanced, kills / 2) << "the children hardly saved anything";
 }
