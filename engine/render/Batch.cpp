@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstddef>
 
 namespace engine {
@@ -19,6 +20,10 @@ static_assert(offsetof(Vertex, u) == 12 && offsetof(Vertex, v) == 16);
 
 // A run this long is sent on its own so vertex counts stay far from int limits.
 constexpr std::size_t MAX_RUN_VERTICES = 3 * 65536;
+
+bool Finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+float ClampUnit(float x) { return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f; } // NaN gives 0
 
 Vertex Lerp(const Vertex& a, const Vertex& b, float t) {
     auto channel = [t](std::uint8_t x, std::uint8_t y) {
@@ -87,10 +92,24 @@ void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Textu
     if (pending_.empty()) texture_ = std::move(source);
 
     std::size_t first = pending_.size();
-    if (clip) {
-        for (std::size_t i = 0; i < count; i += 3) AppendClipped(pending_, &vertices[i], *clip);
-    } else {
-        pending_.insert(pending_.end(), vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t i = 0; i < count; i += 3) {
+        const Vertex* tri = &vertices[i];
+        // A triangle with a position that is no number could make the rasteriser misbehave.
+        if (!Finite(tri[0]) || !Finite(tri[1]) || !Finite(tri[2])) continue;
+        if (clip) {
+            AppendClipped(pending_, tri, *clip);
+        } else {
+            pending_.insert(pending_.end(), tri, tri + 3);
+        }
+    }
+    if (texture_) {
+        // The renderer refuses a whole call when any texture coordinate leaves [0, 1], even by
+        // rounding; clamp them so one graphic cannot blank everything batched with it.
+        for (std::size_t i = first; i < pending_.size(); ++i) {
+            Vertex& v = pending_[i];
+            v.u = ClampUnit(v.u);
+            v.v = ClampUnit(v.v);
+        }
     }
     if (grey) {
         for (std::size_t i = first; i < pending_.size(); ++i) {

@@ -35,7 +35,8 @@ public:
     explicit Batch(RenderDevice& device) : device_(device) {}
 
     // Queues triangles (three vertices each; a trailing partial triangle is dropped), cut to the
-    // clip rectangle when one is given (an empty one drops them). A null texture draws the vertex
+    // clip rectangle when one is given (an empty one drops them). Triangles with a position that
+    // is not finite are dropped; texture coordinates are clamped to [0, 1] (no wrapping). A null texture draws the vertex
     // colours alone; a null material means "UI/Default". Consecutive submissions with the same
     // texture and material merge, whatever their clip, until something different arrives or Flush.
     void Submit(std::span<const Vertex> vertices, const std::shared_ptr<Texture2D>& texture,

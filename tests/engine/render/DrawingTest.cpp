@@ -10,6 +10,9 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace engine;
 using rendertest::Quad;
 
@@ -199,6 +202,34 @@ TEST(Batch, DropsATrailingPartialTriangle) {
     EXPECT_EQ(device->GetBatch().PendingVertices(), 3u);
     device->GetBatch().Submit(std::span<const Vertex>(quad.data(), 2), Solid(RED));
     EXPECT_EQ(device->GetBatch().PendingVertices(), 3u);
+}
+
+TEST(Batch, BadVerticesCannotBlankTheRestOfTheRun) {
+    auto device = rendertest::Headless();
+    auto red = Solid(RED);
+    device->BeginFrame(Color::black());
+    Batch& batch = device->GetBatch();
+    batch.Submit(Quad(0, 0, 4, 4), red);
+    // Texture coordinates a hair past the edge, as scaled or clipped meshes produce.
+    auto overshoot = Quad(4, 0, 8, 4);
+    for (Vertex& v : overshoot) {
+        v.u = v.u * 1.0000002f - 0.0000001f;
+        v.v = v.v * 1.5f;
+    }
+    batch.Submit(overshoot, red);
+    auto broken = Quad(8, 0, 12, 4);
+    broken[1].x = std::nanf("");
+    broken[5].y = std::numeric_limits<float>::infinity();
+    batch.Submit(broken, red);
+    batch.Submit(Quad(12, 0, 16, 4), red);
+    rendertest::LogCapture log;
+    PixelBuffer frame = device->ReadPixels();
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_EQ(frame.GetPixel(1, 1), RED);
+    EXPECT_EQ(frame.GetPixel(5, 1), RED);
+    EXPECT_EQ(frame.GetPixel(10, 1), BLACK) << "both broken triangles dropped";
+    EXPECT_EQ(frame.GetPixel(13, 1), RED);
+    EXPECT_EQ(batch.TrianglesDrawn(), 6u);
 }
 
 TEST(Batch, ClipRectangleClips) {
