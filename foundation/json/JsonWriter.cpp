@@ -15,6 +15,16 @@ enum class Item { Value, Property, Start, ObjectEnd, ArrayEnd };
 
 const char HEX[] = "0123456789ABCDEF";
 
+// Bytes written as they are: printable ASCII except the quote and the backslash.
+struct PlainTable {
+	bool plain[256] = {};
+	constexpr PlainTable() {
+		for (int c = 0x20; c < 0x7F; ++c)
+			plain[c] = c != '"' && c != '\\';
+	}
+};
+constexpr PlainTable PLAIN;
+
 } // namespace
 
 JsonWriter::JsonWriter() : out_(&own_) { contexts_.emplace_back(); }
@@ -201,8 +211,10 @@ static void AppendFloating(std::string& out, double value, int digits) {
 	}
 	const std::size_t start = out.size();
 	Number::AppendGeneral(out, value, digits);
-	if (out.find_first_of(".E", start) == std::string::npos)
-		out += ".0";
+	for (std::size_t i = start; i < out.size(); ++i)
+		if (out[i] == '.' || out[i] == 'E')
+			return;
+	out += ".0";
 }
 
 void JsonWriter::Write(float value) { JSON_WRITER_VALUE(AppendFloating(*out_, value, 7)) }
@@ -232,7 +244,7 @@ void JsonWriter::PutString(std::string_view text) {
 	};
 	while (i < text.size()) {
 		const unsigned char c = static_cast<unsigned char>(text[i]);
-		if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+		if (PLAIN.plain[c]) {
 			++i;
 			continue;
 		}
