@@ -173,6 +173,7 @@ void Application::Step(float dt) {
     World::FlushDestroyed();
 
     RunGuarded("Render", s.render);
+    CoroutineScheduler::TickEndOfFrame();
     s.inFrame = false;
 
     if (s.quitRequested) DeliverQuit();

@@ -22,6 +22,7 @@ struct CoroutineTask {
     double until = 0;
     int frame = 0;
     std::function<bool()> pred;
+    bool setAtEndOfFrame = false;
     bool running = false;
     bool failed = false;
     bool ended = false;
@@ -43,6 +44,7 @@ struct Scheduler {
     std::vector<std::unique_ptr<CoroutineTask>> tasks;
     std::uint64_t nextId = 1;
     int ticking = 0;
+    bool endOfFrame = false;
 };
 
 Scheduler& State() {
@@ -79,6 +81,7 @@ bool Ready(CoroutineTask* task) {
     using detail::WaitKind;
     if (Time::frameCount() <= task->frame) return false;
     switch (task->wait) {
+    case WaitKind::EndOfFrame: return false; // only the end-of-frame pass resumes these
     case WaitKind::None:
     case WaitKind::NextFrame: return true;
     case WaitKind::Seconds: return Time::time() >= task->until;
@@ -167,6 +170,7 @@ void detail::SetWait(Coroutine::Handle h, WaitKind kind, float seconds, std::fun
     if (!task) return;
     task->wait = kind;
     task->frame = Time::frameCount();
+    task->setAtEndOfFrame = State().endOfFrame;
     task->pred = std::move(pred);
     // A negative wait is over at once; one of NaN would silently never end: both count as none.
     if (!(seconds >= 0.0f)) seconds = 0.0f;
@@ -233,6 +237,27 @@ void CoroutineScheduler::Tick() {
             Finish(task);
         }
     }
+    s.ticking -= 1;
+    if (s.ticking == 0) RemoveEnded();
+}
+
+void CoroutineScheduler::TickEndOfFrame() {
+    auto& s = State();
+    s.ticking += 1;
+    s.endOfFrame = true;
+    std::size_t count = s.tasks.size();
+    for (std::size_t i = 0; i < count && i < s.tasks.size(); ++i) {
+        CoroutineTask* task = s.tasks[i].get();
+        if (task->ended || task->running || task->wait != detail::WaitKind::EndOfFrame) continue;
+        bool ownerOk = task->ownerLife && task->ownerLife->alive && task->owner->isActiveAndEnabled();
+        if (!ownerOk) {
+            Finish(task);
+            continue;
+        }
+        bool due = task->frame < Time::frameCount() || !task->setAtEndOfFrame;
+        if (due) Resume(task);
+    }
+    s.endOfFrame = false;
     s.ticking -= 1;
     if (s.ticking == 0) RemoveEnded();
 }

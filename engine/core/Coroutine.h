@@ -68,7 +68,7 @@ struct CoroutineHandle {
 };
 
 namespace detail {
-enum class WaitKind { None, NextFrame, Seconds, Realtime, Until, While };
+enum class WaitKind { None, NextFrame, Seconds, Realtime, Until, While, EndOfFrame };
 void SetWait(Coroutine::Handle h, WaitKind kind, float seconds, std::function<bool()> pred);
 } // namespace detail
 
@@ -76,6 +76,14 @@ void SetWait(Coroutine::Handle h, WaitKind kind, float seconds, std::function<bo
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::Handle h) const { detail::SetWait(h, detail::WaitKind::NextFrame, 0, {}); }
+    void await_resume() const noexcept {}
+};
+
+// Resumes at the very end of the current frame, after drawing (from a step that already runs at
+// the end of a frame: the end of the next one).
+struct WaitForEndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Coroutine::Handle h) const { detail::SetWait(h, detail::WaitKind::EndOfFrame, 0, {}); }
     void await_resume() const noexcept {}
 };
 
@@ -125,6 +133,8 @@ public:
     static bool IsRunning(CoroutineHandle handle);
     // Resumes every coroutine whose wait is over (the frame's coroutine phase).
     static void Tick();
+    // Resumes the coroutines waiting for the end of the frame (after drawing).
+    static void TickEndOfFrame();
     // Number of coroutines not yet ended.
     static int Count();
     // Ends every coroutine (shutdown, tests).

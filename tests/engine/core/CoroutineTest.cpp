@@ -204,6 +204,30 @@ TEST_F(CoroutineTest, CoroutineStoppingItselfRunsToItsNextWaitOnly) {
     EXPECT_EQ(r->steps, 1);
 }
 
+TEST_F(CoroutineTest, EndOfFrameWaitResumesAfterDrawingInTheSameFrame) {
+    struct Ender : Behaviour {
+        void Update() override {
+            Journal().push_back("Update");
+            if (!started) {
+                started = true;
+                StartCoroutine(Run());
+            }
+        }
+        Coroutine Run() {
+            for (int i = 0; i < 2; ++i) {
+                co_await WaitForEndOfFrame();
+                Journal().push_back("EndOfFrame");
+            }
+        }
+        bool started = false;
+    };
+    GameObject::Create("e")->AddComponent<Ender>();
+    Application::SetRenderHook([] { Journal().push_back("Render"); });
+    Frames(2);
+    Application::SetRenderHook(nullptr);
+    EXPECT_EQ(Take(), (Lines{"Update", "Render", "EndOfFrame", "Update", "Render", "EndOfFrame"}));
+}
+
 TEST_F(CoroutineTest, WaitUntilChecksEachFrame) {
     r->StartCoroutine(r->Until());
     Frames(5);
