@@ -2,6 +2,7 @@
 
 #include "services/resources/UrlCache.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
@@ -13,11 +14,6 @@
 namespace VornPlugin::Update {
 
 namespace {
-
-std::unique_ptr<ResManager>& Instance() {
-    static std::unique_ptr<ResManager> ins;
-    return ins;
-}
 
 std::string LastElement(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -44,12 +40,19 @@ void Later(const std::shared_ptr<ResManager*>& self, std::function<void(ResManag
 } // namespace
 
 ResManager& ResManager::Ins() {
-    auto& ins = Instance();
-    if (!ins) ins = std::make_unique<ResManager>();
-    return *ins;
+    if (_ins == nullptr) {
+        auto* object = engine::GameObject::Create(AUTO_OBJECT_NAME);
+        engine::Object::DontDestroyOnLoad(object);
+        // A new root is active, so Awake runs inside AddComponent and makes it the instance.
+        object->AddComponent<ResManager>();
+    }
+    return *_ins;
 }
 
-void ResManager::DestroyInstance() { Instance().reset(); }
+void ResManager::DestroyInstance() {
+    if (_ins != nullptr) engine::Object::DestroyImmediate(_ins->gameObject());
+    _ins = nullptr;
+}
 
 std::string ResManager::FullDownloadDir() {
     std::string root = engine::Paths::PersistentDataPath().string();
@@ -57,7 +60,9 @@ std::string ResManager::FullDownloadDir() {
     return root + DOWNLOAD_DIR_NAME;
 }
 
-ResManager::ResManager() : self_(std::make_shared<ResManager*>(this)) {
+void ResManager::Awake() {
+    _ins = this;
+    self_ = std::make_shared<ResManager*>(this);
     ReadDownloadDir();
     std::weak_ptr<ResManager*> weak = self_;
     sceneLoadedToken_ = engine::SceneManager::AddSceneLoadedListener([weak](const engine::Scene&) {
@@ -72,9 +77,19 @@ ResManager::ResManager() : self_(std::make_shared<ResManager*>(this)) {
     });
 }
 
-ResManager::~ResManager() {
+void ResManager::OnDestroy() { Detach(); }
+
+ResManager::~ResManager() { Detach(); }
+
+void ResManager::Detach() {
+    if (!self_) return;
+    // Work already posted for later frames finds nothing to run on.
+    self_.reset();
     engine::SceneManager::RemoveSceneLoadedListener(sceneLoadedToken_);
-    engine::SceneManager::SetSceneSource(&BuiltInScene);
+    if (_ins == this) {
+        engine::SceneManager::SetSceneSource(&BuiltInScene);
+        _ins = nullptr;
+    }
 }
 
 std::string ResManager::BuiltInScene(const std::string& name) {

@@ -1,9 +1,12 @@
-// ResManager: the loader behind UResources. It indexes the download folder once, answers each request
-// from a downloaded file when one matches the request's key, and otherwise from the built-in assets.
+// ResManager: the loader behind UResources, a component on its own object that survives scene loads.
+// It indexes the download folder once, answers each request from a downloaded file when one matches
+// the request's key, and otherwise from the built-in assets.
 #pragma once
 
 #include "services/resources/AssetBundle.h"
 #include "services/resources/AssetRequest.h"
+
+#include "engine/core/Behaviour.h"
 
 #include <cstdint>
 #include <deque>
@@ -17,7 +20,7 @@
 
 namespace VornPlugin::Update {
 
-class ResManager {
+class ResManager : public engine::Behaviour {
 public:
     static constexpr const char* DOWNLOAD_DIR_NAME = "/Update/";
     static constexpr const char* DIR_SPLIT = "_!_";
@@ -30,17 +33,22 @@ public:
     using ObjectCallback = std::function<void(const CachedObject&)>;
     using SceneCallback = std::function<void(bool)>;
 
-    // The instance, made on first use.
+    // The object Ins() makes when there is no instance.
+    static constexpr const char* AUTO_OBJECT_NAME = "ResManager(AUTO)";
+
+    // The instance; made on first use on an object of its own, kept across scene loads.
     static ResManager& Ins();
-    // Drops the instance (tests; the next Ins() makes a fresh one that reads the folder again).
+    // Destroys the instance at once (tests; the next Ins() makes a fresh one that reads the folder again).
     static void DestroyInstance();
     // The persistent data folder followed by "/Update/".
     static std::string FullDownloadDir();
 
-    ResManager();
-    ~ResManager();
-    ResManager(const ResManager&) = delete;
-    ResManager& operator=(const ResManager&) = delete;
+    ResManager() = default;
+    ~ResManager() override;
+
+    // The first one made becomes the instance and reads the download folder.
+    void Awake() override;
+    void OnDestroy() override;
 
     // Reads the download folder again and forgets every cache and every waiting callback.
     void ReadDownloadDir();
@@ -88,6 +96,8 @@ public:
     static constexpr const char* SCENE_FOLDER = "Scenes/";
 
 private:
+    static inline ResManager* _ins = nullptr;
+    void Detach();
     static std::string BuiltInScene(const std::string& name);
     std::optional<std::filesystem::path> Downloaded(const std::string& key) const;
     CachedObject LoadFromBundleBytes(const std::string& path, std::type_index type, const std::string& bytes,

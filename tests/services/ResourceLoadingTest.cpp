@@ -154,6 +154,8 @@ TEST_F(ResourceLoading, ReadingTheFolderAgainDropsWaitingCallbacks) {
 TEST_F(ResourceLoading, MissingDownloadFolderIsCreatedAndLeavesEveryTableEmpty) {
     ASSERT_FALSE(std::filesystem::exists(data_ / "Update"));
     auto& manager = ResManager::Ins();
+    EXPECT_EQ(manager.gameObject()->name, "ResManager(AUTO)");
+    EXPECT_TRUE(manager.gameObject()->IsDontDestroyOnLoad());
     EXPECT_TRUE(std::filesystem::is_directory(data_ / "Update"));
     EXPECT_TRUE(manager.DownloadedFiles.empty());
     EXPECT_TRUE(manager.CachedObjects.empty());
