@@ -21,4 +21,31 @@ Material* Material::Find(const std::string& name) {
     return nullptr;
 }
 
+std::shared_ptr<Material> Material::Instantiate(const Material& source) {
+    std::shared_ptr<Material> copy(new Material(source.name_ + " (Instance)", source.effect_));
+    copy->floats_ = source.floats_;
+    copy->colors_ = source.colors_;
+    copy->offsets_ = source.offsets_;
+    return copy;
+}
+
+float Material::GetFloat(const std::string& property) const {
+    auto it = floats_.find(property);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+bool Material::HasProperty(const std::string& property) const {
+    return floats_.count(property) != 0 || colors_.count(property) != 0 || offsets_.count(property) != 0;
+}
+
+Color Material::GetColor(const std::string& property) const {
+    auto it = colors_.find(property);
+    return it == colors_.end() ? Color::white() : it->second;
+}
+
+Vector2 Material::GetTextureOffset(const std::string& property) const {
+    auto it = offsets_.find(property);
+    return it == offsets_.end() ? Vector2{} : it->second;
+}
+
 } // namespace engine

@@ -1,8 +1,12 @@
 // Material: one of the renderer's named, built-in drawing effects ("UI/Default",
 // "UI/Default-Grey"). There is one object per name for the whole program, so materials are
-// compared by identity.
+// compared by identity; copies made with Instantiate are materials of their own.
 #pragma once
 
+#include "engine/core/Math.h"
+
+#include <map>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -22,9 +26,21 @@ public:
     // The material used when a graphic names none.
     static Material* Default();
     static Material* Grey();
+    // A copy with the same effect and properties, named "<name> (Instance)".
+    static std::shared_ptr<Material> Instantiate(const Material& source);
 
     const std::string& name() const { return name_; }
     MaterialEffect effect() const { return effect_; }
+
+    // Named properties that components read and write ("_Stencil", "_MainTex" offsets, ...).
+    // They are kept with the material; drawing uses only the effect.
+    void SetFloat(const std::string& property, float value) { floats_[property] = value; }
+    float GetFloat(const std::string& property) const;
+    bool HasProperty(const std::string& property) const;
+    void SetColor(const std::string& property, Color value) { colors_[property] = value; }
+    Color GetColor(const std::string& property) const;
+    void SetTextureOffset(const std::string& property, Vector2 offset) { offsets_[property] = offset; }
+    Vector2 GetTextureOffset(const std::string& property) const;
 
     Material(const Material&) = delete;
     Material& operator=(const Material&) = delete;
@@ -34,6 +50,9 @@ private:
 
     std::string name_;
     MaterialEffect effect_;
+    std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, Color, std::less<>> colors_;
+    std::map<std::string, Vector2, std::less<>> offsets_;
 };
 
 } // namespace engine

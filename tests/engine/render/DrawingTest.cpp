@@ -305,6 +305,26 @@ TEST(Material, BuiltInsAreFoundByNameAndComparedByIdentity) {
     EXPECT_TRUE(log.Contains("UI/Missing"));
 }
 
+TEST(Material, InstancesAreMaterialsOfTheirOwn) {
+    auto copy = Material::Instantiate(*Material::Grey());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy.get(), Material::Grey());
+    EXPECT_EQ(copy->effect(), MaterialEffect::Grey);
+    EXPECT_EQ(copy->name(), "UI/Default-Grey (Instance)");
+    copy->SetFloat("_Stencil", 2);
+    copy->SetTextureOffset("_MainTex", {0.25f, 0});
+    EXPECT_TRUE(copy->HasProperty("_Stencil"));
+    EXPECT_FLOAT_EQ(copy->GetFloat("_Stencil"), 2);
+    EXPECT_EQ(copy->GetTextureOffset("_MainTex"), (Vector2{0.25f, 0}));
+    EXPECT_FALSE(Material::Grey()->HasProperty("_Stencil")) << "the shared one is untouched";
+    EXPECT_EQ(Material::Instantiate(*copy)->GetFloat("_Stencil"), 2) << "properties are copied";
+    // Drawn with an instance of the grey material, a texture is grey.
+    auto device = rendertest::Headless(4, 4);
+    device->BeginFrame();
+    device->GetBatch().Submit(Quad(0, 0, 4, 4), Solid(GREEN), copy.get());
+    EXPECT_EQ(device->ReadPixels().GetPixel(2, 2), (PixelRGBA{150, 150, 150, 255}));
+}
+
 TEST(GreyMaterial, DrawsFromACachedDesaturatedCopy) {
     const PixelRGBA orange{255, 128, 0, 200};
     auto texture = Texture2D::FromPixels(2, 1, rendertest::Pixels({RED, orange}));
