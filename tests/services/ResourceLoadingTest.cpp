@@ -7,6 +7,7 @@
 #include "services/resources/UResources.h"
 #include "services/resources/UrlCache.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/io/File.h"
