@@ -256,7 +256,9 @@ void Application::RemoveHook(std::uint64_t token) {
 }
 
 void Application::Shutdown() {
-    World::DestroyAllRoots(true);
+    // OnDestroy handlers may make new objects; a few rounds catch those.
+    for (int round = 0; round < 4 && !World::Get().roots.empty(); ++round) World::DestroyAllRoots(true);
+    if (!World::Get().roots.empty()) Log::Warning("Shutdown: objects keep being made while others are destroyed");
     CoroutineScheduler::Clear();
     SceneManager::Reset();
     // Hooks stay: the systems that added them remove them by token.

@@ -109,6 +109,9 @@ GameObject* FindActive(GameObject* g, std::string_view name) {
 } // namespace
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
+    // A leading "/" only says the path starts at a root.
+    while (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+    if (nameOrPath.empty()) return nullptr;
     auto slash = nameOrPath.find('/');
     if (slash != std::string_view::npos) {
         GameObject* root = FindRoot(nameOrPath.substr(0, slash));

@@ -24,7 +24,7 @@ public:
     static GameObject* Create(std::string name, std::unique_ptr<Transform> transform, Transform* parent = nullptr);
 
     // First active object named `name` anywhere in the scene, roots first, depth-first; a
-    // path "a/b/c" starts from the root named "a". Null when none.
+    // path "a/b/c" (or "/a/b/c") starts from the root named "a". Null when none.
     static GameObject* Find(std::string_view nameOrPath);
     // First root object named `name`, active or not.
     static GameObject* FindRoot(std::string_view name);

@@ -234,6 +234,17 @@ TEST_F(LifeCycleTest, PauseAndQuitReachActiveEnabledBehavioursOnce) {
     Application::RemoveHook(token);
 }
 
+class Respawner : public Behaviour {
+public:
+    void OnDestroy() override { GameObject::Create("made in OnDestroy"); }
+};
+
+TEST_F(LifeCycleTest, ShutdownAlsoEndsObjectsMadeWhileDestroying) {
+    GameObject::Create("a")->AddComponent<Respawner>();
+    Application::Shutdown();
+    EXPECT_TRUE(GameObject::GetRootObjects().empty());
+}
+
 TEST_F(LifeCycleTest, FindByNameAndPath) {
     GameObject* canvas = GameObject::Create("Canvas");
     GameObject* panel = GameObject::Create("Panel", canvas->transform());
@@ -247,6 +258,8 @@ TEST_F(LifeCycleTest, FindByNameAndPath) {
     EXPECT_EQ(GameObject::Find("Button"), button);
     EXPECT_EQ(GameObject::Find("Hidden"), nullptr) << "global search sees active ones only";
     EXPECT_EQ(GameObject::Find("Canvas/Panel/Button"), button);
+    EXPECT_EQ(GameObject::Find("/Canvas/Panel/Button"), button);
+    EXPECT_EQ(GameObject::Find("Panel/Button"), nullptr) << "a path starts at a root";
     EXPECT_EQ(GameObject::FindRoot("Canvas"), canvas);
     EXPECT_EQ(button->transform()->GetPath(), "Canvas/Panel/Button");
 }
