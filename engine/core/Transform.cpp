@@ -154,7 +154,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::MarkChanged() {
-    hasChanged = true;
+    // Children move with their parent: their world placement changed too.
+    std::vector<Transform*> stack{this};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->hasChanged = true;
+        stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+    }
     OnPlacementChanged();
 }
 

@@ -82,7 +82,8 @@ public:
     // Rotates by Euler angles about the local axes (world axes when inWorld).
     void Rotate(Vector3 euler, bool inWorld = false);
 
-    // Set by every placement or parent change; whoever caches placement clears it.
+    // Set by every placement or parent change of this transform or an ancestor; whoever caches
+    // placement clears it.
     bool hasChanged = true;
 
     // ---- hooks for subclasses ----

@@ -28,6 +28,9 @@ TEST_F(TransformTest, WorldPlacementFollowsParents) {
     ExpectNear(c->transform()->localPosition(), {0, 5, 0}, "world position set through the parent");
     ExpectNear(c->transform()->lossyScale(), {2, 2, 2}, "lossy scale");
     EXPECT_NEAR(c->transform()->eulerAngles().z, 90, 1e-3f);
+    c->transform()->hasChanged = false;
+    p->transform()->SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(c->transform()->hasChanged) << "a parent's change reaches its children";
     Matrix4 m = c->transform()->localToWorldMatrix();
     ExpectNear(m.MultiplyPoint({1, 0, 0}), c->transform()->TransformPoint({1, 0, 0}), "matrix agrees");
     ExpectNear(m.inverse().MultiplyPoint(m.MultiplyPoint({3, 4, 5})), {3, 4, 5}, "matrix inverse");
