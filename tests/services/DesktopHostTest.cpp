@@ -1,0 +1,81 @@
+// The desktop stand-in for the host layer: its answer to "init", read from a settings file and
+// delivered on a later frame.
+#include "services/ClientTestSupport.h"
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/io/Paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DesktopHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Paths::SetAssetRoots({assets_.Path()});
+        engine::Paths::SetPersistentDataPath(data_.Path());
+        engine::MainThreadQueue::Clear();
+    }
+    void TearDown() override {
+        engine::MainThreadQueue::Clear();
+        engine::Paths::ResetAssetRoots();
+        engine::Paths::SetPersistentDataPath({});
+    }
+    // Calls "init" with the id and gives the answer as it arrives: nothing inside the call.
+    static std::vector<std::pair<int, std::string>> Init(engine::DesktopHost& host, int id) {
+        std::vector<std::pair<int, std::string>> answers;
+        host.SetCallback([&](int cb, const std::string& json) { answers.emplace_back(cb, json); }, nullptr);
+        host.Call("init", {engine::NativeHost::Arg(id)});
+        EXPECT_TRUE(answers.empty());
+        engine::MainThreadQueue::Drain();
+        return answers;
+    }
+
+    testsupport::TempDir assets_{"host-assets"};
+    testsupport::TempDir data_{"host-data"};
+};
+
+TEST_F(DesktopHostTest, AnswersInitOnALaterFrameFromTheSettingsFile) {
+    struct Case {
+        const char* why;
+        std::optional<std::string> persistent;
+        std::optional<std::string> shipped;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"no settings", std::nullopt, std::nullopt, R"({"Config":{},"LoginData":null})"},
+        {"shipped settings", std::nullopt, R"({"Config":{"TypeName":"desktop"}})",
+         R"({"Config":{"TypeName":"desktop"},"LoginData":null})"},
+        {"player's settings win", R"({"Config":{"SupportPay":true},"LoginData":{"uid":3}})",
+         R"({"Config":{"TypeName":"desktop"}})", R"({"Config":{"SupportPay":true},"LoginData":{"uid":3}})"},
+        {"malformed", "{\"Config\":", std::nullopt, R"({"Config":{},"LoginData":null})"},
+        {"wrong kinds", R"({"Config":[1],"LoginData":"x"})", std::nullopt, R"({"Config":{},"LoginData":null})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove(data_ / "DesktopHost.json");
+        std::filesystem::remove(assets_ / "StreamingAssets/DesktopHost.json");
+        if (c.persistent) testsupport::WriteFile(data_ / "DesktopHost.json", *c.persistent);
+        if (c.shipped) testsupport::WriteFile(assets_ / "StreamingAssets/DesktopHost.json", *c.shipped);
+        auto host = std::make_shared<engine::DesktopHost>();
+        auto answers = Init(*host, 4);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].first, 4);
+        EXPECT_EQ(answers[0].second, c.answer);
+    }
+}
+
+TEST_F(DesktopHostTest, AnAnswerForAHostThatIsGoneIsDropped) {
+    bool answered = false;
+    {
+        auto host = std::make_shared<engine::DesktopHost>();
+        host->SetCallback([&](int, const std::string&) { answered = true; }, nullptr);
+        host->Call("init", {engine::NativeHost::Arg(1)});
+        EXPECT_EQ(host->Call("getPkgType", {}), "");
+    }
+    engine::MainThreadQueue::Drain();
+    EXPECT_FALSE(answered);
+}
+
+} // namespace
