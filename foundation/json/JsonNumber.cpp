@@ -20,6 +20,8 @@ void AppendGeneral(std::string& out, double value, int digits) {
 		out += '0';
 		return;
 	}
+	// A double holds no more than 17 meaningful significant digits.
+	digits = digits < 1 ? 1 : digits > 17 ? 17 : digits;
 	// Correctly rounded digits and the exponent after rounding, e.g. "-1.234568e+07".
 	char buf[64];
 	auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);

@@ -9,7 +9,7 @@
 
 namespace VornPlugin::Data::Json::Number {
 
-// General format with at most `digits` significant digits: plain notation when the decimal
+// General format with at most `digits` (1 to 17) significant digits: plain notation when the decimal
 // exponent is in [-4, digits), else mantissa, "E", sign and at least two exponent digits.
 // Zero of either sign gives "0"; not-a-number and the infinities give "NaN", "Infinity", "-Infinity".
 std::string FormatGeneral(double value, int digits);

@@ -60,6 +60,13 @@ TEST(JsonWriter, DoubleFormat) {
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(WrittenInArray(c.value), c.text) << c.text;
+
+	// Digit counts outside what a double holds are clamped, not overrun.
+	EXPECT_EQ(Number::FormatGeneral(0.1, 17), "0.10000000000000001");
+	EXPECT_EQ(Number::FormatGeneral(0.1, 400), "0.10000000000000001");
+	// Rounding is to nearest on the exact binary value; an exact tie goes to the even digit.
+	EXPECT_EQ(Number::FormatGeneral(25, 0), "2E+01");
+	EXPECT_EQ(Number::FormatGeneral(35, 1), "4E+01");
 }
 
 TEST(JsonWriter, FloatAndIntegerFormat) {
