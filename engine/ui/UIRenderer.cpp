@@ -1,0 +1,254 @@
+#include "engine/ui/UIRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Batch.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace ui_detail {
+void LinkRegistrations();
+}
+namespace {
+
+struct CanvasList {
+    Canvas* canvas = nullptr;
+    int order = 0;
+    int sequence = 0;
+    std::vector<UIDrawItem> items;
+};
+
+struct WalkState {
+    Matrix4 world;
+    float alpha = 1.0f;
+    bool blocks = true;
+    std::optional<Rect> clip;
+    int list = -1; // index into lists, -1 outside any canvas
+};
+
+struct Collector {
+    std::vector<CanvasList> lists;
+    float halfW = 0, halfH = 0;
+
+    Rect ScreenBounds(const RectTransform* rt, const Matrix4& world) const {
+        Rect r = rt->rect();
+        Vector3 corners[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (auto& c : corners) {
+            Vector3 w = world.MultiplyPoint(c);
+            x0 = std::min(x0, w.x + halfW);
+            x1 = std::max(x1, w.x + halfW);
+            y0 = std::min(y0, w.y + halfH);
+            y1 = std::max(y1, w.y + halfH);
+        }
+        return Rect::MinMaxRect(x0, y0, x1, y1);
+    }
+
+    static Rect Intersect(const Rect& a, const Rect& b) {
+        float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+        float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+        return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+    }
+
+    void Visit(Transform* t, WalkState state) {
+        GameObject* g = t->gameObject();
+        if (!g->activeSelf() || !g->IsAlive()) return;
+        state.world = state.world * Matrix4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+
+        Mask* mask = nullptr;
+        RectMask2D* rectMask = nullptr;
+        std::vector<Graphic*> graphics;
+        for (Component* c : g->GetAllComponents()) {
+            auto* b = dynamic_cast<Behaviour*>(c);
+            if (!b || !b->isActiveAndEnabled()) continue;
+            if (auto* canvas = dynamic_cast<Canvas*>(b)) {
+                if (state.list < 0 || canvas->overrideSorting) {
+                    CanvasList list;
+                    list.canvas = canvas;
+                    list.order = state.list < 0 && !canvas->overrideSorting ? canvas->sortingOrder : canvas->sortingOrder;
+                    list.sequence = static_cast<int>(lists.size());
+                    lists.push_back(std::move(list));
+                    state.list = static_cast<int>(lists.size()) - 1;
+                }
+            } else if (auto* group = dynamic_cast<CanvasGroup*>(b)) {
+                if (group->ignoreParentGroups) {
+                    state.alpha = group->alpha();
+                    state.blocks = group->blocksRaycasts;
+                } else {
+                    state.alpha *= group->alpha();
+                    state.blocks = state.blocks && group->blocksRaycasts;
+                }
+            } else if (auto* graphic = dynamic_cast<Graphic*>(b)) {
+                graphics.push_back(graphic);
+            } else if (auto* m = dynamic_cast<Mask*>(b)) {
+                mask = m;
+            } else if (auto* rm = dynamic_cast<RectMask2D*>(b)) {
+                rectMask = rm;
+            }
+        }
+        if (state.list >= 0) {
+            for (Graphic* graphic : graphics) {
+                UIDrawItem item;
+                item.graphic = graphic;
+                item.canvas = lists[static_cast<std::size_t>(state.list)].canvas;
+                item.toWorld = state.world;
+                item.alpha = state.alpha;
+                item.blocksRaycasts = state.blocks;
+                item.visible = !(mask && !mask->showMaskGraphic);
+                item.clip = state.clip;
+                lists[static_cast<std::size_t>(state.list)].items.push_back(item);
+            }
+            if ((mask || rectMask) && t->IsRectTransform()) {
+                Rect bounds = ScreenBounds(static_cast<RectTransform*>(t), state.world);
+                state.clip = state.clip ? Intersect(*state.clip, bounds) : bounds;
+            }
+        }
+        int n = t->childCount();
+        for (int i = 0; i < n; ++i) {
+            if (Transform* child = t->GetChild(i)) Visit(child, state);
+        }
+    }
+};
+
+std::vector<UIDrawItem>& DrawList() {
+    static std::vector<UIDrawItem> list;
+    return list;
+}
+
+int& LastDrawn() {
+    static int n = 0;
+    return n;
+}
+
+} // namespace
+
+void UIRenderer::MarkOrderDirty() {}
+
+int UIRenderer::LastDrawnGraphics() { return LastDrawn(); }
+
+const std::vector<UIDrawItem>& UIRenderer::BuildDrawList() {
+    ui_detail::LinkRegistrations();
+    Canvas::ForceUpdateCanvases();
+    Collector collector;
+    collector.halfW = Screen::width() * 0.5f;
+    collector.halfH = Screen::height() * 0.5f;
+    for (GameObject* root : GameObject::GetRootObjects()) {
+        if (root && root->IsAlive()) collector.Visit(root->transform(), WalkState{});
+    }
+    std::stable_sort(collector.lists.begin(), collector.lists.end(),
+                     [](const CanvasList& a, const CanvasList& b) { return a.order < b.order; });
+    auto& out = DrawList();
+    out.clear();
+    for (auto& list : collector.lists) out.insert(out.end(), list.items.begin(), list.items.end());
+    return out;
+}
+
+void UIRenderer::Draw(RenderDevice& device) {
+    const auto& items = BuildDrawList();
+    Batch& batch = device.GetBatch();
+    float halfW = Screen::width() * 0.5f, halfH = Screen::height() * 0.5f;
+    int screenH = Screen::height();
+    static std::vector<Vertex> scratch;
+    int depth = 0;
+    for (const UIDrawItem& item : items) {
+        Graphic* g = item.graphic;
+        g->depth_ = -1;
+        if (!item.visible) continue;
+        g->PrepareForDraw(g->canvas() ? g->canvas()->scaleFactor() : 1.0f);
+        const auto& mesh = g->GetMesh();
+        if (mesh.empty()) continue;
+        Color tint = g->CurrentTint();
+        float alpha = item.alpha * tint.a;
+        if (alpha <= 0.0f) {
+            g->depth_ = depth++;
+            continue;
+        }
+        const Matrix4& m = item.toWorld;
+        float a = m.Get(0, 0), b = m.Get(0, 1), c = m.Get(0, 2), tx = m.Get(0, 3);
+        float d = m.Get(1, 0), e = m.Get(1, 1), f = m.Get(1, 2), ty = m.Get(1, 3);
+        bool plainColour = tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f && alpha == 1.0f;
+        scratch.resize(mesh.size());
+        for (std::size_t i = 0; i < mesh.size(); ++i) {
+            const UIVertex& v = mesh[i];
+            Vertex& out = scratch[i];
+            out.x = a * v.position.x + b * v.position.y + c * v.position.z + tx + halfW;
+            out.y = halfH - (d * v.position.x + e * v.position.y + f * v.position.z + ty);
+            out.u = v.uv0.x;
+            out.v = v.uv0.y;
+            if (plainColour) {
+                out.r = v.color.r;
+                out.g = v.color.g;
+                out.b = v.color.b;
+                out.a = v.color.a;
+            } else {
+                out.r = static_cast<std::uint8_t>(std::lround(v.color.r * Mathf::Clamp01(tint.r)));
+                out.g = static_cast<std::uint8_t>(std::lround(v.color.g * Mathf::Clamp01(tint.g)));
+                out.b = static_cast<std::uint8_t>(std::lround(v.color.b * Mathf::Clamp01(tint.b)));
+                out.a = static_cast<std::uint8_t>(std::lround(v.color.a * Mathf::Clamp01(alpha)));
+            }
+        }
+        std::optional<ClipRect> clip;
+        if (item.clip) {
+            int x0 = static_cast<int>(std::floor(item.clip->xMin() + 0.5f));
+            int x1 = static_cast<int>(std::floor(item.clip->xMax() + 0.5f));
+            int yTop = screenH - static_cast<int>(std::floor(item.clip->yMax() + 0.5f));
+            int yBottom = screenH - static_cast<int>(std::floor(item.clip->yMin() + 0.5f));
+            clip = ClipRect{x0, yTop, std::max(0, x1 - x0), std::max(0, yBottom - yTop)};
+        }
+        batch.Submit(scratch, g->mainTexture(), g->material(), clip);
+        g->depth_ = depth++;
+    }
+    LastDrawn() = depth;
+}
+
+std::vector<Graphic*> UIRenderer::RaycastAll(Vector2 screenPoint) {
+    const auto& items = BuildDrawList();
+    std::vector<Graphic*> hits;
+    Vector2 world = RectTransformUtility::ScreenToWorld(screenPoint);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        Graphic* g = it->graphic;
+        if (!it->blocksRaycasts || !g->raycastTarget) continue;
+        if (auto* raycaster = it->canvas->GetComponent<GraphicRaycaster>(); raycaster && !raycaster->enabled()) continue;
+        RectTransform* rt = g->rectTransform();
+        if (!rt) continue;
+        if (it->clip && !(screenPoint.x >= it->clip->xMin() && screenPoint.x <= it->clip->xMax() &&
+                          screenPoint.y >= it->clip->yMin() && screenPoint.y <= it->clip->yMax())) {
+            continue;
+        }
+        Vector3 local = it->toWorld.inverse().MultiplyPoint({world.x, world.y, 0});
+        Rect r = rt->rect();
+        if (local.x < r.xMin() || local.x > r.xMax() || local.y < r.yMin() || local.y > r.yMax()) continue;
+        if (!g->Raycast(screenPoint)) continue;
+        hits.push_back(g);
+    }
+    return hits;
+}
+
+Graphic* UIRenderer::Raycast(Vector2 screenPoint) {
+    auto hits = RaycastAll(screenPoint);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+// ---- masks ----
+
+RectTransform* RectMask2D::rectTransform() const {
+    return transform()->IsRectTransform() ? static_cast<RectTransform*>(transform()) : nullptr;
+}
+void RectMask2D::OnEnable() { UIRenderer::MarkOrderDirty(); }
+void RectMask2D::OnDisable() { UIRenderer::MarkOrderDirty(); }
+
+RectTransform* Mask::rectTransform() const {
+    return transform()->IsRectTransform() ? static_cast<RectTransform*>(transform()) : nullptr;
+}
+void Mask::OnEnable() { UIRenderer::MarkOrderDirty(); }
+void Mask::OnDisable() { UIRenderer::MarkOrderDirty(); }
+
+} // namespace engine
