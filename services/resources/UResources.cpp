@@ -2,6 +2,25 @@
 
 namespace VornPlugin::Update {
 
+std::shared_ptr<void> UResources::Load(const std::string& path, std::type_index type) {
+    auto found = ResManager::Ins().Load(path, type);
+    if (found.object && found.type != type)
+        throw ResourceTypeError("resource \"" + path + "\" was loaded as another type");
+    return found.object;
+}
+
+void UResources::LoadAsync(const std::string& path, std::type_index type, std::function<void(std::shared_ptr<void>)> callback) {
+    ResManager::Ins().LoadAsync(path, type, [path, type, callback = std::move(callback)](const ResManager::CachedObject& found) {
+        if (!callback) return;
+        if (found.object && found.type != type) {
+            ResManager::WarnTypeMismatch(path);
+            callback(nullptr);
+            return;
+        }
+        callback(found.object);
+    });
+}
+
 bool UResources::ReqScene(const std::string& sceneName) { return ResManager::Ins().ReqScene(sceneName); }
 
 void UResources::ReqSceneAsync(const std::string& sceneName, std::function<void(bool)> callback) {

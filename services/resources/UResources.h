@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <typeindex>
 
 namespace VornPlugin::Update {
 
@@ -26,6 +27,10 @@ public:
     // earlier as another type throws ResourceTypeError.
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path);
+
+    // The same for a type known at run time (a template's resource reference); null on a miss.
+    static std::shared_ptr<void> Load(const std::string& path, std::type_index type);
+    static void LoadAsync(const std::string& path, std::type_index type, std::function<void(std::shared_ptr<void>)> callback);
 
     // The same on a later frame; concurrent requests for one path share one load and are answered
     // in call order. A cached object is handed over at once, inside the call.

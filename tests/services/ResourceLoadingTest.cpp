@@ -106,8 +106,14 @@ TEST_F(ResourceLoading, BundleWithoutTheAssetOrNotABundleGivesNullEvenWithABuilt
 TEST_F(ResourceLoading, PathCachedAsAnotherTypeThrowsATypeError) {
     WriteBundle(Download("Sounds_!_Click"), {{"Click.cnt", "c"}});
     ResManager::Ins().ReadDownloadDir();
-    ASSERT_NE(UResources::Load<CountedAsset>("Sounds/Click"), nullptr);
+    auto click = UResources::Load<CountedAsset>("Sounds/Click");
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(UResources::Load("Sounds/Click", typeid(CountedAsset)), click);
     EXPECT_THROW(UResources::Load<engine::TextAsset>("Sounds/Click"), ResourceTypeError);
+    EXPECT_THROW(UResources::Load("Sounds/Click", typeid(engine::TextAsset)), ResourceTypeError);
+    std::shared_ptr<engine::TextAsset> other = std::make_shared<engine::TextAsset>();
+    UResources::LoadAsync<engine::TextAsset>("Sounds/Click", [&](std::shared_ptr<engine::TextAsset> a) { other = a; });
+    EXPECT_EQ(other, nullptr); // answered at once from the cache, but not as another type
 }
 
 TEST_F(ResourceLoading, ConcurrentAsyncLoadsOfOnePathShareOneLoadAndAnswerInCallOrder) {
