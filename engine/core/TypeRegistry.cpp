@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <map>
 #include <unordered_map>
 
@@ -96,6 +98,28 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
         if (!info->name.empty()) out.push_back(info.get());
     }
     std::sort(out.begin(), out.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
+    return out;
+}
+
+std::string TypeRegistry::Listing() {
+    std::string out;
+    for (const TypeInfo* t : All()) {
+        out += t->name;
+        if (const TypeInfo* b = BaseOf(t)) out += " : " + b->name;
+        if (!t->isComponent) out += " (struct)";
+        else if (!t->create) out += " (abstract)";
+        out += "\n";
+        for (auto& f : t->fields) {
+            out += t->name + "." + f.name + " " + f.typeName + (f.readOnly ? " (read-only)" : "") + "\n";
+        }
+        for (auto& m : t->methods) {
+            out += t->name + "." + m.name + "(";
+            for (std::size_t i = 0; i < m.paramTypeNames.size(); ++i) out += (i ? ", " : "") + m.paramTypeNames[i];
+            out += ")";
+            if (m.result != ValueKind::None) out += std::string(" -> ") + ValueKindName(m.result);
+            out += "\n";
+        }
+    }
     return out;
 }
 
@@ -253,6 +277,13 @@ void TypeRegistry::CopyFields(Component* dst, const Component* src, const RemapF
 }
 
 namespace detail {
+
+std::string ReadableTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string full = (status == 0 && name) ? name.get() : type.name();
+    return TypeRegistry::ShortName(full);
+}
 
 bool ReadFloats(const JToken& json, float* out, int count, const char* const* names, int required, std::string& error) {
     auto& node = const_cast<JToken&>(json);

@@ -105,6 +105,9 @@ public:
     // Every registered type, sorted by name (for listings and the template checker).
     static std::vector<const TypeInfo*> All();
     static const TypeInfo* BaseOf(const TypeInfo* info);
+    // One line per type and member, sorted: "Panel : Behaviour", "Panel.title ref Label",
+    // "Panel.Show(string, int) -> bool".
+    static std::string Listing();
 
     // The member by name on the type or its bases; `owner` gets the type that declares it.
     static const FieldInfo* FindField(const TypeInfo* info, std::string_view name, const TypeInfo** owner = nullptr);
@@ -179,6 +182,9 @@ Object* AsObject(T* p) {
     }
 }
 
+// A readable name for a C++ type that is not registered (namespaces dropped).
+std::string ReadableTypeName(const std::type_info& type);
+
 template <class T>
 std::string TypeName() {
     using U = std::remove_cv_t<std::remove_reference_t<T>>;
@@ -200,8 +206,7 @@ std::string TypeName() {
     else if constexpr (std::is_same_v<U, void>) return "void";
     else {
         if (const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(U)))) return info->name;
-        if constexpr (std::is_enum_v<U>) return "enum";
-        return typeid(U).name();
+        return ReadableTypeName(typeid(U));
     }
 }
 

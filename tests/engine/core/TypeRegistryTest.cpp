@@ -165,6 +165,11 @@ TEST_F(TypeRegistryTest, ListingShowsTypesFieldsAndMethods) {
     auto adds = TypeRegistry::FindMethods(info, "Add");
     ASSERT_EQ(adds.size(), 1u);
     EXPECT_EQ(adds[0]->params, (std::vector<ValueKind>{ValueKind::Int, ValueKind::Float}));
+    std::string listing = TypeRegistry::Listing();
+    for (const char* line : {"Special : Target\n", "Target.Add(int, float)\n", "Target.Twice(int) -> int\n",
+                             "Target.numbers list int\n", "Target.other ref GameObject\n"}) {
+        EXPECT_NE(listing.find(line), std::string::npos) << line;
+    }
     std::string error;
     EXPECT_EQ(TypeRegistry::AddComponent(obj, "Missing", &error), nullptr);
     EXPECT_NE(error.find("unknown component type"), std::string::npos);
