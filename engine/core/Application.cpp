@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -138,6 +139,16 @@ void Application::Init(const ApplicationOptions& options) {
 
 const ApplicationOptions& Application::Options() { return State().options; }
 
+void Application::SetTargetFrameRate(float fps) {
+    if (!(fps > 0) || !std::isfinite(fps)) {
+        Log::Error("Target frame rate must be a number > 0");
+        return;
+    }
+    State().options.targetFrameRate = fps;
+}
+
+float Application::TargetFrameRate() { return State().options.targetFrameRate; }
+
 bool Application::InFrame() { return State().inFrame; }
 
 void Application::Step(float dt) {
@@ -194,7 +205,9 @@ int Application::Run() {
         using clock = std::chrono::steady_clock;
         auto start = clock::now();
         Time::SetRealtimeClock([start] { return std::chrono::duration<double>(clock::now() - start).count(); });
-        auto frameLength = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(fixedDt));
+        auto lengthOf = [](float fps) {
+            return std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        };
         auto last = clock::now();
         auto next = last;
         bool first = true;
@@ -206,6 +219,7 @@ int Application::Run() {
             // A stall (debugger, dragged window) must not turn into one giant step.
             Step(std::min(dt, 0.25f));
             ++done;
+            auto frameLength = lengthOf(s.options.targetFrameRate);
             next += frameLength;
             auto after = clock::now();
             if (next > after) {

@@ -32,6 +32,10 @@ public:
     static bool ParseCommandLine(int argc, const char* const* argv, ApplicationOptions& options, std::string& error);
     static void Init(const ApplicationOptions& options);
     static const ApplicationOptions& Options();
+    // Frames per second the real-time loop aims at from its next frame on; <= 0 or not finite is
+    // refused (logged). Headless runs keep their fixed delta.
+    static void SetTargetFrameRate(float fps);
+    static float TargetFrameRate();
 
     // Runs one frame lasting `dt` unscaled seconds.
     static void Step(float dt);
