@@ -29,7 +29,7 @@ JTokenPtr JCollection::Get(std::string_view path) {
 		const std::size_t dot = path.find('.', start);
 		const std::string_view segment = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
 		if (!current->IsObject() && !current->IsArray())
-			return std::make_shared<JNone>(std::string(segment));
+			return std::make_shared<JNone>(segment);
 		current = current->Item(segment);
 		if (dot == std::string_view::npos)
 			return current;

@@ -18,7 +18,7 @@ public:
 class JNone final : public JToken {
 public:
 	JNone() : JToken(JType::None) {}
-	explicit JNone(std::string name) : JToken(JType::None) { SetName(std::move(name)); }
+	explicit JNone(std::string_view name) : JToken(JType::None) { SetName(name); }
 	bool Equals(const JToken& other) const override { return other.Type() == JType::None; }
 	std::size_t Hash() const override { return 0; }
 	std::string ToString() const override { return "null"; }

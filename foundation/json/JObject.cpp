@@ -1,6 +1,7 @@
 #include "foundation/json/JObject.h"
 
 #include <functional>
+#include <tuple>
 
 #include "foundation/json/JNull.h"
 #include "foundation/json/JsonWriter.h"
@@ -78,13 +79,13 @@ JTokenPtr JObject::Item(std::string_view name) {
 	const int i = IndexOf(name);
 	if (i >= 0)
 		return members_[static_cast<std::size_t>(i)].second;
-	return std::make_shared<JNone>(std::string(name));
+	return std::make_shared<JNone>(name);
 }
 
 void JObject::SetItem(std::string_view name, JTokenPtr node) {
 	if (!node)
 		node = std::make_shared<JNull>();
-	node->SetName(std::string(name));
+	node->SetName(name);
 	const int i = IndexOf(name);
 	if (i >= 0) {
 		members_[static_cast<std::size_t>(i)].second = std::move(node);
@@ -102,13 +103,13 @@ void JObject::SetItem(std::string_view name, JTokenPtr node) {
 void JObject::AdoptMembers(PendingMember* first, PendingMember* last) {
 	members_.reserve(members_.size() + static_cast<std::size_t>(last - first));
 	for (PendingMember* m = first; m != last; ++m) {
-		m->second->SetName(std::string(m->first));
+		m->second->SetName(m->first);
 		const int i = members_.empty() ? -1 : IndexOf(m->first);
 		if (i >= 0) {
 			members_[static_cast<std::size_t>(i)].second = std::move(m->second);
 			continue;
 		}
-		members_.emplace_back(std::string(m->first), std::move(m->second));
+		members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(m->first), std::forward_as_tuple(std::move(m->second)));
 		if (indexValid_) {
 			if (members_.size() * 2 > index_.size())
 				BuildIndex();

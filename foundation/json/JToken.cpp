@@ -79,7 +79,7 @@ JTokenPtr JToken::Item(int) { Fail("Get[int]"); }
 void JToken::SetItem(int, JTokenPtr) { Fail("Set[int]"); }
 int JToken::Count() const { Fail("Count"); }
 
-JTokenPtr JToken::Get(std::string_view path) { return std::make_shared<JNone>(std::string(path)); }
+JTokenPtr JToken::Get(std::string_view path) { return std::make_shared<JNone>(path); }
 
 JTokenPtr JToken::Create(const ValueVariant& value) {
 	return std::visit(
@@ -112,7 +112,7 @@ namespace {
 JTokenPtr ScalarNode(const JsonReader& reader) {
 	switch (reader.Token()) {
 	case JsonToken::Null: return std::make_shared<JNull>();
-	case JsonToken::String: return std::make_shared<JString>(std::string(reader.StringValue()));
+	case JsonToken::String: return std::make_shared<JString>(reader.StringValue());
 	case JsonToken::Boolean: return std::make_shared<JBool>(reader.BoolValue());
 	case JsonToken::Int: return std::make_shared<JInt>(reader.IntValue());
 	case JsonToken::Long: return std::make_shared<JLong>(reader.LongValue());

@@ -54,7 +54,7 @@ public:
 	// The member name the node was last stored under (for a JNone, the key or path segment asked
 	// for); empty when it has none.
 	const std::string& Name() const { return name_; }
-	void SetName(std::string name) { name_ = std::move(name); }
+	void SetName(std::string_view name) { name_.assign(name.data(), name.size()); }
 
 	// Node equality: values by class and value, JNull/JNone by kind, collections by identity.
 	virtual bool Equals(const JToken& other) const;

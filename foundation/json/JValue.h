@@ -100,7 +100,10 @@ public:
 
 class JString final : public JValue {
 public:
-	explicit JString(std::string v = std::string()) : JValue(JType::String), value(std::move(v)) {}
+	JString() : JValue(JType::String) {}
+	explicit JString(std::string v) : JValue(JType::String), value(std::move(v)) {}
+	explicit JString(std::string_view v) : JValue(JType::String), value(v) {}
+	explicit JString(const char* v) : JValue(JType::String), value(v ? v : "") {}
 	// A JString holding no text (written as null, read back as an empty text).
 	static JStringPtr NoText();
 

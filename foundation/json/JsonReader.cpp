@@ -643,7 +643,7 @@ std::shared_ptr<JToken> JsonReader::BuildValue() {
 	switch (lex_) {
 	case Lex::ObjectStart: return BuildObject();
 	case Lex::ArrayStart: return BuildArray();
-	case Lex::String: node = MakeNode<JString>(std::string(lexText_)); break;
+	case Lex::String: node = MakeNode<JString>(lexText_); break;
 	case Lex::Number:
 		SetNumberToken();
 		switch (token_) {
