@@ -21,6 +21,7 @@ struct SceneState {
     std::uint64_t nextToken = 1;
     SceneManager::SceneSource source;
     int loads = 0;
+    bool loading = false;
 };
 
 SceneState& State() {
@@ -54,10 +55,12 @@ bool LoadNow(const std::string& name) {
         Log::Error("Scene not found: " + name);
         return false;
     }
+    auto& s = State();
+    s.loading = true;
     // The old scene is gone (OnDisable/OnDestroy done) before the new one wakes.
     World::DestroyAllRoots(false);
     Template::InstantiateScene(*json);
-    auto& s = State();
+    s.loading = false;
     s.active = Scene{name, ++s.loads};
     auto listeners = s.listeners;
     for (auto& [token, fn] : listeners) {
@@ -75,7 +78,8 @@ bool LoadNow(const std::string& name) {
 } // namespace
 
 bool SceneManager::LoadScene(const std::string& name) {
-    if (Application::InFrame()) {
+    // Inside a frame, or asked by a handler of a load that is running: after it, in order.
+    if (Application::InFrame() || State().loading) {
         if (!ReadScene(name)) {
             Log::Error("Scene not found: " + name);
             return false;
@@ -83,7 +87,9 @@ bool SceneManager::LoadScene(const std::string& name) {
         State().pending = name;
         return true;
     }
-    return LoadNow(name);
+    bool ok = LoadNow(name);
+    ProcessPendingLoad();
+    return ok;
 }
 
 Scene SceneManager::GetActiveScene() { return State().active; }
@@ -104,10 +110,13 @@ void SceneManager::SetSceneSource(SceneSource source) { State().source = std::mo
 
 void SceneManager::ProcessPendingLoad() {
     auto& s = State();
-    if (!s.pending) return;
-    std::string name = std::move(*s.pending);
-    s.pending.reset();
-    LoadNow(name);
+    // A handler of each load may ask for another; a bound keeps two scenes that ask for each
+    // other from spinning here for ever.
+    for (int round = 0; round < 8 && s.pending && !s.loading; ++round) {
+        std::string name = std::move(*s.pending);
+        s.pending.reset();
+        LoadNow(name);
+    }
 }
 
 void SceneManager::Reset() {

@@ -274,6 +274,23 @@ TEST_F(SceneTest, LoadDuringAFrameWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(Take(), (Lines{"Loader:Update", "Loader:LateUpdate", "Loader:OnDestroy", "Other:Awake text="}));
 }
 
+class LoadsOnDestroy : public Behaviour {
+public:
+    void OnDestroy() override { SceneManager::LoadScene("Two"); }
+};
+
+TEST_F(SceneTest, LoadAskedWhileALoadRunsFollowsIt) {
+    ASSERT_TRUE(SceneManager::LoadScene("One"));
+    GameObject::FindRoot("Manager")->AddComponent<LoadsOnDestroy>();
+    std::vector<std::string> loaded;
+    auto token = SceneManager::AddSceneLoadedListener([&](const Scene& s) { loaded.push_back(s.name); });
+    ASSERT_TRUE(SceneManager::LoadScene("One"));
+    SceneManager::RemoveSceneLoadedListener(token);
+    EXPECT_EQ(loaded, (Lines{"One", "Two"}));
+    EXPECT_EQ(GameObject::GetRootObjects().size(), 1u);
+    EXPECT_NE(GameObject::FindRoot("Other"), nullptr);
+}
+
 TEST_F(SceneTest, StartSceneFileExists) {
     SceneManager::SetSceneSource(nullptr);
     EXPECT_TRUE(SceneManager::LoadScene("Menu"));
