@@ -40,8 +40,16 @@ std::vector<Font*>& LiveFonts() {
     return *fonts;
 }
 
-std::uint64_t GlyphKey(char32_t codepoint, int size) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(size)) << 32) | static_cast<std::uint32_t>(codepoint);
+std::uint64_t GlyphKey(char32_t codepoint, int size, GlyphStyle style) {
+    return (static_cast<std::uint64_t>(style) << 48) | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(size)) << 32) |
+           static_cast<std::uint32_t>(codepoint);
+}
+
+int TtfStyle(GlyphStyle style) {
+    int flags = TTF_STYLE_NORMAL;
+    if (style == GlyphStyle::Bold || style == GlyphStyle::BoldAndItalic) flags |= TTF_STYLE_BOLD;
+    if (style == GlyphStyle::Italic || style == GlyphStyle::BoldAndItalic) flags |= TTF_STYLE_ITALIC;
+    return flags;
 }
 
 } // namespace
@@ -129,16 +137,18 @@ Font::~Font() {
     for (auto& [size, handle] : sizes_) TTF_CloseFont(handle);
 }
 
-TTF_Font* Font::AtSize(int pixelSize) {
+TTF_Font* Font::AtSize(int pixelSize, GlyphStyle style) {
     pixelSize = std::clamp(pixelSize, MIN_SIZE, MAX_SIZE);
-    if (auto it = sizes_.find(pixelSize); it != sizes_.end()) return it->second;
+    const int key = pixelSize * 4 + static_cast<int>(style);
+    if (auto it = sizes_.find(key); it != sizes_.end()) return it->second;
     TTF_Font* handle = TTF_OpenFontIndex(face_.file.c_str(), pixelSize, face_.index);
     if (handle == nullptr) {
         Log::Warning("Font: cannot open " + face_.file.string() + " at " + std::to_string(pixelSize) + " px: " +
                      TTF_GetError());
         return nullptr;
     }
-    sizes_[pixelSize] = handle;
+    TTF_SetFontStyle(handle, TtfStyle(style));
+    sizes_[key] = handle;
     return handle;
 }
 
@@ -158,37 +168,37 @@ bool Font::HasGlyph(char32_t codepoint) {
     return handle != nullptr && TTF_GlyphIsProvided32(handle, static_cast<Uint32>(codepoint)) != 0;
 }
 
-const GlyphInfo* Font::GetGlyph(char32_t codepoint, int pixelSize) {
+const GlyphInfo* Font::GetGlyph(char32_t codepoint, int pixelSize, GlyphStyle style) {
     pixelSize = std::clamp(pixelSize, MIN_SIZE, MAX_SIZE);
-    std::uint64_t key = GlyphKey(codepoint, pixelSize);
+    std::uint64_t key = GlyphKey(codepoint, pixelSize, style);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end() && (it->second.page < 0 || it->second.generation == atlas_->Generation())) {
         return &it->second;
     }
-    TTF_Font* handle = AtSize(pixelSize);
+    TTF_Font* handle = AtSize(pixelSize, style);
     if (handle == nullptr) return it == glyphs_.end() ? nullptr : &it->second;
     if (it != glyphs_.end()) {
         // Its bitmap went with an emptied atlas: draw it again in place, so pointers held by
         // earlier layouts stay valid.
-        it->second = RasteriseWithFallback(codepoint, pixelSize, handle);
+        it->second = RasteriseWithFallback(codepoint, pixelSize, style, handle);
         return &it->second;
     }
-    GlyphInfo glyph = RasteriseWithFallback(codepoint, pixelSize, handle);
+    GlyphInfo glyph = RasteriseWithFallback(codepoint, pixelSize, style, handle);
     return &glyphs_.emplace(key, std::move(glyph)).first->second;
 }
 
-GlyphInfo Font::RasteriseWithFallback(char32_t codepoint, int pixelSize, TTF_Font* handle) {
+GlyphInfo Font::RasteriseWithFallback(char32_t codepoint, int pixelSize, GlyphStyle style, TTF_Font* handle) {
     Font* source = this;
     if (codepoint >= 0x20 && TTF_GlyphIsProvided32(handle, static_cast<Uint32>(codepoint)) == 0) {
         if (Font* fallback = FallbackFor(codepoint)) {
-            if (TTF_Font* other = fallback->AtSize(pixelSize)) {
+            if (TTF_Font* other = fallback->AtSize(pixelSize, style)) {
                 source = fallback;
                 handle = other;
             }
         }
     }
     const std::uint64_t before = atlas_->Generation();
-    GlyphInfo glyph = source->Rasterise(handle, codepoint, pixelSize);
+    GlyphInfo glyph = source->Rasterise(handle, codepoint, pixelSize, style);
     if (atlas_->Generation() != before) NotifyAtlasReset();
     return glyph;
 }
@@ -249,10 +259,11 @@ Font* Font::FallbackFor(char32_t codepoint) {
     return found;
 }
 
-GlyphInfo Font::Rasterise(TTF_Font* handle, char32_t codepoint, int pixelSize) {
+GlyphInfo Font::Rasterise(TTF_Font* handle, char32_t codepoint, int pixelSize, GlyphStyle style) {
     GlyphInfo glyph;
     glyph.codepoint = codepoint;
     glyph.pixelSize = pixelSize;
+    glyph.style = style;
     const Uint32 ch = static_cast<Uint32>(codepoint);
     glyph.provided = TTF_GlyphIsProvided32(handle, ch) != 0;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
@@ -323,12 +334,12 @@ GlyphInfo Font::Rasterise(TTF_Font* handle, char32_t codepoint, int pixelSize) {
     return glyph;
 }
 
-int Font::MeasureWidth(std::string_view utf8, int pixelSize) {
+int Font::MeasureWidth(std::string_view utf8, int pixelSize, GlyphStyle style) {
     int width = 0;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         char32_t cp = VornPlugin::Data::Json::Utf::DecodeNext(utf8, pos);
-        if (const GlyphInfo* glyph = GetGlyph(cp, pixelSize)) width += glyph->advance;
+        if (const GlyphInfo* glyph = GetGlyph(cp, pixelSize, style)) width += glyph->advance;
     }
     return width;
 }

@@ -38,11 +38,15 @@ struct FontMetrics {
     int lineSkip = 0;   // recommended distance between baselines
 };
 
+// Drawn styles (numbered like the UI text styles); bold and italic are made from the regular face.
+enum class GlyphStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+
 // One rasterised glyph: where its bitmap sits in the glyph atlas and where it goes relative to
 // the pen on the baseline.
 struct GlyphInfo {
     char32_t codepoint = 0;
     int pixelSize = 0;
+    GlyphStyle style = GlyphStyle::Normal;
     bool provided = false; // false: the font's missing-glyph shape was drawn in its place
     int advance = 0;       // pen movement after the glyph
     int left = 0;          // pen to the bitmap's left edge
@@ -87,7 +91,7 @@ public:
     // was emptied); the pointer stays valid for the font's life. A character this font lacks is taken from another installed font that
     // covers it (found once per character); with none, the missing-glyph shape is drawn and
     // `provided` is false. nullptr only when the font cannot be used at that size.
-    const GlyphInfo* GetGlyph(char32_t codepoint, int pixelSize);
+    const GlyphInfo* GetGlyph(char32_t codepoint, int pixelSize, GlyphStyle style = GlyphStyle::Normal);
     std::optional<FontMetrics> Metrics(int pixelSize);
     // Whether this font file itself has a real glyph for the code point (fallbacks not asked).
     bool HasGlyph(char32_t codepoint);
@@ -97,22 +101,22 @@ public:
     void SetFallbackSearchLimit(int limit) { fallbackSearchLimit_ = limit; }
     int FallbackSearches() const { return fallbackSearches_; }
     // Sum of advances of the UTF-8 text on one line (no kerning).
-    int MeasureWidth(std::string_view utf8, int pixelSize);
+    int MeasureWidth(std::string_view utf8, int pixelSize, GlyphStyle style = GlyphStyle::Normal);
     // A copy of the glyph's bitmap out of the atlas (empty for blank glyphs).
     PixelBuffer GlyphBitmap(const GlyphInfo& glyph) const;
 
 private:
     Font() = default;
-    TTF_Font* AtSize(int pixelSize);
+    TTF_Font* AtSize(int pixelSize, GlyphStyle style = GlyphStyle::Normal);
     Font* FallbackFor(char32_t codepoint);
-    GlyphInfo Rasterise(TTF_Font* font, char32_t codepoint, int pixelSize);
-    GlyphInfo RasteriseWithFallback(char32_t codepoint, int pixelSize, TTF_Font* handle);
+    GlyphInfo Rasterise(TTF_Font* font, char32_t codepoint, int pixelSize, GlyphStyle style);
+    GlyphInfo RasteriseWithFallback(char32_t codepoint, int pixelSize, GlyphStyle style, TTF_Font* handle);
     void NotifyAtlasReset();
 
     FontFace face_;
     GlyphAtlas* atlas_ = nullptr;
-    std::map<int, TTF_Font*> sizes_;
-    std::unordered_map<std::uint64_t, GlyphInfo> glyphs_; // key: size << 32 | code point
+    std::map<int, TTF_Font*> sizes_; // key: size * 4 + style
+    std::unordered_map<std::uint64_t, GlyphInfo> glyphs_; // key: style << 48 | size << 32 | code point
     int fallbackSearchLimit_ = DEFAULT_FALLBACK_SEARCHES;
     int fallbackSearches_ = 0;
     std::vector<std::shared_ptr<Font>> fallbacks_;

@@ -33,7 +33,14 @@ struct StyledChar {
     std::size_t byteOffset;
     PixelRGBA color;
     int size;
+    GlyphStyle style;
 };
+
+GlyphStyle Combine(GlyphStyle base, int bold, int italic) {
+    bool b = bold > 0 || base == GlyphStyle::Bold || base == GlyphStyle::BoldAndItalic;
+    bool i = italic > 0 || base == GlyphStyle::Italic || base == GlyphStyle::BoldAndItalic;
+    return b ? (i ? GlyphStyle::BoldAndItalic : GlyphStyle::Bold) : (i ? GlyphStyle::Italic : GlyphStyle::Normal);
+}
 
 std::optional<PixelRGBA> ParseColor(std::string_view value) {
     static const std::map<std::string_view, PixelRGBA> NAMED = {
@@ -63,6 +70,7 @@ std::vector<StyledChar> Style(std::string_view text, const TextSettings& setting
     std::vector<StyledChar> out;
     std::vector<PixelRGBA> colors{settings.color};
     std::vector<int> sizes{settings.fontSize};
+    int bold = 0, italic = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
         if (settings.richText && text[pos] == '<') {
@@ -70,8 +78,14 @@ std::vector<StyledChar> Style(std::string_view text, const TextSettings& setting
             if (close != std::string_view::npos) {
                 std::string_view tag = text.substr(pos + 1, close - pos - 1);
                 bool known = true;
-                if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i") {
-                    // Accepted and not drawn differently: the game's font has one face.
+                if (tag == "b") {
+                    ++bold;
+                } else if (tag == "/b") {
+                    bold = std::max(0, bold - 1);
+                } else if (tag == "i") {
+                    ++italic;
+                } else if (tag == "/i") {
+                    italic = std::max(0, italic - 1);
                 } else if (tag.rfind("color=", 0) == 0) {
                     auto color = ParseColor(tag.substr(6));
                     if (color) colors.push_back(*color);
@@ -97,7 +111,7 @@ std::vector<StyledChar> Style(std::string_view text, const TextSettings& setting
         }
         std::size_t start = pos;
         char32_t c = Utf::DecodeNext(text, pos);
-        out.push_back({c, start, colors.back(), sizes.back()});
+        out.push_back({c, start, colors.back(), sizes.back(), Combine(settings.glyphStyle, bold, italic)});
     }
     return out;
 }
@@ -122,18 +136,18 @@ float VisibleWidth(const std::vector<LineItem>& items) {
     return 0;
 }
 
-float AlignFactorX(TextAnchor a) {
+float AlignFactorX(LayoutAnchor a) {
     switch (a) {
-    case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: return 0.5f;
-    case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return 1.0f;
+    case LayoutAnchor::UpperCenter: case LayoutAnchor::MiddleCenter: case LayoutAnchor::LowerCenter: return 0.5f;
+    case LayoutAnchor::UpperRight: case LayoutAnchor::MiddleRight: case LayoutAnchor::LowerRight: return 1.0f;
     default: return 0.0f;
     }
 }
 
-float AlignFactorY(TextAnchor a) {
+float AlignFactorY(LayoutAnchor a) {
     switch (a) {
-    case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight: return 0.5f;
-    case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: return 1.0f;
+    case LayoutAnchor::MiddleLeft: case LayoutAnchor::MiddleCenter: case LayoutAnchor::MiddleRight: return 0.5f;
+    case LayoutAnchor::LowerLeft: case LayoutAnchor::LowerCenter: case LayoutAnchor::LowerRight: return 1.0f;
     default: return 0.0f;
     }
 }
@@ -158,10 +172,10 @@ TextLayoutResult TextLayout::Layout(std::string_view text, const TextSettings& s
     std::vector<std::vector<LineItem>> lines;
     BuildingLine line;
     auto place = [&](BuildingLine& target, const StyledChar* ch) {
-        const GlyphInfo* glyph = font->GetGlyph(ch->codepoint, ch->size);
+        const GlyphInfo* glyph = font->GetGlyph(ch->codepoint, ch->size, ch->style);
         float advance = glyph ? static_cast<float>(glyph->advance) : 0.0f;
         if (ch->codepoint == U'\t') {
-            const GlyphInfo* space = font->GetGlyph(U' ', ch->size);
+            const GlyphInfo* space = font->GetGlyph(U' ', ch->size, ch->style);
             advance = space ? 4.0f * static_cast<float>(space->advance) : 0.0f;
             glyph = nullptr;
         }
@@ -179,7 +193,7 @@ TextLayoutResult TextLayout::Layout(std::string_view text, const TextSettings& s
             endLine();
             continue;
         }
-        const GlyphInfo* glyph = font->GetGlyph(ch.codepoint, ch.size);
+        const GlyphInfo* glyph = font->GetGlyph(ch.codepoint, ch.size, ch.style);
         float advance = glyph ? static_cast<float>(glyph->advance) : 0.0f;
         if (!wrap || line.items.empty() || IsSpace(ch.codepoint) || line.pen + advance <= settings.width) {
             place(line, &ch);
@@ -284,7 +298,7 @@ void TextLayout::AppendQuads(const TextLayoutResult& layout, float left, float t
     for (const PlacedGlyph& g : layout.glyphs) {
         if (g.glyph->page != page) continue;
         const GlyphInfo& info = *g.glyph;
-        float x0 = left + g.x, y0 = top + g.y;
+        float x0 = std::round(left + g.x), y0 = std::round(top + g.y);
         float x1 = x0 + static_cast<float>(info.width), y1 = y0 + static_cast<float>(info.height);
         auto v = [&](float x, float y, float u, float t) {
             return Vertex{x, y, g.color.r, g.color.g, g.color.b, g.color.a, u, t};

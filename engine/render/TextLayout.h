@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/render/Batch.h"
+#include "engine/render/Font.h"
 #include "engine/render/PixelBuffer.h"
 
 #include <memory>
@@ -14,10 +15,10 @@
 
 namespace engine {
 
-class Font;
 struct GlyphInfo;
 
-enum class TextAnchor {
+// Numbered like the UI text anchors.
+enum class LayoutAnchor {
     UpperLeft, UpperCenter, UpperRight,
     MiddleLeft, MiddleCenter, MiddleRight,
     LowerLeft, LowerCenter, LowerRight,
@@ -26,8 +27,9 @@ enum class TextAnchor {
 struct TextSettings {
     std::shared_ptr<Font> font;      // nullptr: Font::Default()
     int fontSize = 14;               // pixels
+    GlyphStyle glyphStyle = GlyphStyle::Normal;
     float lineSpacing = 1.0f;        // multiple of the font's line height
-    TextAnchor alignment = TextAnchor::UpperLeft;
+    LayoutAnchor alignment = LayoutAnchor::UpperLeft;
     float width = 0, height = 0;     // the rectangle, pixels
     bool wrap = true;                // false: lines run past the right edge
     bool truncate = false;           // true: lines that do not fit in the height are left out
@@ -68,7 +70,7 @@ public:
     static int BestFitSize(std::string_view text, TextSettings settings, int minSize, int maxSize);
 
     // Two triangles per glyph of one atlas page, with the rectangle's top-left at (left, top) in
-    // screen pixels.
+    // screen pixels; glyphs are put on whole pixels so they stay sharp.
     static void AppendQuads(const TextLayoutResult& layout, float left, float top, int page, std::vector<Vertex>& out);
     // Submits every glyph to the batch (one run per atlas page in use).
     static void Draw(const TextLayoutResult& layout, float left, float top, Batch& batch,

@@ -134,6 +134,22 @@ TEST(Font, GlyphDrawnFromTheAtlasShowsOnScreen) {
     EXPECT_EQ(other, 0) << "nothing outside its quad";
 }
 
+TEST(Font, BoldAndItalicAreSeparateGlyphs) {
+    auto font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    for (char32_t c : {U'中', U'A'}) {
+        const GlyphInfo* normal = font->GetGlyph(c, 32);
+        const GlyphInfo* bold = font->GetGlyph(c, 32, GlyphStyle::Bold);
+        const GlyphInfo* italic = font->GetGlyph(c, 32, GlyphStyle::Italic);
+        ASSERT_TRUE(normal && bold && italic);
+        EXPECT_NE(normal, bold);
+        EXPECT_EQ(bold->style, GlyphStyle::Bold);
+        EXPECT_GT(Coverage(font->GlyphBitmap(*bold)), Coverage(font->GlyphBitmap(*normal))) << "bold has more ink";
+        EXPECT_NE(font->GlyphBitmap(*italic).rgba, font->GlyphBitmap(*normal).rgba);
+        EXPECT_EQ(font->GetGlyph(c, 32, GlyphStyle::Bold), bold) << "cached per style";
+    }
+}
+
 TEST(Font, MissingCharactersComeFromAnotherInstalledFont) {
     auto font = Font::Default();
     ASSERT_NE(font, nullptr);

@@ -109,16 +109,16 @@ TEST_F(TextLayoutTest, AlignsInTheRectangle) {
     const float lineWidth = left.lines[0].width;
     const float lineHeight = left.preferredHeight;
     struct Case {
-        TextAnchor anchor;
+        LayoutAnchor anchor;
         float dx, dy; // expected shift against the upper-left layout
     };
     const Case cases[] = {
-        {TextAnchor::UpperLeft, 0, 0},
-        {TextAnchor::UpperCenter, std::round((width - lineWidth) / 2), 0},
-        {TextAnchor::UpperRight, std::round(width - lineWidth), 0},
-        {TextAnchor::MiddleLeft, 0, std::round((height - lineHeight) / 2)},
-        {TextAnchor::MiddleCenter, std::round((width - lineWidth) / 2), std::round((height - lineHeight) / 2)},
-        {TextAnchor::LowerRight, std::round(width - lineWidth), std::round(height - lineHeight)},
+        {LayoutAnchor::UpperLeft, 0, 0},
+        {LayoutAnchor::UpperCenter, std::round((width - lineWidth) / 2), 0},
+        {LayoutAnchor::UpperRight, std::round(width - lineWidth), 0},
+        {LayoutAnchor::MiddleLeft, 0, std::round((height - lineHeight) / 2)},
+        {LayoutAnchor::MiddleCenter, std::round((width - lineWidth) / 2), std::round((height - lineHeight) / 2)},
+        {LayoutAnchor::LowerRight, std::round(width - lineWidth), std::round(height - lineHeight)},
     };
     for (const Case& c : cases) {
         TextSettings s = Settings(width, height);
@@ -175,6 +175,15 @@ TEST_F(TextLayoutTest, ReadsColourAndSizeTags) {
     for (const Case& c : cases) EXPECT_EQ(TextLayout::StripTags(c.text), c.shown) << c.text;
     s.richText = false;
     EXPECT_EQ(TextLayout::Layout("<b>x</b>", s).glyphs.size(), 8u);
+
+    // Bold and italic tags nest over the base style.
+    s.richText = true;
+    s.glyphStyle = GlyphStyle::Italic;
+    r = TextLayout::Layout("a<b>b</b>c", s);
+    ASSERT_EQ(r.glyphs.size(), 3u);
+    EXPECT_EQ(r.glyphs[0].glyph->style, GlyphStyle::Italic);
+    EXPECT_EQ(r.glyphs[1].glyph->style, GlyphStyle::BoldAndItalic);
+    EXPECT_EQ(r.glyphs[2].glyph->style, GlyphStyle::Italic);
 }
 
 TEST_F(TextLayoutTest, BestFitPicksTheLargestSizeThatFits) {
@@ -196,7 +205,7 @@ TEST_F(TextLayoutTest, DrawsTextInItsColour) {
     auto device = rendertest::Headless(96, 48);
     TextSettings s = Settings(96, 48);
     s.fontSize = 32;
-    s.alignment = TextAnchor::MiddleCenter;
+    s.alignment = LayoutAnchor::MiddleCenter;
     s.color = {0, 0, 255, 255};
     TextLayoutResult r = TextLayout::Layout("中A", s);
     device->BeginFrame(Color::black());
