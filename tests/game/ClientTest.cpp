@@ -42,20 +42,67 @@ TEST_F(ClientStartUp, FirstRunStartsFromDefaultsAndTheFirstSaveWritesEveryMember
 
     client->Save();
     EXPECT_TRUE(Logged(engine::LogLevel::Info, "[Save Data]"));
-    EXPECT_EQ(SavedText(), R"({"ModGame":{},"ModLevel":{},"ModDailySign":{},"ModLuckyTurn":{}})");
+    auto saved = JObject::Parse(SavedText());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->Keys(), (std::vector<std::string>{"ModGame", "ModLevel", "ModDailySign", "ModLuckyTurn"}));
+    for (const auto& [key, member] : *saved) EXPECT_TRUE(member->IsObject()) << key;
     EXPECT_FALSE(std::filesystem::exists(data_ / "SaveData.bak")); // nothing to keep on the first save
 }
 
-TEST_F(ClientStartUp, EachModuleReadsItsOwnMemberAndAMissingOneStartsFromDefaults) {
-    const std::string saved =
-        R"({"ModGame":{"Coin":120},"ModDailySign":{"Day":3},"ModLuckyTurn":{"Turns":1},"Other":{"x":1}})";
+// Probes with save keys, added ahead of the game's modules.
+ProbeModule* AddSavingProbe(Client* client, const std::string& key) {
+    ProbeModule* probe = nullptr;
+    client->AddModule(probe);
+    probe->name = key;
+    probe->key = key;
+    probe->value = std::make_shared<JObject>();
+    return probe;
+}
+
+TEST_F(ClientStartUp, EveryModuleSeesTheWholeDocumentAndAMissingMemberLeavesItsDefaults) {
+    const std::string saved = R"({"ProbeA":{"v":1},"Other":{"x":1}})";
     testsupport::WriteFile(data_ / "SaveData", saved);
-    Client* client = StartClient();
+    Client* client = Client::Create();
+    ProbeModule* a = AddSavingProbe(client, "ProbeA");
+    ProbeModule* b = AddSavingProbe(client, "ProbeB");
+    ProbeModule* unsaved = AddSavingProbe(client, "");
+    client->Init(nullptr);
+    Frames(4);
     ASSERT_TRUE(Client::IsInited());
+    ASSERT_NE(a->seenJson, nullptr);
+    EXPECT_EQ(a->seenJson->ToString(), saved);
+    EXPECT_EQ(b->seenJson, a->seenJson);
+    EXPECT_EQ(a->value->ToString(), R"({"v":1})");
+    EXPECT_EQ(b->value->ToString(), "{}");
+
+    unsaved->value = JObject::Parse(R"({"never":1})");
+    b->value = nullptr; // a null value writes nothing for its module
     client->Save();
-    EXPECT_EQ(SavedText(), R"({"ModGame":{"Coin":120},"ModLevel":{},"ModDailySign":{"Day":3},"ModLuckyTurn":{"Turns":1}})");
+    auto doc = JObject::Parse(SavedText());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Keys(), (std::vector<std::string>{"ProbeA", "ModGame", "ModLevel", "ModDailySign", "ModLuckyTurn"}));
+    EXPECT_EQ(doc->Item("ProbeA")->ToString(), R"({"v":1})");
     // The save it replaced is kept whole.
     EXPECT_EQ(testsupport::ReadFile(data_ / "SaveData.bak"), saved);
+}
+
+TEST_F(ClientStartUp, TheGameModulesReadBackWhatTheySaved) {
+    Client* first = StartClient();
+    first->Save();
+    const std::string defaults = SavedText();
+    first->Destroy();
+    Frames(1);
+
+    // Without "ModLevel" only that member starts again from its defaults: here every module's
+    // defaults are what was saved, so the save comes back the same.
+    auto doc = JObject::Parse(defaults);
+    ASSERT_NE(doc, nullptr);
+    doc->Remove("ModLevel");
+    testsupport::WriteFile(data_ / "SaveData", doc->ToString());
+    Client* second = StartClient();
+    ASSERT_TRUE(Client::IsInited());
+    second->Save();
+    EXPECT_EQ(SavedText(), defaults);
 }
 
 TEST_F(ClientStartUp, AModuleThatAnswersLaterHoldsBackEveryModuleAfterIt) {
@@ -185,17 +232,18 @@ TEST_F(ClientStartUp, RestartGameEndsTheRunAndLeavesNoClientUntilTheNextOne) {
 }
 
 TEST_F(ClientStartUp, AFailedSaveIsKeptAsTheExceptionAndTheSaveOnDiskStaysWhole) {
-    Client* client = StartClient();
+    Client* client = Client::Create();
+    ProbeModule* probe = AddSavingProbe(client, "ProbeA");
+    client->Init(nullptr);
+    Frames(4);
     ASSERT_TRUE(Client::IsInited());
-    auto coins = client->Game->ToJsonValue();
-    coins->Add("Coin", 1);
+    probe->value->Add("n", 1);
     client->Save();
     ASSERT_EQ(client->exception, nullptr);
-    std::string old = SavedText();
 
     int failures = 0;
     for (int n = 1; n < 60; ++n) {
-        coins->Add("Coin", n + 1);
+        probe->value->Add("n", n + 1);
         client->exception = nullptr;
         logs.clear();
         engine::File::FailNthOperation(n);
@@ -213,32 +261,40 @@ TEST_F(ClientStartUp, AFailedSaveIsKeptAsTheExceptionAndTheSaveOnDiskStaysWhole)
         EXPECT_NE(client->exception, nullptr) << "step " << n;
         EXPECT_TRUE(Logged(engine::LogLevel::Error, "saving failed")) << "step " << n;
         EXPECT_FALSE(Logged(engine::LogLevel::Info, "[Save Data]")) << "step " << n;
-        const int coin = parsed->Item("ModGame")->Item("Coin")->AsInt();
-        EXPECT_TRUE(coin == n || coin == n + 1) << "step " << n << ": " << now;
+        const int saved = parsed->Item("ProbeA")->Item("n")->AsInt();
+        EXPECT_TRUE(saved == n || saved == n + 1) << "step " << n << ": " << now;
         // The backup is always a whole document too.
         if (std::filesystem::exists(data_ / "SaveData.bak")) {
             EXPECT_NE(JObject::Parse(testsupport::ReadFile(data_ / "SaveData.bak")), nullptr) << "step " << n;
         }
-        // Start the next round from a clean state holding the new value.
+        // Start the next round from a clean save holding the new value.
         client->exception = nullptr;
         client->Save();
         ASSERT_EQ(client->exception, nullptr);
-        old = SavedText();
     }
     EXPECT_GE(failures, 4);
 }
 
 TEST_F(ClientStartUp, ABrokenSaveIsMovedAsideAndTheGameStartsFromTheBackup) {
-    testsupport::WriteFile(data_ / "SaveData", "{\"ModGame\":{\"Coin\":");
-    testsupport::WriteFile(data_ / "SaveData.bak", R"({"ModGame":{"Coin":50}})");
+    testsupport::WriteFile(data_ / "SaveData", "{\"ProbeA\":{\"v\":");
+    testsupport::WriteFile(data_ / "SaveData.bak", R"({"ProbeA":{"v":50}})");
+    Client* client = Client::Create();
+    ProbeModule* probe = AddSavingProbe(client, "ProbeA");
     bool done = false;
     std::exception_ptr result;
-    Client* client = StartClient(&result, &done);
+    client->Init([&](std::exception_ptr e) {
+        done = true;
+        result = e;
+    });
+    Frames(4);
     ASSERT_TRUE(done);
     EXPECT_EQ(result, nullptr);
-    EXPECT_EQ(testsupport::ReadFile(data_ / "SaveData.corrupt"), "{\"ModGame\":{\"Coin\":");
+    EXPECT_EQ(testsupport::ReadFile(data_ / "SaveData.corrupt"), "{\"ProbeA\":{\"v\":");
+    EXPECT_EQ(probe->value->ToString(), R"({"v":50})");
     client->Save();
-    EXPECT_EQ(SavedText(), R"({"ModGame":{"Coin":50},"ModLevel":{},"ModDailySign":{},"ModLuckyTurn":{}})");
+    auto doc = JObject::Parse(SavedText());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Item("ProbeA")->ToString(), R"({"v":50})");
 }
 
 } // namespace

@@ -47,19 +47,27 @@ public:
 };
 
 // Records its calls in a shared journal; can hold its Init callback until the test lets it go.
+// With a key it saves `value`, which Init takes from its member of the save document.
 class ProbeModule : public BaseModule {
 public:
     void Init(const std::shared_ptr<JsonLiteDB>& db, const JObjectPtr& json, std::function<void()> cb) override {
         journal->push_back(name + ".Init");
         seenDb = db;
         seenJson = json;
+        if (!key.empty() && json) {
+            auto member = json->Item(key);
+            if (member && member->IsObject()) value = member->AsObject();
+        }
         if (hold) held = std::move(cb);
         else if (cb) cb();
     }
     void Ready() override { journal->push_back(name + ".Ready"); }
     void Destroy() override { journal->push_back(name + ".Destroy"); }
-    std::string ToJsonKey() override { return {}; }
-    JObjectPtr ToJsonValue() override { return nullptr; }
+    std::string ToJsonKey() override { return key; }
+    JObjectPtr ToJsonValue() override { return value; }
+
+    std::string key;
+    JObjectPtr value;
 
     std::string name = "probe";
     std::shared_ptr<std::vector<std::string>> journal = std::make_shared<std::vector<std::string>>();
@@ -73,7 +81,9 @@ class ClientFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Shutdown();
-        engine::Application::Init(engine::ApplicationOptions{true, -1, 60.0f});
+        engine::ApplicationOptions options;
+        options.headless = true;
+        engine::Application::Init(options);
         engine::MainThreadQueue::Clear();
         engine::Paths::SetAssetRoots({assets_.Path(), GAME_SOURCE_ASSETS});
         engine::Paths::SetPersistentDataPath(data_.Path());
