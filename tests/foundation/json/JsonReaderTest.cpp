@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -350,4 +351,45 @@ TEST(JsonReader, PartsOfADocumentOutliveIt) {
 	// A failed parse leaves nothing behind (the sanitizer build checks for leaks).
 	for (const char* bad : {R"({"a":[1,2,{"b":)", R"([{"a":1},{"b":2},x])"})
 		EXPECT_THROW(JToken::Parse(bad), JsonException) << bad;
+}
+
+// Damaged text either reads or fails with a JsonException, and the direct node builder agrees
+// with the token walk on every outcome, error texts included.
+TEST(JsonReader, DamagedTextFailsCleanlyAndBothPathsAgree) {
+	const std::string original = R"({"a":[1,-2.5e3,"x\ty",{'b':null}],"c":true, /* note */ "d":{"e":[[]]}})";
+	const std::string alphabet = "{}[]:,\"'\\/*-+.0123456789eEtrufalsn \t\nxu";
+	uint32_t seed = 12345;
+	const auto next = [&seed] {
+		seed = seed * 1664525u + 1013904223u;
+		return seed >> 8;
+	};
+	const auto outcome = [](const std::function<JTokenPtr()>& parse) -> std::string {
+		try {
+			JTokenPtr node = parse();
+			return node ? "ok " + node->ToString() : "empty";
+		} catch (const JsonException& e) {
+			return std::string("error ") + e.what();
+		}
+	};
+	int failures = 0;
+	for (int round = 0; round < 1500; ++round) {
+		std::string text = original;
+		const int edits = 1 + static_cast<int>(next() % 3);
+		for (int e = 0; e < edits; ++e) {
+			const std::size_t at = next() % text.size();
+			switch (next() % 3) {
+			case 0: text[at] = alphabet[next() % alphabet.size()]; break;
+			case 1: text.erase(at, 1); break;
+			default: text.insert(at, 1, alphabet[next() % alphabet.size()]); break;
+			}
+		}
+		const std::string direct = outcome([&] { return JToken::Parse(text); });
+		const std::string walked = outcome([&] {
+			JsonReader reader(text);
+			return reader.Read() ? JToken::ParseToken(reader) : nullptr;
+		});
+		EXPECT_EQ(direct, walked) << text;
+		failures += direct.rfind("error", 0) == 0;
+	}
+	EXPECT_GT(failures, 500) << "the damage should break most texts";
 }
