@@ -22,6 +22,8 @@ namespace {
 using ClientStartUp = ClientFixture;
 
 TEST_F(ClientStartUp, FirstRunStartsFromDefaultsAndTheFirstSaveWritesEveryMemberInModuleOrder) {
+    // The desktop host answers the native start from its settings file.
+    testsupport::WriteFile(data_ / "DesktopHost.json", R"({"Config": {"TypeName": "desktop"}, "LoginData": null})");
     bool done = false;
     std::exception_ptr result = std::make_exception_ptr(std::runtime_error("not called"));
     Client* client = StartClient(&result, &done);
@@ -35,6 +37,7 @@ TEST_F(ClientStartUp, FirstRunStartsFromDefaultsAndTheFirstSaveWritesEveryMember
     EXPECT_TRUE(Logged(engine::LogLevel::Info, "[客户端]初始化完成"));
     EXPECT_EQ(client->modList.size(), 11u);
     EXPECT_EQ(client->modList.front(), static_cast<BaseModule*>(client->Native));
+    EXPECT_EQ(client->Config.TypeName, "desktop");
     EXPECT_EQ(client->modList.back(), static_cast<BaseModule*>(client->LuckyTurn));
     ASSERT_NE(client->DB, nullptr);
     EXPECT_NE((*client->DB)["Floor"], nullptr);
@@ -103,6 +106,27 @@ TEST_F(ClientStartUp, TheGameModulesReadBackWhatTheySaved) {
     ASSERT_TRUE(Client::IsInited());
     second->Save();
     EXPECT_EQ(SavedText(), defaults);
+}
+
+// A module that is also a component lives on the client's object.
+class ComponentModule : public engine::Behaviour, public BaseModule {
+public:
+    void Init(const std::shared_ptr<JsonLiteDB>&, const JObjectPtr&, std::function<void()> cb) override {
+        if (cb) cb();
+    }
+    void Ready() override {}
+    void Destroy() override {}
+    std::string ToJsonKey() override { return {}; }
+    JObjectPtr ToJsonValue() override { return nullptr; }
+};
+
+TEST_F(ClientStartUp, AComponentModuleIsAddedToTheClientsObject) {
+    Client* client = Client::Create();
+    ComponentModule* mod = nullptr;
+    client->AddModule(mod);
+    ASSERT_NE(mod, nullptr);
+    EXPECT_EQ(client->gameObject()->GetComponent<ComponentModule>(), mod);
+    EXPECT_EQ(client->modList.back(), static_cast<BaseModule*>(mod));
 }
 
 TEST_F(ClientStartUp, AModuleThatAnswersLaterHoldsBackEveryModuleAfterIt) {
