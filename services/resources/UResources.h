@@ -50,7 +50,8 @@ public:
     // The downloaded file of exactly that name (".patchIndex"), if present.
     static std::optional<std::filesystem::path> ReqFile(const std::string& name);
 
-    // The URL cache: the copy of url kept as dir + hash(url), or url itself when there is none.
+    // The URL cache: the copy of url kept as dir + hash(url), or url itself when there is none
+    // (local "file://" addresses only for now: a remote one answers with an error).
     static AssetRequest LoadAsset(const std::string& dir, const std::string& url);
     static void LoadAssetAsync(const std::string& dir, const std::string& url,
                                std::function<void(const AssetRequest&)> callback);
