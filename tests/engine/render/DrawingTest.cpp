@@ -51,6 +51,8 @@ TEST(RenderDevice, HeadlessDeviceReportsItsSizeToScreen) {
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(device->IsHeadless());
     EXPECT_EQ(RenderDevice::Current(), device.get());
+    ASSERT_NE(SDL_GetHint(SDL_HINT_RENDER_BATCHING), nullptr);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_RENDER_BATCHING), "1");
     device->BeginFrame();
     EXPECT_EQ(device->Width(), 24);
     EXPECT_EQ(device->Height(), 40);
