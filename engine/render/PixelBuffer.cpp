@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -87,6 +89,19 @@ void PixelBuffer::SetPixel(int x, int y, PixelRGBA c) {
     p[1] = c.g;
     p[2] = c.b;
     p[3] = c.a;
+}
+
+ImageDifference PixelBuffer::Compare(const PixelBuffer& a, const PixelBuffer& b, int tolerance) {
+    ImageDifference d;
+    d.sameSize = a.width == b.width && a.height == b.height && a.rgba.size() == b.rgba.size();
+    if (!d.sameSize) return d;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
+        d.maxChannelDelta = std::max(d.maxChannelDelta, worst);
+        if (worst > tolerance) ++d.differingPixels;
+    }
+    return d;
 }
 
 void PixelBuffer::BleedIntoTransparent() {

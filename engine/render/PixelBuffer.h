@@ -16,6 +16,14 @@ struct PixelRGBA {
     constexpr bool operator==(const PixelRGBA&) const = default;
 };
 
+// How far two images are apart (see PixelBuffer::Compare).
+struct ImageDifference {
+    bool sameSize = false;
+    int differingPixels = 0; // pixels with a channel further apart than the tolerance
+    int maxChannelDelta = 0; // largest difference of any channel, any pixel
+    bool Within() const { return sameSize && differingPixels == 0; }
+};
+
 struct PixelBuffer {
     int width = 0;
     int height = 0;
@@ -38,6 +46,9 @@ struct PixelBuffer {
     // neighbours (alpha stays 0), so filtering at a sprite's edge blends toward its own colour
     // instead of darkening toward the black that image files store in empty pixels.
     void BleedIntoTransparent();
+
+    // Compares two images channel by channel, for screenshot tests against a stored PNG.
+    static ImageDifference Compare(const PixelBuffer& a, const PixelBuffer& b, int tolerance = 0);
 
     // PNG bytes of the buffer; empty on failure (logged).
     std::string EncodePNG() const;

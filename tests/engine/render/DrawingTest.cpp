@@ -388,6 +388,24 @@ TEST(Screenshot, SavePngWritesTheFrameAsAReadablePng) {
     EXPECT_FALSE(File::Exists(dir / "shot.png"));
 }
 
+TEST(Screenshot, ComparesFramesWithinATolerance) {
+    PixelBuffer a(3, 2, {10, 20, 30, 255});
+    PixelBuffer b = a;
+    EXPECT_TRUE(PixelBuffer::Compare(a, b).Within());
+    b.SetPixel(2, 1, {13, 20, 30, 255});
+    b.SetPixel(0, 0, {10, 20, 30, 250});
+    struct Case {
+        int tolerance;
+        int differing;
+    };
+    for (Case c : {Case{0, 2}, Case{3, 1}, Case{5, 0}}) {
+        ImageDifference d = PixelBuffer::Compare(a, b, c.tolerance);
+        EXPECT_EQ(d.differingPixels, c.differing) << c.tolerance;
+        EXPECT_EQ(d.maxChannelDelta, 5);
+    }
+    EXPECT_FALSE(PixelBuffer::Compare(a, PixelBuffer(2, 3, {10, 20, 30, 255}), 255).Within());
+}
+
 TEST(Screenshot, FailedWriteIsReportedAsAFailure) {
     rendertest::TempDir dir;
     ASSERT_TRUE(File::WriteAtomic(dir / "file", "x"));
