@@ -1,6 +1,6 @@
 // TextHelper: placed on a text node of a screen template, it puts the text of its Key into the
-// node's text when it is created. The node's text is a component implementing ITextTarget, or the
-// one the installed TextAccess finds (the UI library's Text).
+// node's text when it is created. The node's text is the UI's Text, a component implementing
+// ITextTarget, or one the installed TextAccess finds.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -8,14 +8,15 @@
 #include "foundation/localization/ITextTarget.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace VornPlugin {
 
 class TextHelper : public engine::Behaviour {
 public:
-    // Reaches a text component that does not implement ITextTarget. Find answers null when the
-    // object has none; the target it gives lives as long as the object's component does.
+    // Reaches a text component of another kind. Find answers null when the object has none; the
+    // target it gives must live as long as the object's component does.
     struct TextAccess {
         std::function<ITextTarget*(engine::GameObject& object)> Find;
     };
@@ -35,8 +36,12 @@ public:
     void Restore();
     void Clean();
 
-    // The text component of this object, or null.
-    ITextTarget* Target() const;
+    // The text component of this object, or null: an ITextTarget component first, then the UI's
+    // Text, then whatever the installed TextAccess finds.
+    ITextTarget* Target();
+
+private:
+    std::unique_ptr<ITextTarget> uiText_;
 };
 
 } // namespace VornPlugin

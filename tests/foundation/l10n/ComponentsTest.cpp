@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Text.h"
 #include "foundation/localization/LocalizedDict.h"
 #include "foundation/localization/ShowByLang.h"
 #include "foundation/localization/TextHelper.h"
@@ -72,6 +73,24 @@ TEST_F(ComponentsTest, TextHelperPutsTheTextOfItsKeyIntoTheNode) {
         TextNode(c.key, "as in template", &text);
         EXPECT_EQ(text->text, c.expected) << c.key;
     }
+}
+
+TEST_F(ComponentsTest, TextHelperFillsTheUisOwnText) {
+    GameObject* g = GameObject::Create("Label");
+    g->SetActive(false);
+    auto* text = g->AddComponent<engine::Text>();
+    text->SetText("as in template");
+    auto* helper = g->AddComponent<TextHelper>();
+    helper->Key = "K_TWO";
+    helper->OriginStringValue = "as in template";
+    g->SetActive(true);
+    EXPECT_EQ(text->text(), "one\r\ntwo");
+
+    helper->Clean();
+    EXPECT_EQ(text->text(), "");
+    EXPECT_EQ(text->font(), nullptr);
+    helper->Restore();
+    EXPECT_EQ(text->text(), "as in template");
 }
 
 TEST_F(ComponentsTest, TextHelperWithoutATextComponentDoesNothing) {
