@@ -380,6 +380,7 @@ struct Cloner {
     std::map<Object*, Object*> map;
     std::vector<std::pair<Component*, Component*>> pairs;
     std::vector<Tracked<GameObject>> built;
+    int skipped = 0;
 
     GameObject* Copy(GameObject* src, Transform* parent) {
         std::unique_ptr<Transform> t;
@@ -398,7 +399,7 @@ struct Cloner {
             if (c == src->transform()) continue;
             const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(*c)));
             if (!info || !info->create) {
-                Log::Warning("Copy of " + src->name + " skips a component of an unregistered type");
+                ++skipped;
                 continue;
             }
             Component* copy = g->AddComponent(info->create());
@@ -422,6 +423,10 @@ GameObject* Template::Clone(GameObject* original, Transform* parent, bool worldP
     }
     Cloner cloner;
     GameObject* root = cloner.Copy(original, nullptr);
+    if (cloner.skipped > 0) {
+        Log::Warning("Copy of " + original->name + " left out " + std::to_string(cloner.skipped) +
+                     " component(s) of unregistered types");
+    }
     // Activity is copied after the components so none of them wakes early.
     std::vector<Tracked<GameObject>> srcs = World::Subtree(original);
     std::vector<Tracked<GameObject>> dsts = World::Subtree(root);
