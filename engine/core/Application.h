@@ -1,6 +1,7 @@
 // Application: the frame loop. One frame runs, in order: input, queued main-thread work, fixed
 // steps, Start/Update, coroutines, per-frame hooks (tweens), LateUpdate, pending scene load,
-// deferred destroys, render, coroutines waiting for the end of the frame. Tests drive it with Step(dt); the desktop program with Run().
+// deferred destroys, render, coroutines waiting for the end of the frame.
+// Tests drive it with Step(dt); the desktop program with Run().
 #pragma once
 
 #include <cstdint>
