@@ -288,7 +288,8 @@ namespace {
 
 std::shared_ptr<Template> Template::Load(const std::string& path) {
     RegisterLoader();
-    return Resources::Load<Template>(path);
+    // Callers say what was missing in their own words: one line per failure.
+    return Resources::TryLoad<Template>(path);
 }
 
 GameObject* Template::Instantiate(const std::string& path, Transform* parent) {

@@ -40,7 +40,8 @@ public:
     explicit Template(VornPlugin::Data::Json::JObjectPtr root, std::string path = {});
 
     // The template at a resource path ("UI/Menu/GameBoard"), parsed once and cached with the
-    // resources; null (logged) when missing or not a JSON object.
+    // resources; null when missing (quietly: the caller says what it wanted) or not a JSON
+    // object (logged).
     static std::shared_ptr<Template> Load(const std::string& path);
     // Builds a template under `parent` (a root when null), keeping the template's local placement.
     static GameObject* Instantiate(const std::string& path, Transform* parent = nullptr);
