@@ -11,6 +11,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -127,6 +128,27 @@ std::shared_ptr<Font> Font::Open(const FontFace& face, GlyphAtlas* atlas) {
     font->atlas_ = atlas ? atlas : &GlyphAtlas::Shared();
     // Opening one size proves the file is a usable font.
     if (font->AtSize(16) == nullptr) return nullptr;
+    if (font->face_.family.empty()) {
+        const char* family = TTF_FontFaceFamilyName(font->AtSize(16));
+        font->face_.family = family ? family : "";
+    }
+    LiveFonts().push_back(font.get());
+    return font;
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::string bytes, const std::string& name, int faceIndex, GlyphAtlas* atlas) {
+    if (!EnsureTtf()) return nullptr;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        Log::Warning("Font: \"" + name + "\" holds no font data");
+        return nullptr;
+    }
+    std::shared_ptr<Font> font(new Font());
+    font->face_ = FontFace{name, faceIndex, ""};
+    font->atlas_ = atlas ? atlas : &GlyphAtlas::Shared();
+    font->bytes_ = std::make_shared<const std::string>(std::move(bytes));
+    if (font->AtSize(16) == nullptr) return nullptr;
+    const char* family = TTF_FontFaceFamilyName(font->AtSize(16));
+    font->face_.family = family ? family : "";
     LiveFonts().push_back(font.get());
     return font;
 }
@@ -141,7 +163,14 @@ TTF_Font* Font::AtSize(int pixelSize, GlyphStyle style) {
     pixelSize = std::clamp(pixelSize, MIN_SIZE, MAX_SIZE);
     const int key = pixelSize * 4 + static_cast<int>(style);
     if (auto it = sizes_.find(key); it != sizes_.end()) return it->second;
-    TTF_Font* handle = TTF_OpenFontIndex(face_.file.c_str(), pixelSize, face_.index);
+    TTF_Font* handle = nullptr;
+    if (bytes_) {
+        // The stream reads from bytes_, which lives as long as the font and its handles.
+        SDL_RWops* stream = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(bytes_->size()));
+        handle = stream ? TTF_OpenFontIndexRW(stream, 1, pixelSize, face_.index) : nullptr;
+    } else {
+        handle = TTF_OpenFontIndex(face_.file.c_str(), pixelSize, face_.index);
+    }
     if (handle == nullptr) {
         Log::Warning("Font: cannot open " + face_.file.string() + " at " + std::to_string(pixelSize) + " px: " +
                      TTF_GetError());

@@ -75,6 +75,10 @@ public:
     static std::shared_ptr<Font> Default();
     // nullptr and a logged warning when the file cannot be opened as a font.
     static std::shared_ptr<Font> Open(const FontFace& face, GlyphAtlas* atlas = nullptr);
+    // A font from the bytes of a font file (asset bundles); the font keeps the bytes. nullptr and
+    // a logged warning when they are no font.
+    static std::shared_ptr<Font> FromBytes(std::string bytes, const std::string& name, int faceIndex = 0,
+                                           GlyphAtlas* atlas = nullptr);
 
     ~Font();
     Font(const Font&) = delete;
@@ -115,6 +119,7 @@ private:
 
     FontFace face_;
     GlyphAtlas* atlas_ = nullptr;
+    std::shared_ptr<const std::string> bytes_; // set for fonts read from memory
     std::map<int, TTF_Font*> sizes_; // key: size * 4 + style
     std::unordered_map<std::uint64_t, GlyphInfo> glyphs_; // key: style << 48 | size << 32 | code point
     int fallbackSearchLimit_ = DEFAULT_FALLBACK_SEARCHES;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
+#include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture2D.h"
@@ -27,6 +28,15 @@ void RegisterRenderLoaders() {
     // A lone image as a sprite shares its pixels with the texture of the same path.
     Resources::RegisterLoader<Sprite>({".png", ".jpg"}, [](const std::string& path, const std::string&) {
         return Sprite::FromTexture(Resources::Load<Texture2D>(path), LastElement(path));
+    });
+    // A font file in the resource folders is opened from the file, so only the glyphs in use are
+    // read; bytes from elsewhere (bundles) are kept in memory.
+    Resources::RegisterLoader<Font>({".ttf", ".otf", ".ttc"}, [](const std::string& path, const std::string& bytes)
+                                        -> std::shared_ptr<Font> {
+        if (auto file = Resources::ResolveFile(path, {".ttf", ".otf", ".ttc"})) {
+            if (auto font = Font::Open(FontFace{*file, 0, ""})) return font;
+        }
+        return Font::FromBytes(bytes, LastElement(path));
     });
     Resources::RegisterLoader<SpriteAtlas>({".atlas.json"}, [](const std::string& path, const std::string& bytes)
                                                -> std::shared_ptr<SpriteAtlas> {

@@ -3,9 +3,13 @@
 #include "RenderTestSupport.h"
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderResources.h"
 #include "engine/render/Texture2D.h"
 
 #include <set>
@@ -300,4 +304,41 @@ TEST(GlyphAtlas, PagesAreWhiteWithCoverageInAlpha) {
     const auto& page = atlas.Page(0);
     EXPECT_EQ(page->GetPixel(slot->x + 1, slot->y), (PixelRGBA{255, 255, 255, 200}));
     EXPECT_EQ(page->GetPixel(31, 31), (PixelRGBA{255, 255, 255, 0}));
+}
+
+// Fonts as resources: a file in a resource folder, or bytes from a bundle.
+TEST(Font, LoadsFromResourceFilesAndFromBytes) {
+    const char32_t chinese[] = {U'中', U'體'};
+    auto face = Font::FindFace(chinese);
+    ASSERT_TRUE(face.has_value());
+    rendertest::TempDir root;
+    std::filesystem::create_directories(root / "Resources/Fonts");
+    std::string extension = face->file.extension().string();
+    std::filesystem::create_symlink(face->file, root / ("Resources/Fonts/Game" + extension));
+    RegisterRenderLoaders();
+    Paths::SetAssetRoots({root / ""});
+    Resources::UnloadAll();
+
+    auto loaded = Resources::Load<Font>("Fonts/Game");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->HasGlyph(U'中'));
+    EXPECT_FALSE(loaded->Face().family.empty());
+    EXPECT_EQ(Resources::Load<Font>("Fonts/Game"), loaded);
+
+    auto bytes = File::ReadAll(face->file);
+    ASSERT_TRUE(bytes.has_value());
+    auto decoded = Resources::Decode<Font>("Fonts/Bundled", extension, *bytes);
+    ASSERT_NE(decoded, nullptr);
+    bytes.reset(); // the font keeps its own copy
+    const GlyphInfo* fromFile = loaded->GetGlyph(U'體', 24);
+    const GlyphInfo* fromBytes = decoded->GetGlyph(U'體', 24);
+    ASSERT_TRUE(fromFile && fromBytes);
+    EXPECT_EQ(decoded->GlyphBitmap(*fromBytes).rgba, loaded->GlyphBitmap(*fromFile).rgba);
+
+    rendertest::LogCapture log;
+    EXPECT_EQ(Font::FromBytes("not a font", "Junk"), nullptr);
+    EXPECT_EQ(Font::FromBytes("", "Empty"), nullptr);
+    EXPECT_EQ(log.lines.size(), 2u);
+    Resources::UnloadAll();
+    Paths::ResetAssetRoots();
 }
