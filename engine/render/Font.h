@@ -92,9 +92,10 @@ public:
     static constexpr int MAX_SIZE = 256;
 
     // The glyph at the size, rasterised into the atlas on first use (and again after the atlas
-    // was emptied); the pointer stays valid for the font's life. A character this font lacks is taken from another installed font that
-    // covers it (found once per character); with none, the missing-glyph shape is drawn and
-    // `provided` is false. nullptr only when the font cannot be used at that size.
+    // was emptied); the pointer stays valid for the font's life. A character this font lacks is
+    // taken from another installed font that covers it (found once per character); with none,
+    // the missing-glyph shape is drawn and `provided` is false. nullptr only when the font cannot
+    // be used at that size.
     const GlyphInfo* GetGlyph(char32_t codepoint, int pixelSize, GlyphStyle style = GlyphStyle::Normal);
     std::optional<FontMetrics> Metrics(int pixelSize);
     // Whether this font file itself has a real glyph for the code point (fallbacks not asked).
