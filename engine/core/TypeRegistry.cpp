@@ -115,6 +115,7 @@ std::string TypeRegistry::Listing() {
         for (auto& m : t->methods) {
             out += t->name + "." + m.name + "(";
             for (std::size_t i = 0; i < m.paramTypeNames.size(); ++i) out += (i ? ", " : "") + m.paramTypeNames[i];
+            if (m.takesList) out += "...";
             out += ")";
             if (m.result != ValueKind::None) out += std::string(" -> ") + ValueKindName(m.result);
             out += "\n";
@@ -241,20 +242,24 @@ bool TypeRegistry::Invoke(Component* component, std::string_view method, const s
         return false;
     }
     std::string lastError;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const MethodInfo* m = candidates[i];
-        if (m->params.size() != args.size()) {
-            lastError = "method " + m->name + " takes " + std::to_string(m->params.size()) + " argument(s), got " +
-                        std::to_string(args.size());
-            continue;
+    // Methods with a fixed parameter list get the first chance; one taking the whole list, the last.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            const MethodInfo* m = candidates[i];
+            if (m->takesList != (pass == 1)) continue;
+            if (!m->takesList && m->params.size() != args.size()) {
+                lastError = "method " + m->name + " takes " + std::to_string(m->params.size()) + " argument(s), got " +
+                            std::to_string(args.size());
+                continue;
+            }
+            Value r;
+            std::string e;
+            if (m->invoke(owners[i]->fromComponent(component), args, r, e)) {
+                if (result) *result = std::move(r);
+                return true;
+            }
+            lastError = e;
         }
-        Value r;
-        std::string e;
-        if (m->invoke(owners[i]->fromComponent(component), args, r, e)) {
-            if (result) *result = std::move(r);
-            return true;
-        }
-        lastError = e;
     }
     SetError(error, lastError);
     return false;

@@ -64,7 +64,10 @@ struct FieldInfo {
 
 struct MethodInfo {
     std::string name;
+    // Any means the parameter takes any value (a Value parameter, or a C++ type carried in Any).
     std::vector<ValueKind> params;
+    // The method takes the whole argument list as one std::vector<Value>, whatever its length.
+    bool takesList = false;
     std::vector<std::string> paramTypeNames;
     ValueKind result = ValueKind::None;
     std::function<bool(void* self, const std::vector<Value>& args, Value& result, std::string& error)> invoke;
@@ -199,6 +202,8 @@ std::string TypeName() {
     else if constexpr (std::is_same_v<U, Color>) return "Color";
     else if constexpr (std::is_same_v<U, Rect>) return "Rect";
     else if constexpr (std::is_same_v<U, JTokenPtr>) return "json";
+    else if constexpr (std::is_same_v<U, Value>) return "any";
+    else if constexpr (std::is_same_v<U, std::vector<Value>>) return "values";
     else if constexpr (IsRef<U>::value) return "ref " + TypeName<typename IsRef<U>::Target>();
     else if constexpr (IsVector<U>::value) return "list " + TypeName<typename IsVector<U>::Element>();
     else if constexpr (IsSharedPtr<U>::value) return "resource " + TypeName<typename IsSharedPtr<U>::Element>();
@@ -318,6 +323,34 @@ struct ValueIO<Ref<T>> {
         return true;
     }
     static Value To(const Ref<T>& v) { return Value(AsObject(v.Get())); }
+};
+
+// Method parameters and results: everything ValueIO carries, a Value itself (anything goes),
+// and any other copyable type carried inside an Any value.
+template <class T, class = void>
+struct ArgIO {
+    static constexpr bool supported = std::is_copy_constructible_v<T>;
+    static constexpr ValueKind kind = ValueKind::Any;
+    static bool From(const Value& v, T& out) {
+        if (const T* p = v.AnyAs<T>()) {
+            out = *p;
+            return true;
+        }
+        return false;
+    }
+    static Value To(const T& v) { return Value::Any(v); }
+};
+template <class T>
+struct ArgIO<T, std::enable_if_t<ValueIO<T>::supported>> : ValueIO<T> {};
+template <>
+struct ArgIO<Value> {
+    static constexpr bool supported = true;
+    static constexpr ValueKind kind = ValueKind::Any;
+    static bool From(const Value& v, Value& out) {
+        out = v;
+        return true;
+    }
+    static Value To(const Value& v) { return v; }
 };
 
 // ---- JSON conversions (templates) ----
@@ -593,8 +626,15 @@ public:
         MethodInfo m;
         m.name = std::move(name);
         AddParams<Traits>(m, std::make_index_sequence<Traits::arity>());
+        if constexpr (Traits::arity == 1) {
+            using P0 = detail::Plain<typename Traits::template Arg<0>>;
+            if constexpr (std::is_same_v<P0, std::vector<Value>>) {
+                m.takesList = true;
+                m.params.clear();
+            }
+        }
         using R = detail::Plain<typename Traits::Result>;
-        if constexpr (!std::is_void_v<R>) m.result = detail::ValueIO<R>::kind;
+        if constexpr (!std::is_void_v<R>) m.result = detail::ArgIO<R>::kind;
         m.invoke = [fn, mname = m.name](void* self, const std::vector<Value>& args, Value& result, std::string& error) {
             return Call<Traits>(fn, mname, static_cast<C*>(self), args, result, error,
                                 std::make_index_sequence<Traits::arity>());
@@ -607,17 +647,31 @@ private:
     template <class Traits, std::size_t... I>
     static void AddParams(MethodInfo& m, std::index_sequence<I...>) {
         (CheckParam<detail::Plain<typename Traits::template Arg<I>>>(), ...);
-        m.params = {detail::ValueIO<detail::Plain<typename Traits::template Arg<I>>>::kind...};
+        m.params = {detail::ArgIO<detail::Plain<typename Traits::template Arg<I>>>::kind...};
         m.paramTypeNames = {detail::TypeName<typename Traits::template Arg<I>>()...};
     }
     template <class P>
     static void CheckParam() {
-        static_assert(detail::ValueIO<P>::supported, "method parameters must travel as Values");
+        static_assert(detail::ArgIO<P>::supported || std::is_same_v<P, std::vector<Value>>,
+                      "method parameters must be copyable");
     }
 
     template <class Traits, class F, std::size_t... I>
     static bool Call(F fn, const std::string& name, C* self, const std::vector<Value>& args, Value& result,
                      std::string& error, std::index_sequence<I...>) {
+        if constexpr (Traits::arity == 1) {
+            using P0 = detail::Plain<typename Traits::template Arg<0>>;
+            if constexpr (std::is_same_v<P0, std::vector<Value>>) {
+                using R = detail::Plain<typename Traits::Result>;
+                if constexpr (std::is_void_v<R>) {
+                    (self->*fn)(args);
+                    result = Value();
+                } else {
+                    result = detail::ArgIO<R>::To((self->*fn)(args));
+                }
+                return true;
+            }
+        }
         if (args.size() != Traits::arity) {
             error = "method " + name + " takes " + std::to_string(Traits::arity) + " argument(s), got " +
                     std::to_string(args.size());
@@ -632,13 +686,13 @@ private:
             (self->*fn)(std::get<I>(converted)...);
             result = Value();
         } else {
-            result = detail::ValueIO<R>::To((self->*fn)(std::get<I>(converted)...));
+            result = detail::ArgIO<R>::To((self->*fn)(std::get<I>(converted)...));
         }
         return true;
     }
     template <class P>
     static bool Convert(const Value& v, P& out, const std::string& name, std::size_t index, std::string& error) {
-        if (detail::ValueIO<P>::From(v, out)) return true;
+        if (detail::ArgIO<P>::From(v, out)) return true;
         error = "method " + name + " argument " + std::to_string(index + 1) + " wants " + detail::TypeName<P>() +
                 ", got " + v.Describe();
         return false;

@@ -15,6 +15,7 @@ const char* ValueKindName(ValueKind kind) {
     case ValueKind::Vector3: return "Vector3";
     case ValueKind::Color: return "Color";
     case ValueKind::Object: return "object";
+    case ValueKind::Any: return "any";
     }
     return "?";
 }
@@ -33,6 +34,7 @@ std::string Value::Describe() const {
         Object* o = AsObject();
         return o ? "object " + o->GetName() : std::string("object null");
     }
+    case ValueKind::Any: return "any";
     }
     return "?";
 }

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <functional>
+
 using namespace engine;
 using namespace coretest;
 
@@ -27,6 +29,11 @@ public:
     void Say(int n) { last = "#" + std::to_string(n); }
     void Pick(Target* t) { last = t ? t->name() : "null"; }
     int Twice(int v) const { return v * 2; }
+    void Show(const std::vector<Value>& args) { shown = args; }
+    void Later(std::function<void()> fn) { fn(); }
+    void Keep(Value v) { kept = v; }
+    std::vector<Value> shown;
+    Value kept;
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = a; }
 
@@ -57,6 +64,9 @@ REGISTER_COMPONENT(regtest::Target) {
     r.Method("Say", static_cast<void (Target::*)(int)>(&Target::Say));
     r.Method("Pick", &Target::Pick);
     r.Method("Twice", &Target::Twice);
+    r.Method("Show", &Target::Show);
+    r.Method("Later", &Target::Later);
+    r.Method("Keep", &Target::Keep);
 }
 
 REGISTER_COMPONENT(regtest::Special) {
@@ -104,6 +114,28 @@ TEST_F(TypeRegistryTest, MethodByNameGetsItsTypedArguments) {
     EXPECT_EQ(target->last, "friend");
     EXPECT_TRUE(TypeRegistry::Invoke(target, "Pick", {Value()}, nullptr, &error)) << error;
     EXPECT_EQ(target->last, "null");
+}
+
+TEST_F(TypeRegistryTest, ArgumentListsAnyValuesAndCarriedCallbacks) {
+    std::string error;
+    GameObject* other = GameObject::Create("other");
+    ASSERT_TRUE(TypeRegistry::Invoke(target, "Show", {Value(1), Value("two"), Value(other)}, nullptr, &error)) << error;
+    ASSERT_EQ(target->shown.size(), 3u);
+    EXPECT_EQ(target->shown[1].Get<std::string>(), "two");
+    EXPECT_EQ(target->shown[2].AsObject(), other);
+    EXPECT_TRUE(TypeRegistry::Invoke(target, "Show", {}, nullptr, &error)) << "an empty list is a list too";
+    EXPECT_TRUE(target->shown.empty());
+
+    int calls = 0;
+    std::function<void()> fn = [&] { ++calls; };
+    EXPECT_TRUE(TypeRegistry::Invoke(target, "Later", {Value::Any(fn)}, nullptr, &error)) << error;
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(TypeRegistry::Invoke(target, "Later", {Value::Any(42)}, nullptr, &error)) << "an Any of another type";
+    EXPECT_FALSE(TypeRegistry::Invoke(target, "Later", {Value(3)}, nullptr, &error));
+    EXPECT_EQ(calls, 1);
+
+    EXPECT_TRUE(TypeRegistry::Invoke(target, "Keep", {Value(2.5f)}, nullptr, &error)) << error;
+    EXPECT_EQ(target->kept.Get<float>(), 2.5f);
 }
 
 TEST_F(TypeRegistryTest, WrongCallsAreRefusedWithoutCalling) {
