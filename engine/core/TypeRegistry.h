@@ -570,7 +570,7 @@ public:
         f.readOnly = std::is_same_v<S, std::nullptr_t>;
         f.get = [getter](const void* self) -> Value {
             if constexpr (detail::ValueIO<M>::supported) {
-                return detail::ValueIO<M>::To((static_cast<const C*>(self)->*getter)());
+                return detail::ValueIO<M>::To((const_cast<C*>(static_cast<const C*>(self))->*getter)());
             } else {
                 return Value();
             }
@@ -600,7 +600,7 @@ public:
             };
             f.copy = [getter, setter](void* dst, const void* src, const RemapFn& remap) {
                 M value{};
-                detail::CopyValue(value, static_cast<M>((static_cast<const C*>(src)->*getter)()), remap);
+                detail::CopyValue(value, static_cast<M>((const_cast<C*>(static_cast<const C*>(src))->*getter)()), remap);
                 (static_cast<C*>(dst)->*setter)(std::move(value));
             };
         } else {
@@ -617,8 +617,10 @@ public:
         return *this;
     }
 
-    // A method callable by name. Parameters and result must travel as Values (bool, int, float,
-    // string, Vector2, Vector3, Color, enums, object pointers or refs).
+    // A method callable by name. Parameters of the Value kinds convert from Values (an int widens
+    // to a float); a Value parameter takes anything; a single std::vector<Value> parameter takes
+    // the whole argument list; any other copyable type comes inside Value::Any. Overloads are
+    // registered one by one under the same name, each picked out with a static_cast.
     template <class F>
     TypeBuilder& Method(std::string name, F fn) {
         using Traits = detail::MemberFn<F>;
