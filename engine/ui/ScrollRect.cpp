@@ -202,6 +202,19 @@ void ScrollRect::NotifyIfMoved() {
     if (!first) onValueChanged.Invoke(normalizedPosition());
 }
 
+void ScrollRect::SetContent(RectTransform* r) {
+    content_ = r;
+    hasPrev_ = r != nullptr;
+    if (r) prevPosition_ = r->anchoredPosition();
+}
+
+void ScrollRect::OnEnable() {
+    if (RectTransform* c = content_.Get()) {
+        prevPosition_ = c->anchoredPosition();
+        hasPrev_ = true;
+    }
+}
+
 void ScrollRect::OnDisable() {
     dragging_ = false;
     velocity_ = Vector2::zero();

@@ -23,7 +23,7 @@ public:
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
     RectTransform* content() const { return content_.Get(); }
-    void SetContent(RectTransform* r) { content_ = r; }
+    void SetContent(RectTransform* r);
     // The viewport; its own rect when unset.
     RectTransform* viewport() const;
     void SetViewport(RectTransform* r) { viewport_ = r; }
@@ -58,6 +58,7 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e) override;
     void LateUpdate() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:

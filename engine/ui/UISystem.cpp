@@ -112,10 +112,6 @@ void UISystem::HandleEvent(const SDL_Event& e) {
         default: break;
         }
         return;
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SetPaused(true);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetPaused(false);
-        return;
     default: return;
     }
 }
