@@ -1,27 +1,114 @@
-// The desktop program: reads the command line, opens the start scene and runs the frame loop.
+// The desktop program: reads the command line, opens the window (or, headless, an off-screen
+// surface), opens the start scene or a single template under a root canvas, and runs the frame loop.
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/io/Paths.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace {
+
+// The program's own options, taken out before the frame loop reads the rest.
+struct DisplayOptions {
+    std::string screenshot; // PNG written from the last frame
+    std::string templatePath; // shown under a root canvas instead of the start scene
+};
+
+bool TakeDisplayOptions(std::vector<const char*>& args, DisplayOptions& out, std::string& error) {
+    std::vector<const char*> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i] ? args[i] : "";
+        std::string* target = a == "--screenshot" ? &out.screenshot : a == "--template" ? &out.templatePath : nullptr;
+        if (!target) {
+            rest.push_back(args[i]);
+            continue;
+        }
+        if (i + 1 >= args.size() || !args[i + 1] || !*args[i + 1]) {
+            error = a + " needs a value";
+            return false;
+        }
+        *target = args[++i];
+    }
+    args = rest;
+    return true;
+}
+
+// A root canvas at the design size with an event system, for showing one template.
+engine::Transform* MakeRootCanvas() {
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas", std::make_unique<engine::RectTransform>());
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasScaler>();
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    return canvas->transform();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    std::vector<const char*> args(argv, argv + argc);
+    DisplayOptions display;
     engine::ApplicationOptions options;
     std::string error;
-    if (!engine::Application::ParseCommandLine(argc, argv, options, error)) {
-        std::fprintf(stderr, "%s\nusage: tripletiles [--frames N] [--data-dir DIR] [--headless] [--scene NAME]\n",
+    if (!TakeDisplayOptions(args, display, error) ||
+        !engine::Application::ParseCommandLine(static_cast<int>(args.size()), args.data(), options, error)) {
+        std::fprintf(stderr,
+                     "%s\nusage: tripletiles [--frames N] [--data-dir DIR] [--headless] [--scene NAME] "
+                     "[--template PATH] [--screenshot FILE.png]\n",
                      error.c_str());
         return 2;
     }
     if (!options.dataDir.empty()) engine::Paths::SetPersistentDataPath(options.dataDir);
     engine::Application::Init(options);
-    if (!engine::SceneManager::LoadScene(options.startScene)) {
+
+    engine::RenderDeviceOptions deviceOptions;
+    deviceOptions.headless = options.headless;
+    std::unique_ptr<engine::RenderDevice> device = engine::RenderDevice::Create(deviceOptions);
+    if (!device) {
+        engine::Log::Error("Cannot open a window or an off-screen surface");
+        return 1;
+    }
+    engine::UISystem::Install(device.get());
+
+    if (!display.screenshot.empty()) {
+        // The last frame of a bounded run, or the first one of an open-ended run.
+        long shotFrame = options.frames > 0 ? options.frames : 1;
+        engine::RenderDevice* d = device.get();
+        std::string path = display.screenshot;
+        engine::Application::AddFrameHook([d, path, shotFrame] {
+            if (engine::Time::frameCount() == shotFrame) d->RequestScreenshot(path);
+        });
+    }
+
+    if (!display.templatePath.empty()) {
+        if (!engine::Template::Instantiate(display.templatePath, MakeRootCanvas())) {
+            engine::Log::Error("Cannot open the template " + display.templatePath);
+            return 1;
+        }
+    } else if (!engine::SceneManager::LoadScene(options.startScene)) {
         engine::Log::Error("Cannot open the start scene " + options.startScene);
         return 1;
     }
     int code = engine::Application::Run();
+    bool shotFailed = !display.screenshot.empty() && !device->LastScreenshotResult().value_or(false);
     engine::Application::Shutdown();
+    engine::UISystem::Uninstall();
+    device.reset();
+    if (shotFailed) {
+        engine::Log::Error("No screenshot was written to " + display.screenshot);
+        return 1;
+    }
     return code;
 }

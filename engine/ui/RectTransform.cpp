@@ -33,6 +33,12 @@ Vector2 ReadPair(JToken& token, const char* what) {
     throw std::runtime_error(std::string(what) + " wants [x, y]");
 }
 
+// A member that is really there (missing members read as none).
+JTokenPtr Member(JToken& json, const char* name) {
+    JTokenPtr v = json.Item(name);
+    return v && !v->IsNone() && !v->IsNull() ? v : nullptr;
+}
+
 } // namespace
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
@@ -204,25 +210,25 @@ void RectTransform::OnParentChanged(Transform* oldParent) {
 
 void RectTransform::ApplyTemplate(const JObject& constJson) {
     auto& json = const_cast<JObject&>(constJson);
-    JTokenPtr rectToken = json.Item("rect");
+    JTokenPtr rectToken = Member(json, "rect");
     if (!rectToken || rectToken->IsNull()) return;
     if (!rectToken->IsObject()) throw std::runtime_error("rect must be an object");
     JToken& r = *rectToken;
-    if (auto v = r.Item("stretch"); v && v->OptBool(false)) Stretch();
-    if (auto v = r.Item("anchorMin")) anchorMin_ = ReadPair(*v, "anchorMin");
-    if (auto v = r.Item("anchorMax")) anchorMax_ = ReadPair(*v, "anchorMax");
-    if (auto v = r.Item("pivot")) pivot_ = ReadPair(*v, "pivot");
-    if (auto v = r.Item("sizeDelta")) sizeDelta_ = ReadPair(*v, "sizeDelta");
-    if (auto v = r.Item("anchoredPosition")) anchoredPosition_ = ReadPair(*v, "anchoredPosition");
+    if (auto v = Member(r, "stretch"); v && v->OptBool(false)) Stretch();
+    if (auto v = Member(r, "anchorMin")) anchorMin_ = ReadPair(*v, "anchorMin");
+    if (auto v = Member(r, "anchorMax")) anchorMax_ = ReadPair(*v, "anchorMax");
+    if (auto v = Member(r, "pivot")) pivot_ = ReadPair(*v, "pivot");
+    if (auto v = Member(r, "sizeDelta")) sizeDelta_ = ReadPair(*v, "sizeDelta");
+    if (auto v = Member(r, "anchoredPosition")) anchoredPosition_ = ReadPair(*v, "anchoredPosition");
     Layout();
-    if (auto v = r.Item("size")) {
+    if (auto v = Member(r, "size")) {
         Vector2 s = ReadPair(*v, "size");
         Rect pr = ParentRect();
         sizeDelta_ = {s.x - pr.width * (anchorMax_.x - anchorMin_.x), s.y - pr.height * (anchorMax_.y - anchorMin_.y)};
         Layout();
     }
-    if (auto v = r.Item("offsetMin")) SetOffsetMin(ReadPair(*v, "offsetMin"));
-    if (auto v = r.Item("offsetMax")) SetOffsetMax(ReadPair(*v, "offsetMax"));
+    if (auto v = Member(r, "offsetMin")) SetOffsetMin(ReadPair(*v, "offsetMin"));
+    if (auto v = Member(r, "offsetMax")) SetOffsetMax(ReadPair(*v, "offsetMax"));
     // Children were laid out against the old pivot too.
     for (Transform* child : Children()) {
         if (child->IsRectTransform()) static_cast<RectTransform*>(child)->Layout();

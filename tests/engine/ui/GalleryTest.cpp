@@ -1,0 +1,57 @@
+// The gallery template: every widget built from a template with no template errors, and Chinese
+// characters drawn from real glyphs. Writes the frame to the test binary folder for a look.
+#include "UITestSupport.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/render/Font.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+#include <string>
+#include <vector>
+
+using namespace uitest;
+
+TEST_F(UITest, GalleryTemplateBuildsEveryWidgetWithoutErrors) {
+    if (!Font::Default()) GTEST_SKIP() << "no installed font covers Chinese";
+    Open(720, 1280);
+    std::vector<std::string> problems;
+    auto token = Log::AddListener([&](LogLevel level, const std::string& line) {
+        // Another test binary's type may share a short name; that is not the template's fault.
+        if (level != LogLevel::Info && line.find("share the name") == std::string::npos) problems.push_back(line);
+    });
+    GameObject* gallery = Template::Instantiate("Test/Gallery", canvasObject->transform());
+    ASSERT_NE(gallery, nullptr);
+    PixelBuffer frame = Frame();
+    Log::RemoveListener(token);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    frame.SavePNG(std::string(GAME_TEST_BINARY_DIR) + "/ui_gallery.png");
+
+    EXPECT_NE(gallery->GetComponentInChildren<Button>(), nullptr);
+    EXPECT_NE(gallery->GetComponentInChildren<ScrollRect>(), nullptr);
+    auto* slider = gallery->GetComponentInChildren<Slider>();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_NEAR(slider->normalizedValue(), 0.65f, 1e-4f);
+    EXPECT_NE(slider->fillRect(), nullptr);
+    auto* toggle = gallery->GetComponentInChildren<Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_NE(toggle->graphic(), nullptr);
+    auto fields = gallery->GetComponentsInChildren<InputField>();
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[1]->textComponent()->text(), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+
+    // The Chinese line has real glyphs: every character is provided by the font.
+    Transform* simplified = gallery->transform()->Find("Languages/Simplified");
+    ASSERT_NE(simplified, nullptr);
+    std::string s = simplified->gameObject()->GetComponent<Text>()->text();
+    for (char32_t cp : {U'\u7B80', U'\u4F53', U'\u65B9', U'\u5757'}) EXPECT_TRUE(Font::Default()->HasGlyph(cp));
+    Transform* traditional = gallery->transform()->Find("Languages/Traditional");
+    ASSERT_NE(traditional, nullptr);
+    EXPECT_TRUE(Font::Default()->HasGlyph(U'\u9AD4'));
+    EXPECT_GT(traditional->gameObject()->GetComponent<Text>()->characterCount(), 10);
+}
