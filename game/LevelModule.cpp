@@ -145,7 +145,18 @@ engine::Vector2 LevelModule::GetBlockParentOffset() const {
 // ---------------------------------------------------------------- module contract
 
 void LevelModule::Init(const std::shared_ptr<JsonLiteDB>& db, const JObjectPtr& json, std::function<void()> cb) {
-    if (db) LoadTables(*db);
+    if (db) {
+        try {
+            LoadTables(*db);
+        } catch (const std::exception& e) {
+            // Broken level tables leave the game without levels rather than stopping start-up.
+            engine::Log::Error(std::string("LevelModule: the level tables cannot be read: ") + e.what());
+            floorDatas.clear();
+            levelDatas.clear();
+            dicLevelInfo.clear();
+            levelOrder_.clear();
+        }
+    }
     JObjectPtr saved;
     if (json) {
         if (JTokenPtr member = json->Item("ModLevel"); member && member->IsObject()) saved = member->AsObject();
