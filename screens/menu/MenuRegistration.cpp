@@ -1,0 +1,118 @@
+#include "screens/menu/MenuRegistration.h"
+
+#include "screens/menu/MainBoard.h"
+#include "screens/menu/SimpleScroller.h"
+#include "screens/start/ModMenu.h"
+
+#include "game/Client.h"
+#include "game/Utility.h"
+#include "game/Wallpaper.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "ui/UIRegistration.h"
+
+using engine::TypeBuilder;
+
+REGISTER_COMPONENT(ModMenu) { r.Base<VornUI::UIStack>(); }
+
+REGISTER_COMPONENT(ModTip) { r.Base<VornUI::UIStack>(); }
+
+REGISTER_COMPONENT(SimpleCellView) {}
+
+REGISTER_COMPONENT(SimpleScroller) {
+    r.Field("cellTemplate", &SimpleScroller::cellTemplate);
+    r.Field("scrollRect", &SimpleScroller::scrollRect);
+    r.Field("columns", &SimpleScroller::columns);
+    r.Field("spacing", &SimpleScroller::spacing);
+    r.Field("padding", &SimpleScroller::padding);
+    r.Field("__AUTO_ITEM_SIZE", &SimpleScroller::__AUTO_ITEM_SIZE);
+    r.Field("cellSize", &SimpleScroller::cellSize);
+    r.Method("RefreshVisibleCells", &SimpleScroller::RefreshVisibleCells);
+}
+
+REGISTER_COMPONENT(MainBoard) {
+    r.Base<VornUI::UIBehaviour>();
+    r.Field("redSign", &MainBoard::redSign);
+    r.Field("redTurn", &MainBoard::redTurn);
+    r.Field("scrLevel", &MainBoard::scrLevel);
+    r.Field("scrPaper", &MainBoard::scrPaper);
+    r.Field("txtStarsNum", &MainBoard::txtStarsNum);
+    r.Field("txtColdTime", &MainBoard::txtColdTime);
+    r.Field("goMain", &MainBoard::goMain);
+    r.Field("goLevelPanel", &MainBoard::goLevelPanel);
+    r.Field("goWallpaperBack", &MainBoard::goWallpaperBack);
+    r.Field("goRemoveAds", &MainBoard::goRemoveAds);
+    r.Field("goRedPoint", &MainBoard::goRedPoint);
+    r.Field("goRedeem", &MainBoard::goRedeem);
+    r.Field("togMusic", &MainBoard::togMusic);
+    r.Field("togSound", &MainBoard::togSound);
+    r.Field("goMusicOn", &MainBoard::goMusicOn);
+    r.Field("goMusicOff", &MainBoard::goMusicOff);
+    r.Field("goSoundOn", &MainBoard::goSoundOn);
+    r.Field("goSoundOff", &MainBoard::goSoundOff);
+    r.Field("trsOthersIcon", &MainBoard::trsOthersIcon);
+    r.Field("rectOthers", &MainBoard::rectOthers);
+    r.Field("rectWallpaper", &MainBoard::rectWallpaper);
+    r.Field("twrotBtnAd", &MainBoard::twrotBtnAd);
+    r.Field("wobbleAngle", &MainBoard::wobbleAngle);
+    r.Field("wobbleTime", &MainBoard::wobbleTime);
+    r.Method("BtnPlay", &MainBoard::BtnPlay);
+    r.Method("BtnOpenSelectLevel", &MainBoard::BtnOpenSelectLevel);
+    r.Method("BtnCloseSelectLevel", &MainBoard::BtnCloseSelectLevel);
+    r.Method("BtnWallPaper", &MainBoard::BtnWallPaper);
+    r.Method("BtnOthers", &MainBoard::BtnOthers);
+    r.Method("BtnSign", &MainBoard::BtnSign);
+    r.Method("BtnTurn", &MainBoard::BtnTurn);
+    r.Method("BtnRedeem", &MainBoard::BtnRedeem);
+    r.Method("BtnRemoveAds", &MainBoard::BtnRemoveAds);
+    r.Method("BtnAddDiamond", &MainBoard::BtnAddDiamond);
+    r.Method("RefreshWallPaperPanel", &MainBoard::RefreshWallPaperPanel);
+}
+
+REGISTER_COMPONENT(LevelItem) {
+    r.Base<SimpleCellView>();
+    r.Field("txtLevel", &LevelItem::txtLevel);
+    r.Field("goStars", &LevelItem::goStars);
+    r.Field("goStarParent", &LevelItem::goStarParent);
+    r.Field("goLock", &LevelItem::goLock);
+    r.Field("goPass", &LevelItem::goPass);
+}
+
+REGISTER_COMPONENT(PaperlItem) {
+    r.Base<SimpleCellView>();
+    r.Field("goLock", &PaperlItem::goLock);
+    r.Field("goSelect", &PaperlItem::goSelect);
+    r.Field("imgWallPaper", &PaperlItem::imgWallPaper);
+}
+
+REGISTER_COMPONENT(MainBGManager) {
+    r.Field("flower", &MainBGManager::flower);
+    r.Field("word", &MainBGManager::word);
+    r.Field("hide", &MainBGManager::hide);
+    r.Method("onMainBoardCover", &MainBGManager::onMainBoardCover);
+    r.Method("onMainBoardResume", &MainBGManager::onMainBoardResume);
+}
+
+namespace MenuScreens {
+
+namespace {
+// The start scene also holds the game's own clock and wallpaper holder; they are registered here
+// unless the game's library has done it already.
+void UtilityMembers(TypeBuilder<Utility>& r) { r.Field("checkTime", &Utility::checkTime); }
+void WallpaperMembers(TypeBuilder<Wallpaper>& r) { r.Field("rawWallPaper", &Wallpaper::rawWallPaper); }
+} // namespace
+
+void RegisterTypes() {
+    VornUI::RegisterTypes();
+    if (!engine::TypeRegistry::Find("Utility")) engine::TypeRegistry::Register<Utility>("Utility", &UtilityMembers);
+    if (!engine::TypeRegistry::Find("Wallpaper")) {
+        engine::TypeRegistry::Register<Wallpaper>("Wallpaper", &WallpaperMembers);
+    }
+}
+
+} // namespace MenuScreens

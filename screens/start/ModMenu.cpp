@@ -1,0 +1,93 @@
+#include "screens/start/ModMenu.h"
+
+#include "screens/menu/MainBoard.h"
+#include "screens/start/StartLanguage.h"
+
+#include "game/Client.h"
+#include "game/Defines.h"
+#include "game/SUtility.h"
+
+#include "foundation/localization/LString.h"
+#include "foundation/localization/LocalizedDict.h"
+#include "foundation/localization/Localization.h"
+#include "foundation/security/PlayerPrefsAES.h"
+
+#include "engine/core/Log.h"
+#include "foundation/json/JsonNumber.h"
+
+#include <memory>
+
+#include <optional>
+
+using namespace VornPlugin;
+using VornPlugin::Data::Json::JObject;
+
+void ModMenu::Start() {
+    std::string stored = Security::PlayerPrefsAES::GetString("lang", "");
+    LanguageEnum lang = StartLanguage::Choose(stored.empty() ? std::nullopt : std::optional<std::string>(stored),
+                                              Localization::SystemLang());
+    Localization::Init(lang);
+    LString::Load_LumetText();
+    LString::Load_ScriptText();
+    LString::Load_UIPrefabText();
+
+    Client* client = Client::Create();
+    // The hot-update client takes the build's version here once it exists; until then no update
+    // check can start, which is what the game does anyway (nothing starts the first one).
+    client->Init([](std::exception_ptr error) {
+        if (!error) MainBoard::Show();
+    });
+}
+
+void ModMenu::OnDestroy() {
+    UIMod<ModMenu>::OnDestroy();
+    LocalizedDict::Ins().UnLoad();
+}
+
+void ModMenu::OnApplicationPause(bool paused) {
+    if (paused) return;
+    if (passUpdateTime != 0 && Client::IsInited()) CheckUpdateIfNeed();
+}
+
+void ModMenu::CheckUpdateIfNeed() {
+    if (!IsUpdateDue(SUtility::Stamp_NowDateTime(), passUpdateTime)) return;
+    auto args = std::make_shared<JObject>();
+    args->Add("appId", Defines::VORN_GAME_CENTER_APPID);
+    // The package kind and device id come from the platform bridge; the desktop has neither.
+    args->Add("pkgType", "");
+    args->Add("udid", "");
+    std::string url = Client::Ins && Client::Ins->Config.CheckUpdateURL ? *Client::Ins->Config.CheckUpdateURL : "";
+    if (CheckUpdate) CheckUpdate(url, args, this);
+    else engine::Log::Info("Update check due, but no update client is installed");
+}
+
+void ModMenu::RestartIfUpdate() {
+    if (hasPatch != 2) return;
+    if (Client::Ins) Client::Ins->RestartGame();
+    hasPatch = 0;
+}
+
+void ModMenu::OnPassUpdate() {
+    passUpdateTime = SUtility::Stamp_NowDateTime();
+    if (hasPatch == 1) hasPatch = 2;
+    RestartIfUpdate();
+}
+
+void ModMenu::OnFindMainUpdate(const std::string&) {
+    if (GoToMainUpdate) GoToMainUpdate();
+}
+
+void ModMenu::OnFindPatchUpdate(const std::string& info, float size) {
+    engine::Log::Info("Find patch: " + info + ", " + VornPlugin::Data::Json::Number::FormatGeneral(size, 7));
+    hasPatch = 1;
+    if (GotoPatchUpdate) GotoPatchUpdate();
+}
+
+void ModMenu::OnPatchDownloadProgress(const std::string&, float, int, int) {}
+void ModMenu::OnPatchDownloadFail(const std::string&) {}
+void ModMenu::OnPatchDownloadFinish() {}
+void ModMenu::OnVerifyStart() {}
+void ModMenu::OnVerifyFail() {}
+void ModMenu::OnVerifySuccess() {}
+
+void ModMenu::OnError(const std::string& error) { engine::Log::Error("热更新出错: " + error); }

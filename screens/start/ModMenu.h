@@ -1,0 +1,61 @@
+// ModMenu: the start scene's screen stack that carries every menu screen and dialog, and the
+// program's way into the game: on start it picks the language, loads the text tables, creates and
+// starts the client and, once the client is up, shows the main menu. It also listens to update
+// checks and restarts the game once a fetched patch is in place.
+#pragma once
+
+#include "foundation/json/Json.h"
+#include "ui/UIMod.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class ModMenu : public VornUI::UIMod<ModMenu> {
+public:
+    // Seconds between two update checks started on resume.
+    static constexpr std::int64_t UPDATE_INTERVAL = 10800;
+
+    // Stamp of the last update check that passed in this run; 0 while none has. Kept across
+    // restarts of the game within one run.
+    static inline std::int64_t passUpdateTime = 0;
+    // 0 no patch; 1 a patch is being fetched; 2 the patch is in place and the next passed check
+    // restarts the game.
+    int hasPatch = 0;
+
+    // Starts an update check for a listener: the address, the caller's members and the listener.
+    // The hot-update client installs it; without one a due check is only logged.
+    using UpdateChecker = std::function<void(const std::string& url, const VornPlugin::Data::Json::JObjectPtr& args,
+                                             ModMenu* listener)>;
+    static inline UpdateChecker CheckUpdate;
+
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+    // Asks for an update check when more than UPDATE_INTERVAL seconds have passed since the last
+    // passed one.
+    void CheckUpdateIfNeed();
+    void RestartIfUpdate();
+    // Whether a check is due at `now` after one passed at `passed`.
+    static bool IsUpdateDue(std::int64_t now, std::int64_t passed) { return now - passed > UPDATE_INTERVAL; }
+
+    // ---- update listener ----
+    void OnPassUpdate();
+    void OnFindMainUpdate(const std::string& info);
+    void OnFindPatchUpdate(const std::string& info, float size);
+    void OnPatchDownloadProgress(const std::string& patchName, float progress, int currentPatch, int patchCount);
+    void OnPatchDownloadFail(const std::string& error);
+    void OnPatchDownloadFinish();
+    void OnVerifyStart();
+    void OnVerifyFail();
+    void OnVerifySuccess();
+    void OnError(const std::string& error);
+
+    // What the update listener asks the hot-update client to do next; installed with it.
+    static inline std::function<void()> GoToMainUpdate;
+    static inline std::function<void()> GotoPatchUpdate;
+};
+
+// ModTip: the second stack of the start scene, under which toasts and effects are shown.
+class ModTip : public VornUI::UIMod<ModTip> {};
