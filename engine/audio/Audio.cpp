@@ -1,0 +1,148 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr int FIRST_CHANNELS = 16;
+constexpr int MAX_CHANNELS = 128;
+
+struct AudioState {
+    bool tried = false;
+    bool available = false;
+    std::uint64_t pauseHook = 0;
+    std::uint64_t nextId = 1;
+    // The start that owns each channel (0: none of ours).
+    std::vector<std::uint64_t> owners;
+};
+
+AudioState& State() {
+    static AudioState s;
+    return s;
+}
+
+int MixVolume(float volume) { return static_cast<int>(std::lround(Mathf::Clamp01(volume) * MIX_MAX_VOLUME)); }
+
+bool Owns(const Audio::Voice& v) {
+    auto& s = State();
+    return v.id != 0 && v.channel >= 0 && static_cast<std::size_t>(v.channel) < s.owners.size() &&
+           s.owners[static_cast<std::size_t>(v.channel)] == v.id;
+}
+
+int FreeChannel() {
+    auto& s = State();
+    for (std::size_t i = 0; i < s.owners.size(); ++i) {
+        if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
+    }
+    if (s.owners.size() >= MAX_CHANNELS) return -1;
+    int more = static_cast<int>(std::min<std::size_t>(s.owners.size() * 2, MAX_CHANNELS));
+    int first = static_cast<int>(s.owners.size());
+    s.owners.resize(static_cast<std::size_t>(Mix_AllocateChannels(more)), 0);
+    return static_cast<int>(s.owners.size()) > first ? first : -1;
+}
+
+} // namespace
+
+bool Audio::Init() {
+    auto& s = State();
+    AudioClip::RegisterLoader();
+    if (s.tried) return s.available;
+    s.tried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); sounds stay silent");
+        return false;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("Audio: no sound device (") + Mix_GetError() + "); sounds stay silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG); // WAV needs nothing; without OGG support .ogg clips fail to load, logged
+    s.owners.assign(static_cast<std::size_t>(Mix_AllocateChannels(FIRST_CHANNELS)), 0);
+    s.available = true;
+    if (s.pauseHook == 0) {
+        s.pauseHook = Application::AddPauseHook([](bool paused) {
+            if (!State().available) return;
+            if (paused) {
+                Mix_Pause(-1);
+            } else {
+                Mix_Resume(-1);
+            }
+        });
+    }
+    return true;
+}
+
+bool Audio::IsAvailable() { return State().available; }
+
+void Audio::Shutdown() {
+    auto& s = State();
+    if (s.pauseHook != 0) {
+        Application::RemoveHook(s.pauseHook);
+        s.pauseHook = 0;
+    }
+    if (s.available) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    s.owners.clear();
+    s.available = false;
+    s.tried = false;
+}
+
+int Audio::PlayingChannels() {
+    if (!State().available) return 0;
+    return Mix_Playing(-1);
+}
+
+void Audio::StopAll() {
+    auto& s = State();
+    if (!s.available) return;
+    Mix_HaltChannel(-1);
+    std::fill(s.owners.begin(), s.owners.end(), 0);
+}
+
+Audio::Voice Audio::Start(Mix_Chunk* chunk, bool loop, float volume) {
+    if (!chunk || !(volume > 0.0f) || !Init()) return {};
+    int channel = FreeChannel();
+    if (channel < 0) {
+        Log::Warning("Audio: every channel is busy; a sound was dropped");
+        return {};
+    }
+    Mix_Volume(channel, MixVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        Log::Warning(std::string("Audio: a sound would not play: ") + Mix_GetError());
+        return {};
+    }
+    auto& s = State();
+    Voice v{channel, s.nextId++};
+    s.owners[static_cast<std::size_t>(channel)] = v.id;
+    return v;
+}
+
+bool Audio::IsPlaying(const Voice& voice) { return State().available && Owns(voice) && Mix_Playing(voice.channel); }
+
+void Audio::Stop(const Voice& voice) {
+    if (!State().available || !Owns(voice)) return;
+    Mix_HaltChannel(voice.channel);
+    State().owners[static_cast<std::size_t>(voice.channel)] = 0;
+}
+
+void Audio::SetVolume(const Voice& voice, float volume) {
+    if (!State().available || !Owns(voice)) return;
+    Mix_Volume(voice.channel, MixVolume(volume));
+}
+
+} // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace engine {
+namespace {
+
+bool LooksLikeSound(const std::string& b) {
+    bool wav = b.size() >= 12 && b.compare(0, 4, "RIFF") == 0 && b.compare(8, 4, "WAVE") == 0;
+    bool ogg = b.size() >= 4 && b.compare(0, 4, "OggS") == 0;
+    return wav || ogg;
+}
+
+std::string LastElement(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+[[maybe_unused]] const bool g_loaders = [] {
+    AudioClip::RegisterLoader();
+    return true;
+}();
+
+} // namespace
+
+AudioClip::~AudioClip() {
+    if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::string bytes, std::string* error) {
+    if (!LooksLikeSound(bytes)) {
+        if (error) *error = "not a WAV or OGG file";
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name = std::move(name);
+    clip->bytes_ = std::move(bytes);
+    std::string why;
+    if (Audio::Init() && !clip->Decode(&why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    return clip;
+}
+
+void AudioClip::RegisterLoader() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Resources::RegisterLoader<AudioClip>({".wav", ".ogg"}, [](const std::string& path, const std::string& bytes) {
+        // A clip that does not decode is reported by Resources itself.
+        return FromBytes(LastElement(path), bytes);
+    });
+}
+
+Mix_Chunk* AudioClip::chunk() {
+    if (!chunk_ && !failed_ && Audio::IsAvailable()) Decode(nullptr);
+    return chunk_;
+}
+
+bool AudioClip::Decode(std::string* error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+    chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk_) {
+        failed_ = true;
+        std::string why = std::string("cannot decode: ") + Mix_GetError();
+        if (error) {
+            *error = why;
+        } else {
+            Log::Warning("AudioClip " + name + ": " + why);
+        }
+        return false;
+    }
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
+        int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+        if (bytesPerFrame > 0) length_ = static_cast<float>(chunk_->alen) / static_cast<float>(bytesPerFrame) / frequency;
+    }
+    return true;
+}
+
+} // namespace engine
