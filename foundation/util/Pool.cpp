@@ -25,8 +25,8 @@ const PoolObjList* Pool::ListOf(const PoolTemplatePtr& prefab) const {
 }
 
 void Pool::SendMessage(GameObject* object, bool spawn) {
-    GameObject* root = object->transform()->root()->gameObject();
-    for (auto* component : root->GetComponents<engine::Component>()) {
+    // The pooled object itself: under the pool its transform root is the pool's object.
+    for (auto* component : object->GetComponents<engine::Component>()) {
         if (auto* target = dynamic_cast<IPoolObject*>(component)) {
             if (spawn) target->OnPoolSpawn();
             else target->OnPoolDespawn();

@@ -77,7 +77,10 @@ struct Player {
         rules.AddCommond(std::make_shared<BlockItemCommand>(b));
         rules.SetStoreBlock(b);
         b->IsFlyEnd = true;
-        const auto removed = rules.DestroyThreeBlocks(b, [this] { lost = true; }, [this] { won = true; });
+        const auto removed = rules.DestroyThreeBlocks(b, [this] { lost = true; }, [this] {
+            won = true;
+            if (options.recordWin) rules.GameWin();
+        });
         if (static_cast<int>(removed.size()) == LevelModule::DESTROY_NUM) {
             // On screen the removed blocks' views go and take their undo records with them.
             auto& commands = rules.listBlockItemCommand;
@@ -187,7 +190,7 @@ PlayResult PlayDeal(LevelModule& rules, int level, uint64_t seed, const PlayOpti
     PlayResult result;
     result.won = player.Run();
     result.picks = player.picks;
-    rules.ResetLevel();
+    if (!options.keepLevel) rules.ResetLevel();
     return result;
 }
 

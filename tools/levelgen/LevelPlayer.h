@@ -13,6 +13,10 @@ struct PlayOptions {
     // Use each prop the level offers once per deal (undo from level 10, magic from 15, shuffle
     // from 20), when stuck.
     bool useProps = false;
+    // Record a win in the rules (stars, unlocking, save) as the board does.
+    bool recordWin = false;
+    // Leave the level as it ended instead of resetting it.
+    bool keepLevel = false;
 };
 
 struct PlayResult {
@@ -20,7 +24,8 @@ struct PlayResult {
     int picks = 0;
 };
 
-// Deals the level with the seed, plays it to its end and leaves the rules reset.
+// Deals the level with the seed and plays it to its end; the rules are reset afterwards unless
+// the options keep the level.
 PlayResult PlayDeal(LevelModule& rules, int level, uint64_t seed, const PlayOptions& options = {});
 
 // Deals won out of `deals`, with the seeds seedBase, seedBase + 1, ...
