@@ -40,9 +40,15 @@ bool InvokePersistent(const PersistentCall& call, const std::vector<Value>& even
         return false;
     }
     std::vector<Value> fixed;
-    for (const auto& a : call.args) fixed.push_back(FromJson(a));
+    bool bound = call.object.Get() != nullptr;
+    if (call.args && call.args->IsArray()) {
+        for (int i = 0; i < call.args->Count(); ++i) fixed.push_back(FromJson(call.args->Item(i)));
+        bound = bound || call.args->Count() > 0;
+    } else if (call.args && call.args->IsValue()) {
+        fixed.push_back(FromJson(call.args));
+        bound = true;
+    }
     if (Object* o = call.object.Get()) fixed.emplace_back(o);
-    bool bound = !call.args.empty() || call.object.Get() != nullptr;
 
     std::string lastError;
     for (Component* c : target->GetAllComponents()) {

@@ -24,7 +24,7 @@ struct PersistentCall {
     Ref<GameObject> target;
     std::string component;
     std::string method;
-    std::vector<VornPlugin::Data::Json::JTokenPtr> args;
+    VornPlugin::Data::Json::JTokenPtr args; // a JSON list, or null
     Ref<Object> object;
 };
 
