@@ -1,6 +1,9 @@
 #include "ui/UIRegistration.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "ui/Animator.h"
+#include "ui/AnimatorCheckEnd.h"
+#include "ui/Atlas.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIMod.h"
 #include "ui/UIPool.h"
@@ -21,7 +24,29 @@ REGISTER_COMPONENT_AS(UIMod<void>, "UIMod") { r.Base<UIStack>(); }
 
 REGISTER_COMPONENT(UIBehaviour) {}
 
+REGISTER_STRUCT(AnimationClip) {
+    r.Field("name", &AnimationClip::name);
+    r.Field("length", &AnimationClip::length);
+    r.Field("loop", &AnimationClip::loop);
+    r.Field("frames", &AnimationClip::frames);
+}
+
+REGISTER_STRUCT(AnimatorState) {
+    r.Field("name", &AnimatorState::name);
+    r.Field("clips", &AnimatorState::clips);
+    r.Field("speed", &AnimatorState::speed);
+}
+
+REGISTER_COMPONENT(Animator) {
+    r.Field("states", &Animator::states);
+    r.Field("defaultState", &Animator::defaultState);
+    r.Field("speed", &Animator::speed);
+}
+
+REGISTER_COMPONENT(AnimatorCheckEnd) { r.Field("animator", &AnimatorCheckEnd::animator); }
+
 void RegisterTypes() {
+    Atlas::RegisterLoader();
     // The registrations above run when this file is linked; calling in here is what links it.
 }
 
