@@ -27,6 +27,7 @@ function(game_test name dir)
   endif()
   add_executable(${name} ${srcs})
   add_dependencies(${name} game_assets)
+  game_link_whole(${name} ${GT_DEPS})
   target_compile_options(${name} PRIVATE ${GAME_WARNINGS})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${GT_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
@@ -35,4 +36,23 @@ function(game_test name dir)
     GAME_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1")
+endfunction()
+
+# Components register themselves with the type registry from static initialisers, and a template may be
+# the only user of a component, so the linker must keep every object file of our libraries that the
+# target links. The whole archives go in front of the objects; the ordinary mentions of the same
+# archives later on the line then add nothing twice.
+function(game_link_whole target)
+  set(_whole "")
+  foreach(lib IN LISTS ARGN)
+    if(TARGET ${lib})
+      get_target_property(_type ${lib} TYPE)
+      if(_type STREQUAL "STATIC_LIBRARY")
+        list(APPEND _whole "$<TARGET_FILE:${lib}>")
+      endif()
+    endif()
+  endforeach()
+  if(_whole)
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${_whole} "LINKER:--no-whole-archive")
+  endif()
 endfunction()

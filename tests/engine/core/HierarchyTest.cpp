@@ -13,7 +13,7 @@ struct IClickable {
     virtual std::string Id() const = 0;
 };
 
-class Button : public Behaviour, public IClickable {
+class ClickTarget : public Behaviour, public IClickable {
 public:
     std::string Id() const override { return name(); }
     int pings = 0;
@@ -26,7 +26,7 @@ class Other : public Behaviour {};
 
 using namespace hiertest;
 
-REGISTER_COMPONENT(hiertest::Button) { r.Method("Ping", &Button::Ping); }
+REGISTER_COMPONENT(hiertest::ClickTarget) { r.Method("Ping", &ClickTarget::Ping); }
 
 namespace {
 
@@ -39,17 +39,17 @@ std::string Ids(const std::vector<IClickable*>& list) {
 }
 
 TEST_F(HierarchyTest, ComponentsByInterfaceOnSelfChildrenAndAncestors) {
-    // root(Button) > a(Other, Button) > a1(Button, inactive) ; root > b(Button)
+    // root(ClickTarget) > a(Other, ClickTarget) > a1(ClickTarget, inactive) ; root > b(ClickTarget)
     GameObject* root = GameObject::Create("root");
-    root->AddComponent<Button>();
+    root->AddComponent<ClickTarget>();
     GameObject* a = GameObject::Create("a", root->transform());
     a->AddComponent<Other>();
-    a->AddComponent<Button>();
+    a->AddComponent<ClickTarget>();
     GameObject* a1 = GameObject::Create("a1", a->transform());
-    a1->AddComponent<Button>();
+    a1->AddComponent<ClickTarget>();
     a1->SetActive(false);
     GameObject* b = GameObject::Create("b", root->transform());
-    b->AddComponent<Button>();
+    b->AddComponent<ClickTarget>();
 
     EXPECT_EQ(Ids(root->GetComponentsInChildren<IClickable>()), "root a b ");
     EXPECT_EQ(Ids(root->GetComponentsInChildren<IClickable>(true)), "root a a1 b ");
@@ -69,9 +69,9 @@ TEST_F(HierarchyTest, ComponentsByInterfaceOnSelfChildrenAndAncestors) {
 
 TEST_F(HierarchyTest, SendMessageReachesRegisteredReceiversOnly) {
     GameObject* g = GameObject::Create("g");
-    auto* b1 = g->AddComponent<Button>();
+    auto* b1 = g->AddComponent<ClickTarget>();
     g->AddComponent<Other>();
-    auto* b2 = g->AddComponent<Button>();
+    auto* b2 = g->AddComponent<ClickTarget>();
     EXPECT_EQ(g->SendMessage("Ping"), 2);
     EXPECT_EQ(b1->pings + b2->pings, 2);
     EXPECT_EQ(g->SendMessage("Nothing"), 0);
@@ -80,7 +80,7 @@ TEST_F(HierarchyTest, SendMessageReachesRegisteredReceiversOnly) {
 TEST_F(HierarchyTest, InstantiateCopiesALiveObjectUnderANewParent) {
     GameObject* item = GameObject::Create("Item");
     item->transform()->SetLocalPosition({3, 4, 0});
-    GameObject::Create("Icon", item->transform())->AddComponent<Button>();
+    GameObject::Create("Icon", item->transform())->AddComponent<ClickTarget>();
     GameObject* list = GameObject::Create("List");
     list->transform()->SetLocalPosition({100, 0, 0});
     GameObject* copy = GameObject::Instantiate(item, list->transform());
@@ -88,7 +88,7 @@ TEST_F(HierarchyTest, InstantiateCopiesALiveObjectUnderANewParent) {
     EXPECT_EQ(copy->transform()->parent(), list->transform());
     EXPECT_EQ(copy->transform()->localPosition(), (Vector3{3, 4, 0}));
     ASSERT_NE(copy->transform()->Find("Icon"), nullptr);
-    EXPECT_NE(copy->transform()->Find("Icon")->gameObject()->GetComponent<Button>(), nullptr);
+    EXPECT_NE(copy->transform()->Find("Icon")->gameObject()->GetComponent<ClickTarget>(), nullptr);
     GameObject* placed = GameObject::Instantiate(item, list->transform(), true);
     EXPECT_EQ(placed->transform()->position(), (Vector3{3, 4, 0}));
 }
