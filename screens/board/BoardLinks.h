@@ -1,0 +1,45 @@
+// BoardLinks: the few places the board and its dialogs reach outside the play screen (the menu
+// stack, the main menu, the guide and purchase dialogs, the music and sound players, the store
+// review). Kept in one spot so the screens they open can change without touching the board.
+#pragma once
+
+#include "ui/UIMod.h"
+
+#include <functional>
+#include <string>
+
+namespace BoardLinks {
+
+// The guide pages the board opens.
+enum class GuideType { FirstLevel = 0, Revoke = 1, Magic = 2, Shuffling = 3 };
+
+// The stack that carries every screen and dialog; null when none exists.
+VornUI::UIMod<>* MenuStack();
+// Tests may point the board at a stack of their own (null: back to the game's).
+void SetMenuStack(VornUI::UIMod<>* stack);
+
+// Dialogs: a dim blocker under the template.
+void OverlayDialog(const std::string& templatePath);
+// Closes the top group (the dialog and its blocker), destroying it.
+void Back();
+
+// The main menu, after the board has been closed.
+void ShowMainBoard();
+// The guide page; `manual` when the player asked for it.
+void ShowGuide(GuideType type, bool manual);
+// The purchase dialog of prop 1 (undo), 2 (magic) or 3 (shuffle).
+void ShowBuyProp(int type);
+
+// Volumes of the music and the sound-effect players (0 to 1).
+float MusicVolume();
+void SetMusicVolume(float volume);
+float SoundVolume();
+void SetSoundVolume(float volume);
+
+// Asks the platform for the store's rating page.
+void Review();
+
+// What was opened through the links that are not built yet, for tests and the log.
+inline std::function<void(const std::string&)> Trace;
+
+} // namespace BoardLinks
