@@ -164,6 +164,14 @@ int Sequence::KillInvolving(const Object* target, bool complete) {
     return killed;
 }
 
+void Sequence::ReleaseCallbacks() {
+    Tween::ReleaseCallbacks();
+    for (auto& p : parts_) {
+        p.callback = nullptr;
+        if (p.tween) p.tween->ReleaseCallbacks();
+    }
+}
+
 void Sequence::OnKilled() {
     for (auto& p : parts_) {
         if (p.tween && !p.tween->killed_) {

@@ -34,6 +34,7 @@ protected:
     bool Involves(const Object* target, bool includePaused) const override;
     int KillInvolving(const Object* target, bool complete) override;
     void OnKilled() override;
+    void ReleaseCallbacks() override;
 
 private:
     struct Part {

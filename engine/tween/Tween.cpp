@@ -39,9 +39,19 @@ struct TweenRunner {
         }
     }
 
+    // Callbacks running now (a callback's own function must not be dropped while it runs).
+    int firing = 0;
+
     void Prune() {
         auto dead = [](const TweenPtr& t) { return !Running(*t); };
-        active.erase(std::remove_if(active.begin(), active.end(), dead), active.end());
+        auto from = std::stable_partition(active.begin(), active.end(), [&](const TweenPtr& t) { return !dead(t); });
+        if (firing == 0) {
+            // Parts of a sequence leave the list as well; their sequence drops their callbacks.
+            for (auto it = from; it != active.end(); ++it) {
+                if (!(*it)->nested_) (*it)->ReleaseCallbacks();
+            }
+        }
+        active.erase(from, active.end());
     }
 };
 
@@ -186,6 +196,8 @@ int Tween::KillInvolving(const Object* target, bool complete) {
 
 void Tween::Fire(const Callback& callback, const char* what) {
     if (!callback) return;
+    auto& runner = TweenRunner::Get();
+    ++runner.firing;
     // A failing callback must not stop the other tweens of the frame.
     try {
         callback();
@@ -194,6 +206,15 @@ void Tween::Fire(const Callback& callback, const char* what) {
     } catch (...) {
         Log::Exception(std::string("Tween ") + what + " callback threw");
     }
+    --runner.firing;
+}
+
+void Tween::ReleaseCallbacks() {
+    onStart_ = nullptr;
+    onUpdate_ = nullptr;
+    onStepComplete_ = nullptr;
+    onComplete_ = nullptr;
+    onKill_ = nullptr;
 }
 
 // ---- playing ----
@@ -444,10 +465,11 @@ public:
 
 protected:
     void Seek(double, double to, SeekKind) override {
-        if (to >= LoopDuration() && callback_) {
-            Callback c = callback_;
-            Fire(c, "delayed call");
-        }
+        if (to >= LoopDuration() && callback_) Fire(callback_, "delayed call");
+    }
+    void ReleaseCallbacks() override {
+        Tween::ReleaseCallbacks();
+        callback_ = nullptr;
     }
 
 private:

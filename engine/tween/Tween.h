@@ -194,6 +194,9 @@ protected:
     virtual int KillInvolving(const Object* target, bool complete);
     // After this tween was killed (a sequence stops its parts).
     virtual void OnKilled() {}
+    // Drops every callback (and what they hold) once the tween is over, so a callback that holds
+    // the tween itself cannot keep it alive.
+    virtual void ReleaseCallbacks();
 
     // The eased progress of a position within the loop (a zero-length loop is at its end).
     float EasedFraction(double position) const;

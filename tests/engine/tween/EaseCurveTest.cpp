@@ -1,5 +1,9 @@
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
+#include "foundation/json/Json.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +133,44 @@ TEST(AnimationCurveTest, EditingKeys) {
     c.RemoveKey(0);
     c.RemoveKey(9);
     EXPECT_EQ(c.length(), 2);
+}
+
+} // namespace
+
+// A component as a template would fill it: an ease by name and a curve by its keys.
+namespace curvetest {
+struct Shaped : engine::Behaviour {
+    engine::Ease ease = engine::Ease::Linear;
+    engine::AnimationCurve curve;
+};
+} // namespace curvetest
+
+REGISTER_COMPONENT(curvetest::Shaped) {
+    r.Field("ease", &curvetest::Shaped::ease);
+    r.Field("curve", &curvetest::Shaped::curve);
+}
+
+namespace {
+
+struct NoObjects : TemplateContext {
+    GameObject* FindObject(const std::string&) override { return nullptr; }
+};
+
+TEST(AnimationCurveTest, TemplatesGiveEasesByNameAndCurvesByKeys) {
+    GameObject* go = GameObject::Create("shaped");
+    auto* c = go->AddComponent<curvetest::Shaped>();
+    NoObjects ctx;
+    std::string error;
+    auto fields = VornPlugin::Data::Json::JToken::Parse(R"({"ease": "OutBack", "curve": {"keys": [
+        {"time": 1, "value": 2, "inTangent": 0, "outTangent": 0}, {"time": 0, "value": 0}]}})");
+    ASSERT_TRUE(fields);
+    EXPECT_TRUE(TypeRegistry::SetFieldJson(c, "ease", *(*fields)["ease"], ctx, &error)) << error;
+    EXPECT_EQ(c->ease, Ease::OutBack);
+    EXPECT_TRUE(TypeRegistry::SetFieldJson(c, "curve", *(*fields)["curve"], ctx, &error)) << error;
+    ASSERT_EQ(c->curve.length(), 2);
+    EXPECT_FLOAT_EQ(c->curve.keys()[0].time, 0.0f) << "sorted by time";
+    EXPECT_FLOAT_EQ(c->curve.Evaluate(0.5f), 1.0f);
+    Object::DestroyImmediate(go);
 }
 
 } // namespace

@@ -313,6 +313,29 @@ TEST_F(KillTest, ATweenWhoseTargetIsDestroyedEndsQuietly) {
     EXPECT_TRUE(none->IsComplete());
 }
 
+TEST_F(KillTest, AnEndedTweenLetsGoOfItsCallbacks) {
+    // Callbacks holding their own tween (or sequence) must not keep it alive once it is over.
+    std::weak_ptr<Tween> single, seqWeak, delayed;
+    {
+        Transform* t = Object();
+        auto tw = Tween::LocalMoveXTo(t, 1, 0.25f);
+        tw->OnComplete([tw] {});
+        single = tw;
+        auto seq = Sequence::Create();
+        seq->Append(Tween::ScaleTo(t, 2.0f, 0.25f))->AppendCallback([seq] {});
+        seqWeak = seq;
+        auto call = Tween::DelayedCall(5.0f, [] {});
+        call->OnKill([call] {});
+        delayed = call;
+    }
+    Frames(1);
+    delayed.lock()->Kill();
+    Frames(2);
+    EXPECT_TRUE(single.expired());
+    EXPECT_TRUE(seqWeak.expired());
+    EXPECT_TRUE(delayed.expired());
+}
+
 TEST_F(KillTest, CallbacksMayKillMakeOrFailWithoutStoppingTheOthers) {
     Transform* a = Object("a");
     Transform* b = Object("b");
