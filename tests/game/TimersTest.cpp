@@ -141,3 +141,34 @@ TEST(StampText, DayStampsSpanTheLocalDay) {
 }
 
 } // namespace
+
+#include "game/DateTimeExt.h"
+
+namespace {
+
+TEST(DateTimeExtStamps, TheBaseIsEightInTheMorningOfTheEpochsDay) {
+    std::tm base{};
+    base.tm_year = 70;
+    base.tm_mday = 1;
+    base.tm_hour = 8;
+    EXPECT_EQ(DateTimeExt::ToTimeStamp(base), 0);
+    const std::tm back = DateTimeExt::ToDateTime(86400 + 3600);
+    EXPECT_EQ(back.tm_mday, 2);
+    EXPECT_EQ(back.tm_hour, 9);
+    EXPECT_EQ(DateTimeExt::GetDayStart(86400 + 3600), 86400 - 8 * 3600);
+    const std::vector<std::pair<int, int>> days = {{27, 7}, {28, 1}, {2, 5}}; // 27 and 28 Dec 2026: Sunday, Monday; 2 Jan 2026: Friday
+    for (const auto& [day, weekday] : days) {
+        std::tm date{};
+        date.tm_year = 2026 - 1900;
+        date.tm_mon = day == 2 ? 0 : 11;
+        date.tm_mday = day;
+        EXPECT_EQ(DateTimeExt::GetDayOfWeek(date), weekday) << day;
+    }
+    EXPECT_FALSE(DateTimeExt::GetTimestampFromString("12-30").has_value());
+    EXPECT_FALSE(DateTimeExt::GetTimestampFromString("a:30").has_value());
+    const auto half = DateTimeExt::GetTimestampFromString("12:30");
+    ASSERT_TRUE(half.has_value());
+    EXPECT_EQ(*half - DateTimeExt::GetDayStart(DateTimeExt::Now()), 12 * 3600 + 30 * 60);
+}
+
+} // namespace
