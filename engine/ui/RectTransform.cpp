@@ -136,6 +136,18 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 
 void RectTransform::ForceUpdateRectTransforms() { Layout(); }
 
+void RectTransform::CopyFrom(const Transform& other) {
+    Transform::CopyFrom(other);
+    if (!other.IsRectTransform()) return;
+    const auto& o = static_cast<const RectTransform&>(other);
+    anchorMin_ = o.anchorMin_;
+    anchorMax_ = o.anchorMax_;
+    pivot_ = o.pivot_;
+    sizeDelta_ = o.sizeDelta_;
+    anchoredPosition_ = o.anchoredPosition_;
+    Layout();
+}
+
 Rect RectTransform::ParentRect() const {
     Transform* p = parent();
     if (p && p->IsRectTransform()) return static_cast<const RectTransform*>(p)->rect();

@@ -11,6 +11,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
+#include <string>
+
 namespace engine {
 
 class RectTransform : public Transform {
@@ -53,6 +55,8 @@ public:
     void ForceUpdateRectTransforms();
 
     bool IsRectTransform() const override { return true; }
+    std::string Kind() const override { return "RectTransform"; }
+    void CopyFrom(const Transform& other) override;
     void ApplyTemplate(const VornPlugin::Data::Json::JObject& json) override;
     void OnParentChanged(Transform* oldParent) override;
     void OnPlacementChanged() override;

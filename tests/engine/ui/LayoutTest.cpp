@@ -2,6 +2,8 @@
 // aspect and wider, and the size-changed notice.
 #include "UITestSupport.h"
 
+#include "engine/core/Template.h"
+
 using namespace uitest;
 
 namespace {
@@ -106,4 +108,25 @@ TEST_F(UITest, ReparentingKeepsTheWorldPlaceOrTheAnchoredPosition) {
     // Moving a rect by its local position moves its anchored position with it.
     c->transform()->SetLocalPosition({5, 6, 0});
     EXPECT_EQ(Rect(c)->anchoredPosition(), Vector2(5, 6));
+}
+
+TEST_F(UITest, CopiesKeepTheRectAndTheUiComponents) {
+    GameObject* original = Element("Cell", {40, -30}, {120, 60});
+    Rect(original)->SetAnchorMin({0, 1});
+    Rect(original)->SetAnchorMax({1, 1});
+    Rect(original)->SetPivot({0.5f, 1});
+    Rect(original)->SetSizeDelta({-20, 60});
+    Colour(original, Color::red())->raycastTarget = false;
+    GameObject* copy = Template::Clone(original, canvasObject->transform());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->transform()->IsRectTransform());
+    EXPECT_EQ(Rect(copy)->anchorMin(), Vector2(0, 1));
+    EXPECT_EQ(Rect(copy)->anchorMax(), Vector2(1, 1));
+    EXPECT_EQ(Rect(copy)->pivot(), Vector2(0.5f, 1));
+    EXPECT_EQ(Rect(copy)->rect().size(), Rect(original)->rect().size());
+    EXPECT_EQ(copy->transform()->position(), original->transform()->position());
+    Image* image = copy->GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->color(), Color::red());
+    EXPECT_FALSE(image->raycastTarget);
 }
