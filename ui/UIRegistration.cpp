@@ -4,6 +4,8 @@
 #include "ui/Animator.h"
 #include "ui/AnimatorCheckEnd.h"
 #include "ui/Atlas.h"
+#include "engine/ui/RecyclingGrid.h"
+#include "ui/SimpleScroller.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIMod.h"
 #include "ui/UIPool.h"
@@ -45,7 +47,15 @@ REGISTER_COMPONENT(Animator) {
 
 REGISTER_COMPONENT(AnimatorCheckEnd) { r.Field("animator", &AnimatorCheckEnd::animator); }
 
+REGISTER_COMPONENT(SimpleScroller) {
+    r.Base<engine::RecyclingGrid>();
+    r.Field("__AUTO_ITEM_SIZE", &SimpleScroller::__AUTO_ITEM_SIZE);
+}
+
+REGISTER_COMPONENT(SimpleCellView) {}
+
 void RegisterTypes() {
+    engine::RegisterRecyclingGrid();
     Atlas::RegisterLoader();
     // The registrations above run when this file is linked; calling in here is what links it.
 }
