@@ -25,6 +25,7 @@ struct InputState {
     std::vector<std::pair<std::uint64_t, Input::EventListener>> listeners;
     std::uint64_t nextToken = 1;
     bool installed = false;
+    bool controllersTried = false;
     bool controllerSubsystem = false;
 };
 
@@ -102,6 +103,7 @@ bool Input::anyKeyDown() { return !State().down.empty(); }
 
 void Input::NextFrame() {
     auto& s = State();
+    if (!s.controllersTried) OpenControllers();
     s.down = std::move(s.pendingDown);
     s.up = std::move(s.pendingUp);
     s.pendingDown.clear();
@@ -183,14 +185,7 @@ void Input::Install() {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         Log::Warning(std::string("Input: no event system: ") + SDL_GetError());
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        Log::Warning(std::string("Input: no game controller support: ") + SDL_GetError());
-    } else {
-        s.controllerSubsystem = true;
-        // Controllers plugged in before start arrive as device-added events as well; opening
-        // them here too makes them usable from the first frame (a second open is dropped).
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
-    }
+    OpenControllers();
     Application::SetInputHook([] {
         PumpEvents();
         NextFrame();
@@ -201,14 +196,36 @@ void Input::Uninstall() {
     auto& s = State();
     if (!s.installed) return;
     Application::SetInputHook(nullptr);
+    CloseControllers();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    s.installed = false;
+}
+
+void Input::OpenControllers() {
+    auto& s = State();
+    if (s.controllersTried) return;
+    s.controllersTried = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Warning(std::string("Input: no game controller support: ") + SDL_GetError());
+        return;
+    }
+    s.controllerSubsystem = true;
+    // Controllers plugged in before start arrive as device-added events as well; opening them
+    // here too makes them usable from the first frame (a second open is dropped).
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
+}
+
+void Input::CloseControllers() {
+    auto& s = State();
     std::vector<SDL_JoystickID> ids;
     for (auto& [id, pad] : s.controllers) ids.push_back(id);
     for (auto id : ids) CloseController(id);
     if (s.controllerSubsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
     s.controllerSubsystem = false;
-    s.installed = false;
+    s.controllersTried = false;
 }
+
+int Input::ControllerCount() { return static_cast<int>(State().controllers.size()); }
 
 std::uint64_t Input::AddEventListener(EventListener listener) {
     auto& s = State();

@@ -3,9 +3,10 @@
 // joystick button 0, B as 1, Back as 11, Start as Menu, Guide as Home). The Android back key
 // reads as Escape. Each device holds keys on its own: a key is held while any device holds it.
 //
-// Events that arrive between two frames show as edges in the next frame. Install() makes the
-// frame loop's input step read SDL's events; tests and host bridges can feed events or keys
-// directly. Main thread only.
+// Events that arrive between two frames show as edges in the next frame. Whoever reads SDL's
+// events hands each one to HandleEvent and calls NextFrame at the start of every frame (or lets
+// Install() set up the frame loop's input step to do both). Tests and host bridges can feed
+// events or keys directly. Main thread only.
 #pragma once
 
 #include "engine/input/KeyCode.h"
@@ -35,6 +36,11 @@ public:
     static void Install();
     // Takes the input step away again and closes the controllers.
     static void Uninstall();
+    // Opens SDL's controller subsystem and the controllers already plugged in; later ones open
+    // as their device-added events arrive. The first NextFrame does this by itself; one try only.
+    static void OpenControllers();
+    static void CloseControllers();
+    static int ControllerCount();
     // Reads every pending SDL event: HandleEvent, then the event listeners.
     static void PumpEvents();
     // The edges gathered since the last call become the current frame's.

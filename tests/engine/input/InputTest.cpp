@@ -194,3 +194,54 @@ TEST_F(InputTest, InstalledInputReadsSdlEventsAndPassesThemOn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(InputDeviceTest, APluggedInControllerPressesTheSameKeysAsTheKeyboard) {
+    Application::Shutdown();
+    Input::Reset();
+    Input::Install();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    Application::Step(1.0f / 60); // the device-added event opens it
+    EXPECT_EQ(Input::ControllerCount(), 1);
+
+    std::vector<std::string> seen;
+    auto press = [&](SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(stick, b, down ? 1 : 0);
+        SDL_JoystickUpdate();
+    };
+    press(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    Application::Step(1.0f / 60);
+    seen.push_back(Read(KeyCode::LeftArrow));
+    Application::Step(1.0f / 60);
+    seen.push_back(Read(KeyCode::LeftArrow));
+    press(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    Application::Step(1.0f / 60);
+    seen.push_back(Read(KeyCode::LeftArrow));
+    EXPECT_EQ(seen, (std::vector<std::string>{"DH", "H", "U"}));
+
+    // Unplugged while a button is held: the button comes up.
+    press(SDL_CONTROLLER_BUTTON_A, true);
+    Application::Step(1.0f / 60);
+    EXPECT_TRUE(Input::GetKey(KeyCode::JoystickButton0));
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    Application::Step(1.0f / 60);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::JoystickButton0));
+    EXPECT_EQ(Input::ControllerCount(), 0);
+
+    Input::Uninstall();
+    Input::Reset();
+    Application::Shutdown();
+}
+
+} // namespace
