@@ -10,6 +10,7 @@
 #include "engine/io/Resources.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,6 +91,12 @@ TEST_F(AudioTest, PlaysAndStopsThroughTheDummyDriver) {
     s->PlayOneShot(shot, 0.5f);
     EXPECT_EQ(s->OneShotsPlaying(), 2);
     EXPECT_EQ(Audio::PlayingChannels(), 3);
+    // The application going to the background pauses every sound, and coming back resumes it.
+    Application::SetPaused(true);
+    EXPECT_EQ(Mix_Paused(-1), 3) << "the three sounding channels";
+    EXPECT_TRUE(s->isPlaying());
+    Application::SetPaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
     s->SetVolume(0.25f);
     s->Stop();
     EXPECT_FALSE(s->isPlaying());
