@@ -115,6 +115,11 @@ Color Graphic::CurrentTint() {
     return Color::Lerp(tintFrom_, tintTo_, t);
 }
 
+const std::vector<Graphic::TextureRun>& Graphic::textureRuns() const {
+    static const std::vector<TextureRun> none;
+    return none;
+}
+
 bool Graphic::Raycast(Vector2 screenPoint) const {
     (void)screenPoint;
     return true;

@@ -40,6 +40,11 @@ public:
 
     // The texture the triangles sample; null draws the vertex colours alone.
     virtual std::shared_ptr<Texture2D> mainTexture() const { return nullptr; }
+    // Where the mesh switches texture: (first vertex, texture) in vertex order, for graphics whose
+    // triangles come from several textures (a text whose glyphs sit on several atlas pages).
+    // Empty: the whole mesh samples mainTexture().
+    using TextureRun = std::pair<std::size_t, std::shared_ptr<Texture2D>>;
+    virtual const std::vector<TextureRun>& textureRuns() const;
 
     RectTransform* rectTransform() const;
     // The nearest enabled canvas at or above the object.

@@ -189,12 +189,56 @@ LayoutResult LayoutLines(Font& font, int px, const std::vector<TextChar>& chars,
     return result;
 }
 
+std::vector<Text*>& LiveTexts() {
+    static std::vector<Text*> list;
+    return list;
+}
+
+std::vector<std::pair<std::uint64_t, std::function<void(const Font*)>>>& FontListeners() {
+    static std::vector<std::pair<std::uint64_t, std::function<void(const Font*)>>> list;
+    return list;
+}
+
 std::map<std::string, std::shared_ptr<Font>>& FontCache() {
     static std::map<std::string, std::shared_ptr<Font>> cache;
     return cache;
 }
 
 } // namespace
+
+void Text::OnEnable() {
+    Graphic::OnEnable();
+    LiveTexts().push_back(this);
+}
+
+void Text::OnDisable() {
+    auto& list = LiveTexts();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Graphic::OnDisable();
+}
+
+void Text::RebuildTextsUsingFont(const Font* font) {
+    for (Text* t : LiveTexts()) {
+        if (t->ResolvedFont() == font || (!font && !t->font_)) t->SetVerticesDirty();
+    }
+}
+
+std::uint64_t Text::AddFontTextureRebuiltListener(std::function<void(const Font*)> listener) {
+    static std::uint64_t next = 0;
+    FontListeners().push_back({++next, std::move(listener)});
+    return next;
+}
+
+void Text::RemoveFontTextureRebuiltListener(std::uint64_t token) {
+    auto& l = FontListeners();
+    l.erase(std::remove_if(l.begin(), l.end(), [token](const auto& e) { return e.first == token; }), l.end());
+}
+
+void Text::NotifyFontTextureRebuilt(const Font* font) {
+    auto listeners = FontListeners();
+    for (auto& l : listeners) l.second(font);
+    RebuildTextsUsingFont(font);
+}
 
 std::string Text::StripRichText(const std::string& text) {
     std::string out;
@@ -265,6 +309,7 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     characterCount_ = 0;
     lineCount_ = 0;
     texture_.reset();
+    runs_.clear();
     RectTransform* rt = rectTransform();
     Font* font = ResolvedFont();
     if (!rt || !font || text_.empty() || fontSize_ <= 0) return;
@@ -312,6 +357,12 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
             float y1 = baseline + g->top, y0 = y1 - g->height;
             if (g->width > 0 && g->height > 0 && g->texture) {
                 if (!texture_) texture_ = g->texture;
+                // A glyph on another atlas page starts a run of its own.
+                const auto& current = runs_.empty() ? texture_ : runs_.back().second;
+                if (g->texture != current) {
+                    if (runs_.empty()) runs_.push_back({0, texture_});
+                    runs_.push_back({static_cast<std::size_t>(vh.currentVertCount()), g->texture});
+                }
                 vh.AddQuad(UIVertex::Make({x0 * toUnits, y0 * toUnits, 0}, col, {g->u0, g->v1}),
                            UIVertex::Make({x0 * toUnits, y1 * toUnits, 0}, col, {g->u0, g->v0}),
                            UIVertex::Make({x1 * toUnits, y1 * toUnits, 0}, col, {g->u1, g->v0}),

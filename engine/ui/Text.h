@@ -8,8 +8,11 @@
 
 #include "engine/ui/Graphic.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -67,6 +70,18 @@ public:
     void FontTextureChanged() { SetVerticesDirty(); }
 
     std::shared_ptr<Texture2D> mainTexture() const override { return texture_; }
+    const std::vector<TextureRun>& textureRuns() const override { return runs_; }
+
+    // Every enabled text drawn with this font builds its characters again (null: the default font).
+    static void RebuildTextsUsingFont(const Font* font);
+    // Listeners told when a font's glyph texture was rebuilt; returns a token.
+    static std::uint64_t AddFontTextureRebuiltListener(std::function<void(const Font*)> listener);
+    static void RemoveFontTextureRebuiltListener(std::uint64_t token);
+    // Tells the listeners and rebuilds the texts using the font.
+    static void NotifyFontTextureRebuilt(const Font* font);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The text with rich-text tags taken out (what the characters are).
     static std::string StripRichText(const std::string& text);
@@ -92,6 +107,7 @@ private:
 
     float scale_ = 0.0f; // canvas scale the mesh was built for (0 until known)
     std::shared_ptr<Texture2D> texture_;
+    std::vector<TextureRun> runs_; // only when the glyphs span several atlas pages
     int characterCount_ = 0;
     int lineCount_ = 0;
 };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace engine {
 namespace ui_detail {
@@ -203,7 +204,19 @@ void UIRenderer::Draw(RenderDevice& device) {
             int yBottom = screenH - static_cast<int>(std::floor(item.clip->yMin() + 0.5f));
             clip = ClipRect{x0, yTop, std::max(0, x1 - x0), std::max(0, yBottom - yTop)};
         }
-        batch.Submit(scratch, g->mainTexture(), g->material(), clip);
+        const auto& runs = g->textureRuns();
+        if (runs.empty()) {
+            batch.Submit(scratch, g->mainTexture(), g->material(), clip);
+        } else {
+            // Modifiers may have dropped vertices at the end: runs past the mesh are skipped.
+            for (std::size_t r = 0; r < runs.size(); ++r) {
+                std::size_t from = std::min(runs[r].first, scratch.size());
+                std::size_t to = r + 1 < runs.size() ? std::min(runs[r + 1].first, scratch.size()) : scratch.size();
+                if (to > from) {
+                    batch.Submit(std::span<const Vertex>(scratch.data() + from, to - from), runs[r].second, g->material(), clip);
+                }
+            }
+        }
         g->depth_ = depth++;
     }
     LastDrawn() = depth;

@@ -3,6 +3,7 @@
 #include "UITestSupport.h"
 
 #include "engine/render/Font.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -168,4 +169,31 @@ TEST_F(TextTest, ModifiersSeeAndReplaceTheMesh) {
     EXPECT_EQ(mesh[0].color, Color32(255, 255, 255, 255));
     EXPECT_EQ(mesh[6].color, Color32(0, 255, 0, 255));
     EXPECT_EQ(mesh[12].color, Color32(255, 255, 255, 255));
+}
+
+TEST_F(TextTest, GlyphsOnSeveralAtlasPagesDrawFromTheirOwnPage) {
+    // A tiny atlas fills a page every few glyphs.
+    static GlyphAtlas atlas(64, 16);
+    auto face = Font::Default()->Face();
+    auto font = Font::Open(face, &atlas);
+    ASSERT_NE(font, nullptr);
+    Text* t = MakeText("ABCDEFGH", {700, 200}, 80);
+    t->SetFont(font);
+    const auto& mesh = t->GetMesh();
+    ASSERT_EQ(mesh.size(), 48u);
+    const auto& runs = t->textureRuns();
+    ASSERT_GT(runs.size(), 1u);
+    // Every character's quad falls in the run of the page its glyph is on.
+    const char* letters = "ABCDEFGH";
+    for (int i = 0; i < 8; ++i) {
+        const GlyphInfo* g = font->GetGlyph(static_cast<char32_t>(letters[i]), 40);
+        ASSERT_NE(g, nullptr);
+        std::size_t vertex = static_cast<std::size_t>(i) * 6;
+        std::shared_ptr<Texture2D> runTexture;
+        for (const auto& run : runs) {
+            if (run.first <= vertex) runTexture = run.second;
+        }
+        EXPECT_EQ(runTexture, g->texture) << letters[i];
+    }
+    EXPECT_GT(atlas.PageCount(), 1);
 }
