@@ -195,11 +195,19 @@ std::vector<GenLevel> GenerateLevels(const GenOptions& options) {
     Rng rng(options.seed);
     for (int n = 1; n <= options.levels; ++n) {
         const Plan plan = PlanFor(n, options.levels);
-        // The first ten are a player's first games: they must almost always be won.
-        const int needed = n <= 10 ? options.tuneDeals * 98 / 100 : options.tuneDeals * 45 / 100;
+        // The share of deals the player should win: the first ten are a player's first games and
+        // must almost always be won; after them the band falls gently towards one game in two.
+        double low = 0.98, high = 1.0;
+        if (n > 10) {
+            const double t = options.levels > 11 ? static_cast<double>(n - 11) / (options.levels - 11) : 1.0;
+            const double centre = 0.92 - 0.40 * t;
+            low = std::max(0.45, centre - 0.08);
+            high = centre + 0.08;
+        }
         int faces = plan.faces;
         GenLevel best;
         int bestWins = -1;
+        double bestMiss = 2.0;
         for (int attempt = 0; attempt < 40; ++attempt) {
             Rng shapeRng(rng.Next());
             Shape shape = BuildShape(plan.floors, plan.total, plan.slack, shapeRng);
@@ -208,13 +216,21 @@ std::vector<GenLevel> GenerateLevels(const GenOptions& options) {
             const int usable = std::min(faces, shape.Total() / 3);
             GenLevel candidate = ToLevel(n, usable, shape);
             const int wins = WinsOf(candidate, options.tuneDeals, 1000003ull * static_cast<uint64_t>(n) + 17);
-            if (wins > bestWins) {
+            const double share = static_cast<double>(wins) / options.tuneDeals;
+            const double miss = share < low ? low - share : (share > high ? share - high : 0.0);
+            if (miss < bestMiss) {
+                bestMiss = miss;
                 bestWins = wins;
                 best = candidate;
             }
-            if (wins >= needed) break;
-            // A few layouts are tried as planned; after that every other miss takes a face away.
-            if (attempt >= 3 && attempt % 2 == 1 && faces > 3) --faces;
+            if (miss == 0.0) break;
+            if (share > high) {
+                // Too easy: a face more, while the blocks allow it.
+                if (faces < 28 && faces < shape.Total() / 3) ++faces;
+            } else if (attempt >= 3 && attempt % 2 == 1 && faces > 3) {
+                // Too hard: a few layouts are tried as planned, then every other miss takes a face away.
+                --faces;
+            }
         }
         best.tunedWins = bestWins;
         best.tunedDeals = options.tuneDeals;
