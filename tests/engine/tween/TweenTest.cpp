@@ -1,6 +1,7 @@
 #include "TweenTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -89,6 +90,25 @@ TEST_F(MoveTest, KindsOfMoveScaleAndRotation) {
     EXPECT_EQ(d->localScale(), Vector3(2, 2, 2));
     EXPECT_NEAR(Mathf::DeltaAngle(0, fast->localEulerAngles().z), -10.0f, 1e-3f);
     EXPECT_NEAR(Mathf::DeltaAngle(0, full->localEulerAngles().z), 0.0f, 1e-3f);
+}
+
+TEST_F(MoveTest, AnchoredPositionsAndWorldOffsets) {
+    GameObject* panel = GameObject::Create("panel", std::make_unique<RectTransform>());
+    auto* rect = static_cast<RectTransform*>(panel->transform());
+    rect->SetAnchoredPosition({10, 20});
+    Tween::AnchorPosTo(rect, {-30, 60}, 0.5f)->SetEase(Ease::Linear);
+    Transform* parent = Object("parent", {0, 0, 0});
+    parent->SetLocalScale({2, 2, 2});
+    Transform* child = Object("child");
+    child->SetParent(parent, false);
+    child->SetLocalPosition({1, 1, 0});
+    Tween::MoveBy(child, {10, 0, 0}, 0.5f); // world units: half as much locally
+    Frames(2);
+    EXPECT_EQ(rect->anchoredPosition(), Vector2(-10, 40));
+    Frames(2);
+    EXPECT_EQ(rect->anchoredPosition(), Vector2(-30, 60));
+    ExpectNear(child->position(), {12, 2, 0});
+    ExpectNear(child->localPosition(), {6, 1, 0});
 }
 
 TEST_F(MoveTest, GenericTweenWithFromAndRelative) {
