@@ -1,11 +1,19 @@
 // The desktop program: reads the command line, opens the window (or, headless, an off-screen
-// surface), opens the start scene or a single template under a root canvas, and runs the frame loop.
+// surface), registers every library's component types, opens the start scene (the game) or a
+// single template under a root canvas, and runs the frame loop.
+#include "screens/board/BoardRegistration.h"
+#include "screens/menu/MenuRegistration.h"
+#include "screens/start/ModMenu.h"
+
+#include "foundation/localization/LanguageEnum.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/io/Paths.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Canvas.h"
@@ -24,13 +32,17 @@ namespace {
 struct DisplayOptions {
     std::string screenshot; // PNG written from the last frame
     std::string templatePath; // shown under a root canvas instead of the start scene
+    std::string language;     // zh, zht or en for this run, ahead of the stored choice
 };
 
 bool TakeDisplayOptions(std::vector<const char*>& args, DisplayOptions& out, std::string& error) {
     std::vector<const char*> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string a = args[i] ? args[i] : "";
-        std::string* target = a == "--screenshot" ? &out.screenshot : a == "--template" ? &out.templatePath : nullptr;
+        std::string* target = a == "--screenshot"   ? &out.screenshot
+                              : a == "--template" ? &out.templatePath
+                              : a == "--lang"     ? &out.language
+                                                  : nullptr;
         if (!target) {
             rest.push_back(args[i]);
             continue;
@@ -66,11 +78,22 @@ int main(int argc, char** argv) {
         !engine::Application::ParseCommandLine(static_cast<int>(args.size()), args.data(), options, error)) {
         std::fprintf(stderr,
                      "%s\nusage: tripletiles [--frames N] [--data-dir DIR] [--headless] [--scene NAME] "
-                     "[--template PATH] [--screenshot FILE.png]\n",
+                     "[--template PATH] [--screenshot FILE.png] [--lang zh|zht|en]\n",
                      error.c_str());
         return 2;
     }
+    if (!display.language.empty()) {
+        auto lang = VornPlugin::ParseLanguage(display.language);
+        if (!lang || (*lang != VornPlugin::LanguageEnum::zh && *lang != VornPlugin::LanguageEnum::zht &&
+                      *lang != VornPlugin::LanguageEnum::en)) {
+            std::fprintf(stderr, "--lang takes zh, zht or en\n");
+            return 2;
+        }
+        ModMenu::LanguageOverride = *lang;
+    }
     if (!options.dataDir.empty()) engine::Paths::SetPersistentDataPath(options.dataDir);
+    MenuScreens::RegisterTypes();
+    RegisterBoardScreens();
     engine::Application::Init(options);
 
     engine::RenderDeviceOptions deviceOptions;
@@ -81,6 +104,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::UISystem::Install(device.get());
+    // One event queue: the UI reads it, and the key states (Escape is the back key) hear every event.
+    engine::UISystem::AddEventListener([](const SDL_Event& event) { engine::Input::HandleEvent(event); });
+    engine::Application::SetInputHook([] {
+        engine::UISystem::PollEvents();
+        engine::Input::NextFrame();
+    });
 
     if (!display.screenshot.empty()) {
         // The last frame of a bounded run, or the first one of an open-ended run.

@@ -157,11 +157,11 @@ void MainBoard::OnRefreshWallPaper(ClientEvent&, const EventArgs&) { RefreshMenu
 
 void MainBoard::RefreshWallPaperPanel() {
     GameModule* game = Economy();
-    SimpleScroller* list = scrPaper.Get();
+    VornUI::SimpleScroller* list = scrPaper.Get();
     if (!game || !list) return;
-    auto data = std::make_shared<SimpleScroller::DataList>();
+    auto data = std::make_shared<std::vector<WallpaperInfo*>>();
     for (WallpaperInfo& info : game->listWallpaperInfos) data->push_back(&info);
-    list->SetDatas(data);
+    list->SetDatas(VornUI::SimpleList(data));
 }
 
 void MainBoard::BtnPlay() {
@@ -176,10 +176,9 @@ void MainBoard::BtnOpenSelectLevel() {
     }
     SetShown(goLevelPanel, true);
     SetShown(goMain, false);
-    if (SimpleScroller* list = scrLevel.Get()) {
-        auto data = std::make_shared<SimpleScroller::DataList>();
-        for (LevelInfo* info : levels->GetLevelInfos()) data->push_back(info);
-        list->SetDatas(data);
+    if (VornUI::SimpleScroller* list = scrLevel.Get()) {
+        auto data = std::make_shared<std::vector<LevelInfo*>>(levels->GetLevelInfos());
+        list->SetDatas(VornUI::SimpleList(data));
         list->ScrollTo(LevelListStart(levels->UnlockMaxLevel), 0.0f, 0.0f);
     }
 }
@@ -243,7 +242,7 @@ void MainBoard::togOpenSound(bool isOn) {
 
 // ---- LevelItem ----
 
-void LevelItem::UpdateCell(SimpleViewHolder&, const std::any& data) {
+void LevelItem::UpdateCell(VornUI::SimpleViewHolder&, const std::any& data) {
     const auto* info = std::any_cast<LevelInfo*>(&data);
     Info = info ? *info : nullptr;
     if (!Info) return;
@@ -272,7 +271,7 @@ void LevelItem::Click() {
 
 // ---- PaperlItem ----
 
-void PaperlItem::UpdateCell(SimpleViewHolder&, const std::any& data) {
+void PaperlItem::UpdateCell(VornUI::SimpleViewHolder&, const std::any& data) {
     const auto* info = std::any_cast<WallpaperInfo*>(&data);
     Info = info ? *info : nullptr;
     if (!Info) return;
@@ -295,7 +294,7 @@ void PaperlItem::Click() {
     }
     if (GameModule* game = Economy()) game->ChangeWallpaper(Info->Data.Index);
     if (MainBoard::Ins) {
-        if (SimpleScroller* list = MainBoard::Ins->scrPaper.Get()) list->RefreshVisibleCells();
+        if (VornUI::SimpleScroller* list = MainBoard::Ins->scrPaper.Get()) list->Refresh();
     }
 }
 

@@ -5,12 +5,11 @@
 // background pictures while another full screen covers the menu.
 #pragma once
 
-#include "screens/menu/SimpleScroller.h"
-
 #include "game/ClientEvent.h"
 #include "game/LevelData.h"
 #include "game/WallpaperInfo.h"
 #include "foundation/util/Singleton.h"
+#include "ui/SimpleScroller.h"
 #include "ui/UIBehaviour.h"
 
 #include "engine/core/Coroutine.h"
@@ -67,8 +66,8 @@ public:
     // ---- template references ----
     engine::Ref<engine::GameObject> redSign;
     engine::Ref<engine::GameObject> redTurn;
-    engine::Ref<SimpleScroller> scrLevel;
-    engine::Ref<SimpleScroller> scrPaper;
+    engine::Ref<VornUI::SimpleScroller> scrLevel;
+    engine::Ref<VornUI::SimpleScroller> scrPaper;
     engine::Ref<engine::Text> txtStarsNum;
     engine::Ref<engine::Text> txtColdTime;
     engine::Ref<engine::GameObject> goMain;
@@ -111,11 +110,11 @@ private:
 };
 
 // A level of the level list: its number, its stars, and a lock or a passed mark.
-class LevelItem : public SimpleCellView, public engine::IPointerClickHandler {
+class LevelItem : public VornUI::SimpleCellView, public engine::IPointerClickHandler {
 public:
     static constexpr float SHAKE_TIME = 1.0f;
 
-    void UpdateCell(SimpleViewHolder& holder, const std::any& data) override;
+    void UpdateCell(VornUI::SimpleViewHolder& holder, const std::any& data) override;
     void OnPointerClick(engine::PointerEventData& e) override;
     // The click's work, as a tap gives it.
     void Click();
@@ -130,9 +129,9 @@ public:
 };
 
 // A wallpaper of the wallpaper panel: its picture, a lock, and a mark on the current one.
-class PaperlItem : public SimpleCellView, public engine::IPointerClickHandler {
+class PaperlItem : public VornUI::SimpleCellView, public engine::IPointerClickHandler {
 public:
-    void UpdateCell(SimpleViewHolder& holder, const std::any& data) override;
+    void UpdateCell(VornUI::SimpleViewHolder& holder, const std::any& data) override;
     void OnPointerClick(engine::PointerEventData& e) override;
     void Click();
 

@@ -1,10 +1,11 @@
 #include "screens/menu/MenuRegistration.h"
 
 #include "screens/menu/MainBoard.h"
-#include "screens/menu/SimpleScroller.h"
+#include "screens/menu/QuadOrderEffect.h"
 #include "screens/start/ModMenu.h"
 
 #include "game/Client.h"
+#include "foundation/localization/TextHelper.h"
 #include "game/Utility.h"
 #include "game/Wallpaper.h"
 
@@ -22,18 +23,7 @@ REGISTER_COMPONENT(ModMenu) { r.Base<VornUI::UIStack>(); }
 
 REGISTER_COMPONENT(ModTip) { r.Base<VornUI::UIStack>(); }
 
-REGISTER_COMPONENT(SimpleCellView) {}
-
-REGISTER_COMPONENT(SimpleScroller) {
-    r.Field("cellTemplate", &SimpleScroller::cellTemplate);
-    r.Field("scrollRect", &SimpleScroller::scrollRect);
-    r.Field("columns", &SimpleScroller::columns);
-    r.Field("spacing", &SimpleScroller::spacing);
-    r.Field("padding", &SimpleScroller::padding);
-    r.Field("__AUTO_ITEM_SIZE", &SimpleScroller::__AUTO_ITEM_SIZE);
-    r.Field("cellSize", &SimpleScroller::cellSize);
-    r.Method("RefreshVisibleCells", &SimpleScroller::RefreshVisibleCells);
-}
+REGISTER_COMPONENT(QuadOrderEffect) {}
 
 REGISTER_COMPONENT(MainBoard) {
     r.Base<VornUI::UIBehaviour>();
@@ -75,7 +65,7 @@ REGISTER_COMPONENT(MainBoard) {
 }
 
 REGISTER_COMPONENT(LevelItem) {
-    r.Base<SimpleCellView>();
+    r.Base<VornUI::SimpleCellView>();
     r.Field("txtLevel", &LevelItem::txtLevel);
     r.Field("goStars", &LevelItem::goStars);
     r.Field("goStarParent", &LevelItem::goStarParent);
@@ -84,7 +74,7 @@ REGISTER_COMPONENT(LevelItem) {
 }
 
 REGISTER_COMPONENT(PaperlItem) {
-    r.Base<SimpleCellView>();
+    r.Base<VornUI::SimpleCellView>();
     r.Field("goLock", &PaperlItem::goLock);
     r.Field("goSelect", &PaperlItem::goSelect);
     r.Field("imgWallPaper", &PaperlItem::imgWallPaper);
@@ -109,6 +99,7 @@ void WallpaperMembers(TypeBuilder<Wallpaper>& r) { r.Field("rawWallPaper", &Wall
 
 void RegisterTypes() {
     VornUI::RegisterTypes();
+    [[maybe_unused]] static const bool textHelper = VornPlugin::TextHelper::REGISTERED;
     if (!engine::TypeRegistry::Find("Utility")) engine::TypeRegistry::Register<Utility>("Utility", &UtilityMembers);
     if (!engine::TypeRegistry::Find("Wallpaper")) {
         engine::TypeRegistry::Register<Wallpaper>("Wallpaper", &WallpaperMembers);

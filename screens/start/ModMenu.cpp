@@ -26,6 +26,7 @@ void ModMenu::Start() {
     std::string stored = Security::PlayerPrefsAES::GetString("lang", "");
     LanguageEnum lang = StartLanguage::Choose(stored.empty() ? std::nullopt : std::optional<std::string>(stored),
                                               Localization::SystemLang());
+    if (LanguageOverride) lang = *LanguageOverride;
     Localization::Init(lang);
     LString::Load_LumetText();
     LString::Load_ScriptText();

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "foundation/json/Json.h"
+#include "foundation/localization/LanguageEnum.h"
 #include "ui/UIMod.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class ModMenu : public VornUI::UIMod<ModMenu> {
@@ -28,6 +30,9 @@ public:
     using UpdateChecker = std::function<void(const std::string& url, const VornPlugin::Data::Json::JObjectPtr& args,
                                              ModMenu* listener)>;
     static inline UpdateChecker CheckUpdate;
+
+    // A language for this run that wins over the stored choice (the program's --lang).
+    static inline std::optional<VornPlugin::LanguageEnum> LanguageOverride;
 
     void Start() override;
     void OnDestroy() override;
