@@ -29,8 +29,8 @@ public:
     // Starts the clip from its beginning (stopping the main clip if it was sounding). Nothing
     // without a clip, on a disabled source, or at volume 0 (a looping clip then waits for volume).
     void Play();
-    // Plays `oneShot` over whatever sounds, at volume × volumeScale; not affected by Stop of the
-    // main clip's loop flag, stopped by Stop().
+    // Plays `oneShot` once over whatever sounds (the main clip and other one-shots), at
+    // volume × volumeScale; nothing at a volume of 0. Stop() silences it too.
     void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
     // Stops the main clip and the one-shots.
     void Stop();
