@@ -133,10 +133,6 @@ TweenPtr Tween::OnComplete(Callback callback) {
     onComplete_ = std::move(callback);
     return shared_from_this();
 }
-TweenPtr Tween::OnKill(Callback callback) {
-    onKill_ = std::move(callback);
-    return shared_from_this();
-}
 
 // ---- state ----
 
@@ -214,7 +210,6 @@ void Tween::ReleaseCallbacks() {
     onUpdate_ = nullptr;
     onStepComplete_ = nullptr;
     onComplete_ = nullptr;
-    onKill_ = nullptr;
 }
 
 // ---- playing ----
@@ -377,7 +372,6 @@ void Tween::Kill(bool complete) {
     }
     killed_ = true;
     OnKilled();
-    if (TargetAlive()) Fire(onKill_, "kill");
 }
 
 // ---- the runner ----

@@ -79,12 +79,10 @@ public:
     // After each loop, the last one included.
     TweenPtr OnStepComplete(Callback callback);
     TweenPtr OnComplete(Callback callback);
-    // When killed (completing or not); not when it ends because its target was destroyed.
-    TweenPtr OnKill(Callback callback);
 
     // ---- control ----
     // Stops the tween for good. Without `complete` the value stays where it stands and no
-    // completion callback runs; with it the tween jumps to its end first (OnComplete runs).
+    // callback runs; with it the tween jumps to its end first (OnComplete runs).
     void Kill(bool complete = false);
     void Complete() { Kill(true); }
     void Pause() { paused_ = true; }
@@ -232,7 +230,7 @@ private:
     const Object* targetKey_ = nullptr;
     std::shared_ptr<ObjectLife> targetLife_;
 
-    Callback onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
+    Callback onStart_, onUpdate_, onStepComplete_, onComplete_;
 
     double position_ = 0.0;
     int completedLoops_ = 0;

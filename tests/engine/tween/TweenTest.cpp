@@ -240,16 +240,16 @@ class KillTest : public TweenTest {};
 
 TEST_F(KillTest, KillWithoutCompletingLeavesTheValueAndRunsNoCompletion) {
     Transform* t = Object();
-    bool completed = false, killed = false;
+    bool completed = false, stepped = false;
     auto tw = Tween::LocalMoveXTo(t, 8, 1.0f)->SetEase(Ease::Linear);
-    tw->OnComplete([&] { completed = true; })->OnKill([&] { killed = true; });
+    tw->OnComplete([&] { completed = true; })->OnStepComplete([&] { stepped = true; });
     Frames(3);
     tw->Kill();
     EXPECT_FLOAT_EQ(t->localPosition().x, 3.0f);
     Frames(10);
     EXPECT_FLOAT_EQ(t->localPosition().x, 3.0f);
     EXPECT_FALSE(completed);
-    EXPECT_TRUE(killed);
+    EXPECT_FALSE(stepped);
     EXPECT_FALSE(tw->IsActive());
     EXPECT_FALSE(tw->IsComplete());
     tw->Kill(true); // a second kill changes nothing
@@ -296,8 +296,10 @@ TEST_F(KillTest, KillEverythingOfOneTargetAndAskWhetherItIsTweening) {
 TEST_F(KillTest, ATweenWhoseTargetIsDestroyedEndsQuietly) {
     Transform* t = Object("doomed");
     Transform* other = Object("other");
-    bool completed = false, killed = false;
-    auto tw = Tween::LocalMoveXTo(t, 8, 1.0f)->OnComplete([&] { completed = true; })->OnKill([&] { killed = true; });
+    bool completed = false, stepped = false;
+    auto tw = Tween::LocalMoveXTo(t, 8, 1.0f)->OnComplete([&] { completed = true; })->OnStepComplete([&] {
+        stepped = true;
+    });
     auto shake = Tween::ShakePosition(t, 1.0f, 5.0f);
     auto seq = Sequence::Create();
     seq->Append(Tween::ScaleTo(t, 2.0f, 0.5f))->Append(Tween::ScaleTo(other, 2.0f, 0.5f));
@@ -309,7 +311,7 @@ TEST_F(KillTest, ATweenWhoseTargetIsDestroyedEndsQuietly) {
     EXPECT_FALSE(Tween::IsTweening(t));
     Frames(10);
     EXPECT_FALSE(completed);
-    EXPECT_FALSE(killed);
+    EXPECT_FALSE(stepped);
     EXPECT_FALSE(shake->IsActive());
     // The sequence goes on with its other parts.
     EXPECT_EQ(seqDone, 1);
@@ -345,7 +347,7 @@ TEST_F(KillTest, AnEndedTweenLetsGoOfItsCallbacks) {
         seq->Append(Tween::ScaleTo(t, 2.0f, 0.25f))->AppendCallback([seq] {});
         seqWeak = seq;
         auto call = Tween::DelayedCall(5.0f, [] {});
-        call->OnKill([call] {});
+        call->OnComplete([call] {});
         delayed = call;
     }
     Frames(1);
