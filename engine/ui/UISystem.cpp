@@ -61,8 +61,21 @@ void UISystem::Uninstall() {
 
 void UISystem::PollEvents() {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    static std::vector<SDL_Event> events;
+    events.clear();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (SDL_PollEvent(&e)) events.push_back(e);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const SDL_Event& ev = events[i];
+        // A run of mouse moves needs only its last position: each move costs a raycast.
+        bool superseded = i + 1 < events.size() && ev.type == SDL_MOUSEMOTION && events[i + 1].type == SDL_MOUSEMOTION &&
+                          ev.motion.which == events[i + 1].motion.which;
+        if (superseded) {
+            for (auto& l : std::vector(S().listeners)) l.second(ev);
+            continue;
+        }
+        HandleEvent(ev);
+    }
 }
 
 void UISystem::HandleEvent(const SDL_Event& e) {

@@ -12,6 +12,11 @@
 #include "engine/ui/Toggle.h"
 
 #include "engine/core/Time.h"
+#include "engine/ui/UISystem.h"
+
+#include <SDL.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -292,4 +297,58 @@ TEST_F(EventTest, InputFieldTakesTypedTextWithLimitPasswordAndPlaceholder) {
     EXPECT_EQ(shown->text(), "\xE2\x80\xA2\xE2\x80\xA2");
     EXPECT_EQ(changes, (std::vector<std::string>{"ab", "abc\xE4\xB8\xAD", "abc", "pw"}));
     EXPECT_EQ(ends, (std::vector<std::string>{"pw"}));
+}
+
+TEST_F(EventTest, SdlEventsReachTheEventSystemInWindowPixels) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    MakeButton(canvasObject->transform());
+    GameObject* g = Element("Input", {0, 300}, {400, 80});
+    Colour(g, Color::white());
+    auto* field = g->AddComponent<InputField>();
+    int listened = 0;
+    auto token = UISystem::AddEventListener([&](const SDL_Event&) { ++listened; });
+
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    SDL_Event e{};
+    // Several moves in a row: only the last one is hit-tested, every one reaches the listeners.
+    for (int x = 10; x <= 180; x += 34) {
+        e = {};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = 320;
+        push(e);
+    }
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 180;
+    e.button.y = 320;
+    push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    push(e);
+    // A tap on the field (touch, normalised coordinates), then typed text and a backspace.
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 3;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 170.0f / 640.0f;
+    push(e);
+    e.type = SDL_FINGERUP;
+    push(e);
+    e = {};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof(e.text.text), "%s", "hi!");
+    push(e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_BACKSPACE;
+    push(e);
+    UISystem::PollEvents();
+    UISystem::RemoveEventListener(token);
+
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(field->text(), "hi");
+    EXPECT_EQ(listened, 12);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
