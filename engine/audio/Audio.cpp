@@ -26,9 +26,10 @@ struct AudioState {
     std::vector<std::uint64_t> owners;
 };
 
+// Never destroyed: sources that outlive main (held by other statics) still stop cleanly.
 AudioState& State() {
-    static AudioState s;
-    return s;
+    static AudioState* s = new AudioState();
+    return *s;
 }
 
 int MixVolume(float volume) { return static_cast<int>(std::lround(Mathf::Clamp01(volume) * MIX_MAX_VOLUME)); }
