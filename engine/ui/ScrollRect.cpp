@@ -107,7 +107,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (e.button != PointerEventData::InputButton::Left || !isActiveAndEnabled() || !content_) return;
     UpdateBounds();
     pointerStartLocal_ = Vector2::zero();
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(viewport(), e.position, pointerStartLocal_);
+    // From where the press began, so the content stays under the finger once the drag starts.
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(viewport(), e.pressPosition, pointerStartLocal_);
     contentStartPosition_ = content_->anchoredPosition();
     dragging_ = true;
 }

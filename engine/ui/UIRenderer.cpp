@@ -159,11 +159,17 @@ void UIRenderer::Draw(RenderDevice& device) {
     int screenH = Screen::height();
     static std::vector<Vertex> scratch;
     int depth = 0;
+    Canvas* scaleCanvas = nullptr;
+    float scale = 1.0f;
     for (const UIDrawItem& item : items) {
         Graphic* g = item.graphic;
         g->depth_ = -1;
         if (!item.visible) continue;
-        g->PrepareForDraw(g->canvas() ? g->canvas()->scaleFactor() : 1.0f);
+        if (item.canvas != scaleCanvas) {
+            scaleCanvas = item.canvas;
+            scale = scaleCanvas ? scaleCanvas->scaleFactor() : 1.0f;
+        }
+        g->PrepareForDraw(scale);
         const auto& mesh = g->GetMesh();
         if (mesh.empty()) continue;
         Color tint = g->CurrentTint();

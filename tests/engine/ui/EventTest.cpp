@@ -352,3 +352,40 @@ TEST_F(EventTest, SdlEventsReachTheEventSystemInWindowPixels) {
     EXPECT_EQ(listened, 12);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
+
+TEST_F(EventTest, HorizontalFlickCoastsAndStopsInsideTheEnds) {
+    GameObject* view = Element("View", {0, 0}, {400, 200});
+    Colour(view, Color::gray());
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->vertical = false;
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    GameObject* content = Element("Content", view->transform(), {0, 0}, {2000, 200});
+    Rect(content)->SetAnchorMin({0, 0.5f});
+    Rect(content)->SetAnchorMax({0, 0.5f});
+    Rect(content)->SetPivot({0, 0.5f});
+    Rect(content)->SetAnchoredPosition({0, 0});
+    scroll->SetContent(Rect(content));
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.0f, 1e-4f);
+
+    // A quick drag to the left over a few frames, then release: the content keeps going.
+    events->PointerDown(0, At(220, 320), true);
+    for (int i = 1; i <= 4; ++i) {
+        events->PointerMove(0, At(220.0f - 15 * i, 320));
+        Application::Step(1.0f / 60);
+    }
+    events->PointerUp(0, At(160, 320), true);
+    float released = Rect(content)->anchoredPosition().x;
+    EXPECT_NEAR(released, -120.0f, 1.0f); // 60 pixels are 120 units
+    Application::Step(1.0f / 60);
+    float coasted = Rect(content)->anchoredPosition().x;
+    EXPECT_LT(coasted, released - 1.0f);
+    for (int i = 0; i < 600; ++i) Application::Step(1.0f / 60);
+    EXPECT_EQ(scroll->velocity(), Vector2::zero());
+    float stopped = Rect(content)->anchoredPosition().x;
+    EXPECT_GE(stopped, -1600.0f) << "clamped: never past the end";
+
+    scroll->SetHorizontalNormalizedPosition(1.0f);
+    EXPECT_NEAR(Rect(content)->anchoredPosition().x, -1600.0f, 0.5f);
+    scroll->SetNormalizedPosition({0.25f, 0.0f});
+    EXPECT_NEAR(Rect(content)->anchoredPosition().x, -400.0f, 0.5f);
+}
