@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/host/NativeHost.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace {
 VornUI::UIMod<>* overrideStack = nullptr;
 float musicVolume = 1.0f;
 float soundVolume = 1.0f;
+constexpr const char* BLOCKER = "UI/Menu/AlphaBlock";
 
 void Note(const std::string& line) {
     engine::Log::Info(line);
@@ -46,7 +48,13 @@ void OverlayDialog(const std::string& templatePath) {
         engine::Log::Error("No menu stack to open " + templatePath + " on");
         return;
     }
-    stack->Overlay({"UI/Menu/AlphaBlock", templatePath});
+    // A missing blocker must not keep the dialog from opening: the level would be stuck.
+    if (!engine::Template::Load(BLOCKER)) {
+        engine::Log::Warning(std::string("No blocker template ") + BLOCKER + ", " + templatePath + " opens without it");
+        stack->Overlay({templatePath});
+        return;
+    }
+    stack->Overlay({BLOCKER, templatePath});
 }
 
 void Back() {

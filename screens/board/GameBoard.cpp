@@ -67,8 +67,11 @@ void GameBoard::Awake() {
     ComputeLayout();
     PlaceStars();
     ShowWallpaper();
-    InitData();
 }
+
+// The views and the fly-in wait until the screen is live, since the fly-in is a step-wise
+// sequence of this behaviour.
+void GameBoard::Start() { InitData(); }
 
 void GameBoard::OnEnable() {
     if (listening_) return;

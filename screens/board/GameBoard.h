@@ -45,6 +45,7 @@ public:
     static void Show();
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
