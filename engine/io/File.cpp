@@ -139,7 +139,10 @@ bool File::WriteAtomic(const fs::path& path, std::string_view bytes) {
     }
 
     // The temporary file sits next to the target so that the rename never crosses file systems.
-    std::string temp = (folder / ("." + path.filename().string() + ".tmpXXXXXX")).string();
+    std::string tempName = ".";
+    tempName += path.filename().string();
+    tempName += ".tmpXXXXXX";
+    std::string temp = (folder / tempName).string();
     if (!Step()) return fail("create temporary file", INJECTED);
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail("create temporary file", ErrnoText(errno));

@@ -69,15 +69,20 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::shared_ptr<Texture2D> te
         Json::JObjectPtr entry = node && node->IsObject() ? node->AsObject() : nullptr;
         Json::JToken* nameNode = entry ? entry->Find("name") : nullptr;
         std::optional<std::string> spriteName = nameNode ? nameNode->GetString() : std::nullopt;
-        auto x = entry ? Number(*entry, "x") : std::nullopt;
-        auto y = entry ? Number(*entry, "y") : std::nullopt;
-        auto w = entry ? Number(*entry, "w") : std::nullopt;
-        auto h = entry ? Number(*entry, "h") : std::nullopt;
-        if (!spriteName || spriteName->empty() || !x || !y || !w || !h) {
+        std::optional<double> ox, oy, ow, oh;
+        if (entry) {
+            ox = Number(*entry, "x");
+            oy = Number(*entry, "y");
+            ow = Number(*entry, "w");
+            oh = Number(*entry, "h");
+        }
+        if (!spriteName || spriteName->empty() || !ox || !oy || !ow || !oh) {
             Log::Warning(what + ": sprite " + std::to_string(index) + " needs a name, x, y, w and h; skipped");
             continue;
         }
-        if (*w <= 0 || *h <= 0 || *x < 0 || *y < 0 || *x + *w > texW || *y + *h > texH) {
+        // Plain copies: the optimiser cannot see through the optionals and warns about them.
+        const double x = *ox, y = *oy, w = *ow, h = *oh;
+        if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > texW || y + h > texH) {
             Log::Warning(what + ": sprite \"" + *spriteName + "\" reaches outside the texture; skipped");
             continue;
         }
@@ -88,8 +93,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::shared_ptr<Texture2D> te
         Vector4 border{};
         if (entry->Find("border") != nullptr) {
             auto b = Numbers(*entry, "border", 4);
-            if (b && (*b)[0] >= 0 && (*b)[1] >= 0 && (*b)[2] >= 0 && (*b)[3] >= 0 && (*b)[0] + (*b)[2] <= *w &&
-                (*b)[1] + (*b)[3] <= *h) {
+            if (b && (*b)[0] >= 0 && (*b)[1] >= 0 && (*b)[2] >= 0 && (*b)[3] >= 0 && (*b)[0] + (*b)[2] <= w &&
+                (*b)[1] + (*b)[3] <= h) {
                 border = {(*b)[0], (*b)[1], (*b)[2], (*b)[3]};
             } else {
                 Log::Warning(what + ": sprite \"" + *spriteName + "\" has a bad border; drawn without one");
@@ -105,8 +110,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::shared_ptr<Texture2D> te
             }
         }
         // The file counts y down from the top of the PNG; sprite rects count up from the bottom.
-        Rect rect{static_cast<float>(*x), static_cast<float>(texH - (*y + *h)), static_cast<float>(*w),
-                  static_cast<float>(*h)};
+        Rect rect{static_cast<float>(x), static_cast<float>(texH - (y + h)), static_cast<float>(w),
+                  static_cast<float>(h)};
         auto sprite = std::make_shared<Sprite>(texture, rect, border, pivot, *spriteName);
         atlas->sprites_.push_back(sprite);
         atlas->byName_.emplace(*spriteName, std::move(sprite));
