@@ -14,6 +14,7 @@
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -250,9 +251,10 @@ public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(T)>;
 
+    // A negative or non-finite duration counts as 0: the end shows at the first update.
     ValueTween(Getter getter, Setter setter, T end, float duration)
         : getter_(std::move(getter)), setter_(std::move(setter)), end_(end) {
-        duration_ = duration;
+        duration_ = std::isfinite(duration) && duration > 0.0f ? duration : 0.0f;
     }
 
     // Starts from `from` instead of the value at start; with setNow the value jumps there at once.

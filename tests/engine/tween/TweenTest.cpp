@@ -56,6 +56,22 @@ TEST_F(MoveTest, FramesOfATenthAddUpToTheDuration) {
     EXPECT_EQ(t->localPosition().x, 10.0f);
 }
 
+TEST_F(MoveTest, ZeroNegativeOrNonFiniteDurationsShowTheEndAtTheFirstUpdate) {
+    for (float d : {0.0f, -1.0f, std::nanf(""), INFINITY}) {
+        SCOPED_TRACE(d);
+        Clean();
+        Transform* t = Object();
+        int completed = 0;
+        auto tw = Tween::LocalMoveXTo(t, 5, d)->OnComplete([&] { ++completed; });
+        EXPECT_EQ(t->localPosition().x, 0.0f);
+        Frames(1);
+        EXPECT_EQ(t->localPosition().x, 5.0f);
+        EXPECT_EQ(completed, 1);
+        Frames(1);
+        EXPECT_EQ(completed, 1);
+    }
+}
+
 TEST_F(MoveTest, KindsOfMoveScaleAndRotation) {
     Transform* parent = Object("parent", {100, 0, 0});
     Transform* child = Object("child", {5, 5, 0});
