@@ -1,0 +1,70 @@
+#include "screens/common/HelpersRegistration.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/TypeRegistry.h"
+#include "screens/audio/AudioManager.h"
+#include "screens/audio/AudioPlayer.h"
+#include "screens/common/Black.h"
+#include "screens/common/CommonTip.h"
+#include "screens/common/MenuBackBtn.h"
+#include "screens/common/ShowEffects.h"
+#include "screens/common/WaitTip.h"
+#include "screens/common/WaitingDialog.h"
+#include "ui/UIRegistration.h"
+
+REGISTER_COMPONENT(MenuBackBtn) {
+    r.Field("destroy", &MenuBackBtn::destroy);
+    r.Field("dontRespondToEscapeKey", &MenuBackBtn::dontRespondToEscapeKey);
+    r.Method("OnClick", &MenuBackBtn::OnClick);
+}
+
+REGISTER_COMPONENT(WaitingDialog) { r.Base<VornUI::UIBehaviour>(); }
+
+REGISTER_COMPONENT(TweenOnUIShow) { r.Base<VornUI::UIBehaviour>(); }
+
+REGISTER_COMPONENT(UIFadeIn) {
+    r.Base<VornUI::UIBehaviour>();
+    r.Field("onlyOnResume", &UIFadeIn::onlyOnResume);
+}
+
+REGISTER_COMPONENT(Black) { r.Field("group", &Black::group); }
+
+REGISTER_COMPONENT(CommonTip) {
+    r.Field("group", &CommonTip::group);
+    r.Field("Content", &CommonTip::Content);
+}
+
+REGISTER_COMPONENT(WaitTip) { r.Field("group", &WaitTip::group); }
+
+REGISTER_COMPONENT(AudioPlayer) {
+    r.Field("saveKey", &AudioPlayer::saveKey);
+    r.Field("defalutVol", &AudioPlayer::defalutVol);
+    r.Property("Vol", &AudioPlayer::Vol, &AudioPlayer::SetVol);
+}
+
+REGISTER_COMPONENT(AudioManager) {
+    r.Field("MusicPlayer", &AudioManager::MusicPlayer);
+    r.Field("SfxPlayer", &AudioManager::SfxPlayer);
+    r.Field("VoicePlayer", &AudioManager::VoicePlayer);
+    r.Field("MusicList", &AudioManager::MusicList);
+    r.Field("Block_Fly", &AudioManager::Block_Fly);
+    r.Field("Block_Destroy", &AudioManager::Block_Destroy);
+    r.Field("Game_Win", &AudioManager::Game_Win);
+    r.Field("GetCoin", &AudioManager::GetCoin);
+    r.Method("PlayRandomMusic", &AudioManager::PlayRandomMusic);
+}
+
+REGISTER_COMPONENT(AutoAudioBtn) { r.Field("AudioClipPath", &AutoAudioBtn::AudioClipPath); }
+
+REGISTER_COMPONENT(PlaySfxOnShow) { r.Field("clip", &PlaySfxOnShow::clip); }
+
+REGISTER_COMPONENT(SettingToggle) {
+    r.Field("onNode", &SettingToggle::onNode);
+    r.Field("offNode", &SettingToggle::offNode);
+}
+
+void RegisterScreenHelperTypes() {
+    VornUI::RegisterTypes();
+    // Clip fields of the scene name sound files by path.
+    engine::AudioClip::RegisterLoader();
+}

@@ -1,0 +1,22 @@
+// Screen show effects, placed on the root of a screen template: TweenOnUIShow replays the
+// object's tweeners from their beginning whenever the screen is shown; UIFadeIn fades the black
+// overlay out when the screen is shown or uncovered.
+#pragma once
+
+#include "ui/UIBehaviour.h"
+
+class TweenOnUIShow : public VornUI::UIBehaviour {
+public:
+    // Every component of this object that can be reset and played forward (the tweeners, found
+    // by their registered "ResetToBeginning" and "Play(bool)"), in component order.
+    void OnUIShow(const VornUI::UIArgs& args) override;
+};
+
+class UIFadeIn : public VornUI::UIBehaviour {
+public:
+    // Fade only when coming back from under a covering screen.
+    bool onlyOnResume = false;
+
+    void OnUIShow(const VornUI::UIArgs& args) override;
+    void OnUIResume(bool fromCover) override;
+};
