@@ -45,8 +45,8 @@ int64_t SUtility::Stamp_Today_23_59_59() { return Stamp_Date_23_59_59(Stamp_Stam
 
 namespace {
 std::string TwoDigits(int64_t value) {
-    std::string text = std::to_string(value);
-    return text.size() < 2 ? "0" + text : text;
+    if (value >= 0 && value < 10) return std::string{'0', static_cast<char>('0' + value)};
+    return std::to_string(value);
 }
 
 // Rounds to the nearest, halves to even, whatever rounding mode the process is in.
@@ -67,12 +67,15 @@ std::string FixedText(double value, int decimals) {
     const auto units = static_cast<long long>(std::llround(std::fabs(scaled)));
     const long long whole = units / static_cast<long long>(scale);
     long long fraction = units % static_cast<long long>(scale);
-    std::string text = (negative && units != 0 ? "-" : "") + std::to_string(whole);
+    std::string text;
+    if (negative && units != 0) text.push_back('-');
+    text.append(std::to_string(whole));
     if (decimals > 0 && fraction != 0) {
         std::string digits = std::to_string(fraction);
         digits.insert(0, static_cast<size_t>(decimals) - digits.size(), '0');
         while (!digits.empty() && digits.back() == '0') digits.pop_back();
-        text += "." + digits;
+        text.push_back('.');
+        text.append(digits);
     }
     return text;
 }
