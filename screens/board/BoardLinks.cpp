@@ -1,5 +1,10 @@
 #include "screens/board/BoardLinks.h"
 
+#include "screens/audio/AudioManager.h"
+#include "screens/audio/AudioPlayer.h"
+#include "screens/menu/MainBoard.h"
+#include "screens/start/ModMenu.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -35,9 +40,7 @@ const char* GuideName(GuideType type) {
 
 VornUI::UIMod<>* MenuStack() {
     if (overrideStack != nullptr) return overrideStack;
-    // The start scene keeps the menu stack on its root object "ModMenu".
-    engine::GameObject* root = engine::GameObject::FindRoot("ModMenu");
-    return root != nullptr ? root->GetComponent<VornUI::UIMod<>>() : nullptr;
+    return ModMenu::Ins;
 }
 
 void SetMenuStack(VornUI::UIMod<>* stack) { overrideStack = stack; }
@@ -62,9 +65,12 @@ void Back() {
 }
 
 void ShowMainBoard() {
-    VornUI::UIMod<>* stack = MenuStack();
-    if (stack == nullptr) return;
-    stack->Cover({"UI/Menu/MainBoard"}, false);
+    // The game's own stack knows the main menu; a stack of a test's own is given the template.
+    if (overrideStack == nullptr) {
+        MainBoard::Show();
+        return;
+    }
+    overrideStack->Cover({MainBoard::TEMPLATE}, false);
 }
 
 void ShowGuide(GuideType type, bool manual) {
@@ -73,10 +79,31 @@ void ShowGuide(GuideType type, bool manual) {
 
 void ShowBuyProp(int type) { Note("BuyProp " + std::to_string(type)); }
 
-float MusicVolume() { return musicVolume; }
-void SetMusicVolume(float volume) { musicVolume = std::clamp(volume, 0.0f, 1.0f); }
-float SoundVolume() { return soundVolume; }
-void SetSoundVolume(float volume) { soundVolume = std::clamp(volume, 0.0f, 1.0f); }
+namespace {
+AudioPlayer* Player(bool music) {
+    AudioManager* audio = AudioManager::Ins;
+    if (audio == nullptr) return nullptr;
+    return music ? audio->MusicPlayer.Get() : audio->SfxPlayer.Get();
+}
+} // namespace
+
+// Without the audio manager (tests of the board alone) the volumes are only remembered.
+float MusicVolume() {
+    AudioPlayer* p = Player(true);
+    return p != nullptr ? p->Vol() : musicVolume;
+}
+void SetMusicVolume(float volume) {
+    musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (AudioPlayer* p = Player(true)) p->SetVol(musicVolume);
+}
+float SoundVolume() {
+    AudioPlayer* p = Player(false);
+    return p != nullptr ? p->Vol() : soundVolume;
+}
+void SetSoundVolume(float volume) {
+    soundVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (AudioPlayer* p = Player(false)) p->SetVol(soundVolume);
+}
 
 void Review() {
     Note("Review");
