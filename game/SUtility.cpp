@@ -1,5 +1,10 @@
 #include "game/SUtility.h"
 
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
+#include "engine/tween/Tween.h"
+
 #include <array>
 #include <cfenv>
 #include <cmath>
@@ -101,4 +106,19 @@ std::string SUtility::Kit_FormatBigNum(double number, int decimals) {
     for (const Unit& unit : UNITS)
         if (number >= unit.value) return FixedText(number / unit.value, decimals) + unit.suffix;
     return FixedText(number, 0);
+}
+
+void SUtility::UI_DialogAnimation_1(engine::Transform* content, std::function<void()> callback) {
+    if (content == nullptr) {
+        if (callback) callback();
+        return;
+    }
+    content->SetLocalPosition({0, static_cast<float>(engine::Screen::height()), 0});
+    engine::Ref<engine::Transform> target = content;
+    engine::Tween::LocalMoveTo(content, {0, -100, 0}, 0.3f)->SetIgnoreTimeScale()->OnComplete([target, callback] {
+        if (!target) return;
+        engine::Tween::LocalMoveTo(target.Get(), {0, 0, 0}, 0.1f)->SetIgnoreTimeScale()->OnComplete([callback] {
+            if (callback) callback();
+        });
+    });
 }

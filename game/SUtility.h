@@ -7,6 +7,10 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class Transform;
+}
+
 class SUtility {
 public:
     static constexpr int64_t ONE_DAY_SECONDS = 86400;
@@ -29,4 +33,8 @@ public:
     // Below 1000 the whole number; above it the number in the largest unit reached ("K", "M", ...)
     // with up to `decimals` decimals, halves rounded to even.
     static std::string Kit_FormatBigNum(double number, int decimals);
+
+    // A dialog's drop-in: from the top of the screen down past its place and back up to it, on the
+    // unscaled clock so that it plays while the game is stopped; then the callback.
+    static void UI_DialogAnimation_1(engine::Transform* content, std::function<void()> callback);
 };

@@ -172,3 +172,26 @@ TEST(DateTimeExtStamps, TheBaseIsEightInTheMorningOfTheEpochsDay) {
 }
 
 } // namespace
+
+#include "engine/core/Transform.h"
+
+namespace {
+
+using DialogDropIn = rulestest::EngineFixture;
+
+TEST_F(DialogDropIn, FallsIntoPlaceWhileTheGameIsStoppedThenCallsBack) {
+    auto* content = engine::GameObject::Create("content");
+    int done = 0;
+    engine::Time::SetTimeScale(0.0f);
+    SUtility::UI_DialogAnimation_1(content->transform(), [&] { ++done; });
+    EXPECT_GT(content->transform()->localPosition().y, 0.0f);
+    Frames(18); // 0.3 s: at the low point
+    EXPECT_NEAR(content->transform()->localPosition().y, -100.0f, 1.0f);
+    EXPECT_EQ(done, 0);
+    Frames(12);
+    EXPECT_EQ(done, 1);
+    EXPECT_FLOAT_EQ(content->transform()->localPosition().y, 0.0f);
+    engine::Time::SetTimeScale(1.0f);
+}
+
+} // namespace
