@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -389,3 +390,36 @@ TEST_F(EventTest, HorizontalFlickCoastsAndStopsInsideTheEnds) {
     scroll->SetNormalizedPosition({0.25f, 0.0f});
     EXPECT_NEAR(Rect(content)->anchoredPosition().x, -400.0f, 0.5f);
 }
+
+struct HitCase {
+    const char* name;
+    std::function<void(GameObject* panel, GameObject* canvas)> setUp;
+    bool hit;
+    bool clicks;
+};
+
+class HitTest : public EventTest, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(HitTest, WhatCanBeHitAndClicked) {
+    GameObject* panel = Element("Panel", {0, 0}, {400, 400});
+    Button* b = MakeButton(panel->transform());
+    GetParam().setUp(panel, canvasObject);
+    EXPECT_EQ(events->RaycastObject(At(180, 320)) == b->gameObject(), GetParam().hit);
+    Click(180, 320);
+    EXPECT_EQ(clicks, GetParam().clicks ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HitTest,
+    ::testing::Values(
+        HitCase{"plain", [](GameObject*, GameObject*) {}, true, true},
+        HitCase{"groupNotInteractable", [](GameObject* p, GameObject*) { p->AddComponent<CanvasGroup>()->interactable = false; }, true, false},
+        HitCase{"groupNotBlocking", [](GameObject* p, GameObject*) { p->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, false, false},
+        HitCase{"raycasterOff", [](GameObject*, GameObject* c) { c->GetComponent<GraphicRaycaster>()->SetEnabled(false); }, false, false},
+        HitCase{"panelInactive", [](GameObject* p, GameObject*) { p->SetActive(false); }, false, false},
+        HitCase{"clippedAway", [](GameObject* p, GameObject*) {
+            p->AddComponent<RectMask2D>();
+            static_cast<RectTransform*>(p->transform())->SetAnchoredPosition({300, 0}); // the button's centre leaves the mask
+            static_cast<RectTransform*>(p->transform()->GetChild(0))->SetAnchoredPosition({-300, 0});
+        }, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
