@@ -168,6 +168,34 @@ TEST_F(Props, ShuffleDealsTheBoardFacesAnewAndLeavesTheStore) {
     EXPECT_EQ(game.Prop_ShufflingNum, 5);
 }
 
+TEST_F(Props, ShuffleIsAUniformPermutationOfTheBoardFaces) {
+    // Six blocks with faces 1, 1, 2, 2, 3, 3: each position gets each face a third of the time.
+    // A fixed seed, and a looser second sample should the first be unlucky.
+    auto chiSquared = [&](uint64_t seed) {
+        GameRandom::Seed(seed);
+        Board board(rules);
+        std::vector<BlockData*> blocks;
+        for (int i = 0; i < 6; ++i) blocks.push_back(board.Add(1, 1, i + 1, 1 + i / 2));
+        constexpr int ROUNDS = 3000;
+        std::vector<std::vector<int>> counts(6, std::vector<int>(4, 0));
+        for (int r = 0; r < ROUNDS; ++r) {
+            rules.Prop_Shuffling();
+            for (size_t p = 0; p < blocks.size(); ++p) ++counts[p][static_cast<size_t>(blocks[p]->Type)];
+        }
+        double chi = 0;
+        for (const auto& position : counts)
+            for (int face = 1; face <= 3; ++face) {
+                const double diff = position[static_cast<size_t>(face)] - ROUNDS / 3.0;
+                chi += diff * diff / (ROUNDS / 3.0);
+            }
+        return chi;
+    };
+    // Chi-squared with 12 degrees of freedom exceeds 32.9 with p = 0.001 and 50 with p of about 2 in a million.
+    const double first = chiSquared(2024);
+    if (first <= 32.9) return;
+    EXPECT_LE(chiSquared(4048), 50.0) << "first sample " << first;
+}
+
 // ---------------------------------------------------------------- the block view's part
 
 TEST_F(Props, AViewPicksLandsAndHandsTheEndOfTheLevelToTheDialogs) {
