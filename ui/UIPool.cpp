@@ -5,6 +5,8 @@
 #include "foundation/localization/LocalizedUtil.h"
 #include "ui/IUIBehaviours.h"
 
+#include <algorithm>
+
 namespace VornUI {
 
 using engine::GameObject;
@@ -50,12 +52,13 @@ engine::GameObject* UIPool::Spawn(const std::shared_ptr<engine::Template>& tmpl)
         found = _templateToList.emplace(tmpl.get(), std::make_unique<UIPoolObjList>(tmpl)).first;
     }
     UIPoolObjList* list = found->second.get();
+    PruneDestroyed();
     GameObject* instance = list->Spawn(transform());
     if (!instance) {
         engine::Log::Error("UIPool.Spawn: template " + tmpl->path() + " built nothing");
         return nullptr;
     }
-    auto [it, added] = _insToList.emplace(instance->GetInstanceID(), list);
+    auto [it, added] = _insToList.emplace(instance->GetInstanceID(), LiveEntry{list, instance});
     if (!added) engine::Log::Error("UIPool.Spawn: " + instance->name + " is already live");
     (void)it;
     instance->SetActive(true);
@@ -70,7 +73,7 @@ void UIPool::Despawn(engine::GameObject* instance, bool destroy) {
     if (!instance) return;
     auto found = _insToList.find(instance->GetInstanceID());
     if (found == _insToList.end()) return;
-    UIPoolObjList* list = found->second;
+    UIPoolObjList* list = found->second.list;
     list->Release(instance, destroy);
     _insToList.erase(found);
     for (IUIPoolBehaviour* b : instance->GetComponents<IUIPoolBehaviour>()) b->OnUIDespawn();
@@ -97,6 +100,18 @@ void UIPool::Clean(bool destroy) {
     }
     _templateToList.clear();
     _insToList.clear();
+}
+
+void UIPool::PruneDestroyed() {
+    for (auto it = _insToList.begin(); it != _insToList.end();) {
+        if (it->second.instance) {
+            ++it;
+            continue;
+        }
+        auto& spawned = it->second.list->_spawned;
+        spawned.erase(std::remove_if(spawned.begin(), spawned.end(), [](const auto& r) { return !r; }), spawned.end());
+        it = _insToList.erase(it);
+    }
 }
 
 bool UIPool::IsSpawned(const engine::GameObject* instance) const {

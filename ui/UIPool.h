@@ -50,6 +50,8 @@ public:
     // Forgets every instance; with destroy, destroys the live and the kept ones first.
     void Clean(bool destroy);
 
+    // Live instances of every template.
+    int SpawnedCount() const { return static_cast<int>(_insToList.size()); }
     // Whether the pool counts this instance as live.
     bool IsSpawned(const engine::GameObject* instance) const;
     // The list of a template (null before its first spawn).
@@ -63,8 +65,15 @@ protected:
 
 private:
     std::map<const engine::Template*, std::unique_ptr<UIPoolObjList>> _templateToList;
+    // Forgets live instances that were destroyed from outside the pool.
+    void PruneDestroyed();
+
+    struct LiveEntry {
+        UIPoolObjList* list;
+        engine::Ref<engine::GameObject> instance;
+    };
     // Keyed by instance id: an address could be reused by a new object after a destroy.
-    std::unordered_map<std::uint64_t, UIPoolObjList*> _insToList;
+    std::unordered_map<std::uint64_t, LiveEntry> _insToList;
 };
 
 } // namespace VornUI

@@ -85,3 +85,17 @@ TEST_F(PoolTest, CleanWithDestroyEndsLiveAndKeptInstances) {
     EXPECT_FALSE(kept);
     EXPECT_EQ(stack->ListOf(tip), nullptr);
 }
+
+TEST_F(PoolTest, LiveInstancesDestroyedFromOutsideAreForgottenAndClosingThemIsSafe) {
+    auto tip = Screen("Tip");
+    auto group = stack->Overlay({tip});
+    GameObject* live = group->Items()[0].Instance.Get();
+    engine::Object::Destroy(live);
+    engine::Application::Step(0.016f);
+    stack->Back(true);
+    EXPECT_TRUE(stack->Pages.empty());
+    GameObject* fresh = stack->UIPool::Spawn(tip);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(stack->SpawnedCount(), 1);
+    EXPECT_EQ(stack->ListOf(tip)->Spawned().size(), 1u);
+}
