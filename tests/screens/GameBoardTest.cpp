@@ -263,6 +263,99 @@ TEST_F(GameBoardTest, ShuffleKeepsTheFacesOnTheBoardAndShowsItsGuideAgain) {
     BoardLinks::Trace = nullptr;
 }
 
+TEST_F(GameBoardTest, HoverLiftsOnlyFreeBlocks) {
+    GameBoard* board = Play(2);
+    WaitFlyIn();
+    BlockItemView* covered = nullptr;
+    BlockItemView* free = nullptr;
+    for (BlockItemView* v : board->listBlocks) {
+        if (v->data->Floor == 4) free = v;
+        if (v->data->Floor == 1 && v->data->X == 6 && v->data->Y == 6) covered = v;
+    }
+    ASSERT_NE(covered, nullptr);
+    ASSERT_NE(free, nullptr);
+    auto moveTo = [&](Vector2 px) { events->PointerMove(-1, {px.x, static_cast<float>(Screen::height()) - px.y}); };
+    float cell = board->squareSizeX * device->Width() / 720.0f;
+    // The uncovered corner of the grey block.
+    Vector2 corner = board->ScreenPixelOf(covered) + Vector2{cell * 0.3f, cell * 0.3f};
+    moveTo(corner);
+    Seconds(0.3f);
+    EXPECT_EQ(covered->transform()->parent(), covered->trsPreParent.Get());
+    EXPECT_FLOAT_EQ(covered->trsImg->localScale().x, 1.0f);
+
+    moveTo(board->ScreenPixelOf(free));
+    Seconds(0.3f);
+    EXPECT_EQ(free->transform()->parent(), board->trsAbove.Get());
+    EXPECT_NEAR(free->trsImg->localScale().x, BlockItemView::HOVER_SCALE, 1e-3);
+    moveTo({2, 2});
+    Seconds(0.3f);
+    EXPECT_EQ(free->transform()->parent(), free->trsPreParent.Get());
+    EXPECT_NEAR(free->trsImg->localScale().x, 1.0f, 1e-3);
+}
+
+TEST_F(GameBoardTest, MagicPicksTheBlocksThatCompleteTheTriple) {
+    GameBoard* board = Play(15, {1, 2, 3, 2, 1, 3, 3, 2, 1});
+    WaitFlyIn();
+    Tap(RowView(1));
+    Seconds(0.6f);
+    board->BtnMagic();
+    EXPECT_EQ(game.Prop_MagicNum, 9);
+    EXPECT_EQ(rules.listStoreBlockData.size(), 3u);
+    // Once until the next triple is removed: a press while the picks fly does nothing, not even
+    // a shake.
+    board->BtnMagic();
+    EXPECT_EQ(game.Prop_MagicNum, 9);
+    EXPECT_FALSE(board->twMagic);
+    Seconds(0.8f);
+    EXPECT_TRUE(rules.listStoreBlockData.empty());
+    EXPECT_EQ(board->listBlocks.size(), 6u);
+    for (BlockItemView* v : board->listBlocks) EXPECT_NE(v->data->Type, BlockType::T_1);
+}
+
+TEST_F(GameBoardTest, WinDialogAsksForARatingOnlyAfterItsStarsAndOncePerRun) {
+    struct Case {
+        int plays;
+        bool support;
+        bool asked;
+    };
+    for (Case c : {Case{2, true, false}, Case{3, false, false}, Case{3, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.plays) + (c.support ? " with" : " without") + " review support");
+        game.IsFirstPraise = true;
+        game.IsAlreadyPraise = false;
+        client->Config.SupportReview = c.support;
+        Play(1);
+        WaitFlyIn();
+        rules.PlayNum = c.plays;
+        rules.LeftOverTime = 30.0f; // one star
+        GameWinDialog::Show();
+        Frames(1);
+        GameWinDialog* win = Find<GameWinDialog>();
+        ASSERT_NE(win, nullptr);
+        // Each of the three stars takes its half second, shown or not, then 0.1 s.
+        Seconds(1.55f);
+        EXPECT_EQ(Find<PraiseDialog>(), nullptr);
+        Seconds(0.1f);
+        EXPECT_EQ(Find<PraiseDialog>() != nullptr, c.asked);
+        EXPECT_EQ(game.IsFirstPraise, !c.asked);
+        int shown = 0;
+        for (auto& st : win->goStars) shown += st->activeSelf() ? 1 : 0;
+        EXPECT_EQ(shown, 1);
+        if (c.asked) {
+            stack->Back(true);
+            Frames(1);
+            // A second win in the same run does not ask again.
+            stack->Back(true);
+            Frames(1);
+            GameWinDialog::Show();
+            Seconds(2.0f);
+            EXPECT_EQ(Find<PraiseDialog>(), nullptr);
+        }
+        while (stack->Pages.size() > 0) stack->Back(true);
+        rules.ResetLevel();
+        Frames(1);
+    }
+}
+
 // A greedy player: a face already twice in the store first, then once, then whatever is free.
 BlockItemView* Choose(GameBoard* board, const LevelModule& rules) {
     std::map<BlockType, int> inStore;
