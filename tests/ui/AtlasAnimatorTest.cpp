@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Texture2D.h"
+#include "foundation/localization/LResources.h"
 #include "ui/AnimatorCheckEnd.h"
 #include "ui/Atlas.h"
 #include "ui/UIRegistration.h"
@@ -55,6 +56,8 @@ TEST(AtlasTest, TheGeneratedIconAtlasLoadsByPath) {
     ASSERT_NE(atlas, nullptr);
     ASSERT_FALSE(atlas->Sprites.empty());
     ASSERT_EQ(atlas->Sprites.size(), atlas->SpriteNames.size());
+    // The game's own loaders (downloaded files first, language folder first) reach it too.
+    EXPECT_EQ(VornPlugin::LResources::Load<Atlas>("UI/Atlas/Icon"), atlas);
     const std::string& name = atlas->SpriteNames.front();
     auto sprite = atlas->GetSprite(name);
     ASSERT_NE(sprite, nullptr);
