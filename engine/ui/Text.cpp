@@ -22,6 +22,7 @@ using VornPlugin::Data::Json::Utf::DecodeNext;
 
 struct TextChar {
     char32_t cp = 0;
+    int bold = 0, italic = 0; // from tags
     bool newline = false;
     bool coloured = false;
     Color colour;
@@ -75,6 +76,7 @@ std::optional<Color> ParseColour(std::string value) {
 std::vector<TextChar> Parse(const std::string& text, bool rich, std::string* stripped = nullptr) {
     std::vector<TextChar> out;
     std::vector<Color> colours;
+    int bold = 0, italic = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
         if (rich && text[pos] == '<') {
@@ -91,9 +93,12 @@ std::vector<TextChar> Parse(const std::string& text, bool rich, std::string* str
                 } else if (lower == "/color") {
                     if (!colours.empty()) colours.pop_back();
                     used = true;
-                } else if (lower == "b" || lower == "/b" || lower == "i" || lower == "/i" || lower == "/size" ||
-                           lower.rfind("size=", 0) == 0) {
-                    used = true; // accepted and dropped: the font has one weight and size per text
+                } else if (lower == "b" || lower == "/b" || lower == "i" || lower == "/i") {
+                    int& depth = lower.back() == 'b' ? bold : italic;
+                    depth = lower[0] == '/' ? std::max(0, depth - 1) : depth + 1;
+                    used = true;
+                } else if (lower == "/size" || lower.rfind("size=", 0) == 0) {
+                    used = true; // accepted and dropped: one size per text keeps lines even
                 }
                 if (used) {
                     pos = close + 1;
@@ -116,6 +121,8 @@ std::vector<TextChar> Parse(const std::string& text, bool rich, std::string* str
             c.newline = true;
         }
         c.cp = cp;
+        c.bold = bold;
+        c.italic = italic;
         if (!colours.empty()) {
             c.coloured = true;
             c.colour = colours.back();
@@ -142,7 +149,14 @@ struct LayoutResult {
     float lineHeight = 0;
 };
 
-LayoutResult LayoutLines(Font& font, int px, const std::vector<TextChar>& chars, bool wrap, float limit, float lineSpacing) {
+GlyphStyle StyleOf(const TextChar& c, FontStyle base) {
+    bool bold = c.bold > 0 || base == FontStyle::Bold || base == FontStyle::BoldAndItalic;
+    bool italic = c.italic > 0 || base == FontStyle::Italic || base == FontStyle::BoldAndItalic;
+    return bold && italic ? GlyphStyle::BoldAndItalic : bold ? GlyphStyle::Bold : italic ? GlyphStyle::Italic : GlyphStyle::Normal;
+}
+
+LayoutResult LayoutLines(Font& font, int px, const std::vector<TextChar>& chars, bool wrap, float limit, float lineSpacing,
+                         FontStyle base) {
     LayoutResult result;
     result.metrics = font.Metrics(px).value_or(FontMetrics{});
     result.lineHeight = static_cast<float>(result.metrics.lineSkip) * lineSpacing;
@@ -150,7 +164,7 @@ LayoutResult LayoutLines(Font& font, int px, const std::vector<TextChar>& chars,
     std::vector<int> advance(chars.size(), 0);
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if (chars[i].newline) continue;
-        result.glyphs[i] = font.GetGlyph(chars[i].cp, px);
+        result.glyphs[i] = font.GetGlyph(chars[i].cp, px, StyleOf(chars[i], base));
         advance[i] = result.glyphs[i] ? result.glyphs[i]->advance : 0;
     }
     auto finish = [&](int start, int end) {
@@ -321,7 +335,32 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
 
     auto chars = Parse(text_, supportRichText_);
     bool wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap;
-    LayoutResult lay = LayoutLines(*font, px, chars, wrap, rp.width, lineSpacing_);
+    auto pixelsFor = [scale](int size) { return std::clamp(static_cast<int>(std::lround(size * scale)), Font::MIN_SIZE, Font::MAX_SIZE); };
+    auto fits = [&](const LayoutResult& l) {
+        int n = static_cast<int>(l.lines.size());
+        float h = n > 0 ? (n - 1) * l.lineHeight + static_cast<float>(l.metrics.ascent - l.metrics.descent) : 0.0f;
+        int widest = 0;
+        for (const auto& line : l.lines) widest = std::max(widest, line.width);
+        return h <= rp.height + 0.5f && widest <= rp.width + 0.5f;
+    };
+    shownFontSize_ = fontSize_;
+    LayoutResult lay;
+    if (resizeTextForBestFit) {
+        // The largest size between the limits at which the text fits its rect.
+        int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize)), hi = std::max(lo, resizeTextMaxSize);
+        shownFontSize_ = lo;
+        while (lo <= hi) {
+            int mid = (lo + hi) / 2;
+            if (fits(LayoutLines(*font, pixelsFor(mid), chars, wrap, rp.width, lineSpacing_, fontStyle_))) {
+                shownFontSize_ = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        px = pixelsFor(shownFontSize_);
+    }
+    lay = LayoutLines(*font, px, chars, wrap, rp.width, lineSpacing_, fontStyle_);
     int lines = static_cast<int>(lay.lines.size());
     float fontHeight = static_cast<float>(lay.metrics.ascent - lay.metrics.descent);
     float blockHeight = lines > 0 ? (lines - 1) * lay.lineHeight + fontHeight : 0.0f;
@@ -384,7 +423,7 @@ float Text::preferredWidth() {
     float scale = EffectiveScale();
     int px = std::clamp(static_cast<int>(std::lround(fontSize_ * scale)), Font::MIN_SIZE, Font::MAX_SIZE);
     auto chars = Parse(text_, supportRichText_);
-    LayoutResult lay = LayoutLines(*font, px, chars, false, 0, lineSpacing_);
+    LayoutResult lay = LayoutLines(*font, px, chars, false, 0, lineSpacing_, fontStyle_);
     int widest = 0;
     for (auto& l : lay.lines) widest = std::max(widest, l.width);
     return widest / scale;
@@ -398,7 +437,7 @@ float Text::preferredHeight() {
     int px = std::clamp(static_cast<int>(std::lround(fontSize_ * scale)), Font::MIN_SIZE, Font::MAX_SIZE);
     auto chars = Parse(text_, supportRichText_);
     float width = rt ? rt->rect().width * scale : 0;
-    LayoutResult lay = LayoutLines(*font, px, chars, horizontalOverflow_ == HorizontalWrapMode::Wrap, width, lineSpacing_);
+    LayoutResult lay = LayoutLines(*font, px, chars, horizontalOverflow_ == HorizontalWrapMode::Wrap, width, lineSpacing_, fontStyle_);
     int lines = static_cast<int>(lay.lines.size());
     float fontHeight = static_cast<float>(lay.metrics.ascent - lay.metrics.descent);
     return (lines > 0 ? (lines - 1) * lay.lineHeight + fontHeight : 0.0f) / scale;

@@ -43,7 +43,7 @@ public:
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size);
     FontStyle fontStyle() const { return fontStyle_; }
-    void SetFontStyle(FontStyle s) { fontStyle_ = s; }
+    void SetFontStyle(FontStyle s) { fontStyle_ = s; SetVerticesDirty(); }
     TextAnchor alignment() const { return alignment_; }
     void SetAlignment(TextAnchor a) { alignment_ = a; SetVerticesDirty(); }
     HorizontalWrapMode horizontalOverflow() const { return horizontalOverflow_; }
@@ -54,8 +54,12 @@ public:
     void SetLineSpacing(float s) { lineSpacing_ = s; SetVerticesDirty(); }
     bool supportRichText() const { return supportRichText_; }
     void SetSupportRichText(bool v) { supportRichText_ = v; SetVerticesDirty(); }
-    // Kept for templates; the size is not fitted.
+    // Picks the largest size between the two limits at which the text fits its rect.
     bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+    // The size drawn in the last build (the fitted one with best fit).
+    int shownFontSize() { GetMesh(); return shownFontSize_; }
 
     // Size the text needs: the widest line without wrapping, and the height when wrapped in the
     // current width (canvas units).
@@ -109,6 +113,7 @@ private:
     std::shared_ptr<Texture2D> texture_;
     std::vector<TextureRun> runs_; // only when the glyphs span several atlas pages
     int characterCount_ = 0;
+    int shownFontSize_ = 14;
     int lineCount_ = 0;
 };
 

@@ -124,6 +124,8 @@ REGISTER_COMPONENT(Text) {
     r.Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing);
     r.Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText);
     r.Field("resizeTextForBestFit", &Text::resizeTextForBestFit);
+    r.Field("resizeTextMinSize", &Text::resizeTextMinSize);
+    r.Field("resizeTextMaxSize", &Text::resizeTextMaxSize);
     r.Method("SetText", &Text::SetText);
 }
 

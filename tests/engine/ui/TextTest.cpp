@@ -197,3 +197,39 @@ TEST_F(TextTest, GlyphsOnSeveralAtlasPagesDrawFromTheirOwnPage) {
     }
     EXPECT_GT(atlas.PageCount(), 1);
 }
+
+TEST_F(TextTest, BestFitShrinksToTheRectAndStylesChangeGlyphs) {
+    Text* t = MakeText("A rather long label for a small button", {200, 60}, 40);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 8;
+    t->resizeTextMaxSize = 40;
+    t->SetVerticesDirty();
+    int fitted = t->shownFontSize();
+    EXPECT_LT(fitted, 40);
+    EXPECT_GE(fitted, 8);
+    for (const auto& v : t->GetMesh()) {
+        EXPECT_GE(v.position.y, -30.0f - 2.0f);
+        EXPECT_LE(v.position.y, 30.0f + 2.0f);
+    }
+    t->SetText("Hi");
+    EXPECT_EQ(t->shownFontSize(), 40) << "short text: the largest size";
+
+    // Bold glyphs are wider than regular ones, by style or by tag.
+    Text* plain = MakeText("WWWW", {600, 100}, 40);
+    Text* tagged = MakeText("<b>WWWW</b>", {600, 100}, 40);
+    plain->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    tagged->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    auto width = [](Text* x) {
+        const auto& m = x->GetMesh();
+        float lo = 1e9f, hi = -1e9f;
+        for (const auto& v : m) {
+            lo = std::min(lo, v.position.x);
+            hi = std::max(hi, v.position.x);
+        }
+        return hi - lo;
+    };
+    float regular = width(plain);
+    EXPECT_GT(width(tagged), regular);
+    plain->SetFontStyle(FontStyle::Bold);
+    EXPECT_NEAR(width(plain), width(tagged), 1.0f);
+}
