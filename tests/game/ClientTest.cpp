@@ -193,6 +193,12 @@ TEST_F(ClientStartUp, MissingOrBrokenStaticTablesStopStartUpAndSaySo) {
         engine::Resources::UnloadAll();
         std::filesystem::remove(assets_ / "Resources/Data.json");
         if (!data.empty()) testsupport::WriteFile(assets_ / "Resources/Data.json", data);
+        // With no tables of its own the test must not fall through to the shipped ones.
+        if (data.empty()) {
+            engine::Paths::SetAssetRoots({assets_.Path()});
+        } else {
+            engine::Paths::SetAssetRoots({assets_.Path(), GAME_SOURCE_ASSETS});
+        }
         bool done = false;
         std::exception_ptr result;
         StartClient(&result, &done);
