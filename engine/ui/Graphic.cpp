@@ -65,6 +65,7 @@ void Graphic::Rebuild() {
     verticesDirty_ = false;
     helper_.Clear();
     OnPopulateMesh(helper_);
+    populated_ = helper_.Stream().size();
     for (IMeshModifier* m : GetComponents<IMeshModifier>()) {
         try {
             m->ModifyMesh(helper_);

@@ -73,6 +73,9 @@ public:
     // Shapes that are not rectangles override it. The point is in screen coordinates.
     virtual bool Raycast(Vector2 screenPoint) const;
 
+    // Vertices OnPopulateMesh made in the last build, before the modifiers.
+    std::size_t populatedVertexCount() const { return populated_; }
+
     // Draw position in the last drawn frame (later draws on top); -1 when not drawn.
     int depth() const { return depth_; }
 
@@ -97,6 +100,7 @@ private:
     std::vector<UIVertex> mesh_;
     VertexHelper helper_;
     int depth_ = -1;
+    std::size_t populated_ = 0;
 
     Color tintFrom_ = Color::white();
     Color tintTo_ = Color::white();

@@ -12,6 +12,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -133,6 +134,14 @@ REGISTER_COMPONENT(LimitVisibleCharacters) {
     r.Property("visibleCharacterCount", &LimitVisibleCharacters::visibleCharacterCount,
                &LimitVisibleCharacters::SetVisibleCharacterCount);
 }
+
+REGISTER_COMPONENT(Shadow) {
+    r.Property("effectColor", &Shadow::effectColor, &Shadow::SetEffectColor);
+    r.Property("effectDistance", &Shadow::effectDistance, &Shadow::SetEffectDistance);
+    r.Field("useGraphicAlpha", &Shadow::useGraphicAlpha);
+}
+
+REGISTER_COMPONENT(Outline) { r.Base<Shadow>(); }
 
 REGISTER_COMPONENT(Selectable) {
     r.Property("interactable", &Selectable::interactable, &Selectable::SetInteractable);

@@ -214,12 +214,19 @@ void UIRenderer::Draw(RenderDevice& device) {
         if (runs.empty()) {
             batch.Submit(scratch, g->mainTexture(), g->material(), clip);
         } else {
-            // Modifiers may have dropped vertices at the end: runs past the mesh are skipped.
-            for (std::size_t r = 0; r < runs.size(); ++r) {
-                std::size_t from = std::min(runs[r].first, scratch.size());
-                std::size_t to = r + 1 < runs.size() ? std::min(runs[r + 1].first, scratch.size()) : scratch.size();
-                if (to > from) {
-                    batch.Submit(std::span<const Vertex>(scratch.data() + from, to - from), runs[r].second, g->material(), clip);
+            // Effects that copy the whole mesh (shadows, outlines) repeat the runs once per copy;
+            // effects that drop vertices at the end leave runs past the mesh out.
+            std::size_t block = g->populatedVertexCount();
+            std::size_t blocks = block > 0 && scratch.size() > block && scratch.size() % block == 0 ? scratch.size() / block : 1;
+            if (blocks == 1) block = scratch.size();
+            for (std::size_t k = 0; k < blocks; ++k) {
+                std::size_t base = k * block, end = base + block;
+                for (std::size_t r = 0; r < runs.size(); ++r) {
+                    std::size_t from = std::min(base + runs[r].first, end);
+                    std::size_t to = r + 1 < runs.size() ? std::min(base + runs[r + 1].first, end) : end;
+                    if (to > from) {
+                        batch.Submit(std::span<const Vertex>(scratch.data() + from, to - from), runs[r].second, g->material(), clip);
+                    }
                 }
             }
         }

@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/Shadow.h"
 
 using namespace uitest;
 
@@ -190,4 +191,28 @@ TEST_F(UITest, RawImageShowsItsUvRect) {
     raw->SetUvRect({0.5f, 0.5f, 0.5f, 0.5f});
     f = Frame();
     EXPECT_TRUE(Near(f.GetPixel(150, 340), GREEN));
+}
+
+TEST_F(UITest, ShadowAndOutlineDrawTintedCopiesUnderTheGraphic) {
+    GameObject* g = Element("Box", {0, 0}, {100, 100}); // pixels 155..205 x 295..345
+    Colour(g, Color::white());
+    auto* shadow = g->AddComponent<Shadow>();
+    shadow->SetEffectColor(Color::red());
+    shadow->SetEffectDistance({20, -20}); // 10 pixels right and down
+    Image* image = g->GetComponent<Image>();
+    ASSERT_EQ(image->GetMesh().size(), 12u);
+    PixelBuffer f = Frame();
+    EXPECT_TRUE(Near(f.GetPixel(180, 320), WHITE)) << "the graphic stays on top";
+    EXPECT_TRUE(Near(f.GetPixel(210, 350), RED));
+    EXPECT_TRUE(Near(f.GetPixel(150, 290), BLACK));
+
+    Object::DestroyImmediate(shadow);
+    auto* outline = g->AddComponent<Outline>();
+    outline->SetEffectColor(Color::green());
+    outline->SetEffectDistance({10, 10});
+    EXPECT_EQ(image->GetMesh().size(), 30u);
+    f = Frame();
+    EXPECT_TRUE(Near(f.GetPixel(152, 320), GREEN));
+    EXPECT_TRUE(Near(f.GetPixel(207, 320), GREEN));
+    EXPECT_TRUE(Near(f.GetPixel(180, 320), WHITE));
 }
