@@ -108,7 +108,7 @@ void BlockItemView::OnPointerEnter(engine::PointerEventData&) {
 }
 
 void BlockItemView::OnPointerExit(engine::PointerEventData&) {
-    if (!IsCanClick || !hovered_) return;
+    // A lifted block that an undo has covered meanwhile still comes down when the pointer leaves.
     EndHover();
 }
 

@@ -483,6 +483,9 @@ void GameBoard::PlayRevoke(const std::shared_ptr<BlockItemCommand>& command) {
         RefreshBlocks();
         return;
     }
+    // The returning block may land on a lifted one; nothing stays lifted over it.
+    for (BlockItemView* other : listBlocks)
+        if (other != nullptr) other->EndHover();
     listStoreBlocks.erase(std::remove(listStoreBlocks.begin(), listStoreBlocks.end(), view), listStoreBlocks.end());
     if (std::find(listBlocks.begin(), listBlocks.end(), view) == listBlocks.end()) listBlocks.push_back(view);
     engine::Tween::KillTweensOf(view->transform());
