@@ -1,5 +1,6 @@
 #include "screens/menu/MenuServices.h"
 
+#include "game/GameServices.h"
 #include "game/WallpaperInfo.h"
 
 #include "engine/core/Log.h"
@@ -18,7 +19,7 @@ float SoundVolume() { return engine::PlayerPrefs::GetFloat(SOUND_KEY, 1.0f); }
 void SetMusicVolume(float volume) { engine::PlayerPrefs::SetFloat(MUSIC_KEY, volume); }
 void SetSoundVolume(float volume) { engine::PlayerPrefs::SetFloat(SOUND_KEY, volume); }
 
-void ShowTip(const std::string& text) { engine::Log::Info("Tip: " + text); }
+void ShowTip(const std::string& text) { GameServices::ShowTip(text); }
 
 void OpenDialog(const std::string& name) {
     if (DialogOpener) {

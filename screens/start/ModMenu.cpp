@@ -64,8 +64,9 @@ void ModMenu::CheckUpdateIfNeed() {
 
 void ModMenu::RestartIfUpdate() {
     if (hasPatch != 2) return;
-    if (Client::Ins) Client::Ins->RestartGame();
+    // Cleared first: the restart can destroy this stack with the rest of the scene at once.
     hasPatch = 0;
+    if (Client::Ins) Client::Ins->RestartGame();
 }
 
 void ModMenu::OnPassUpdate() {
