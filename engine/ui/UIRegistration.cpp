@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -58,6 +59,9 @@ REGISTER_STRUCT(ColorBlock) {
     TypeRegistry::RegisterEnum<ScrollRect::MovementType>({{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}});
     TypeRegistry::RegisterEnum<InputField::ContentType>({{"Standard", 0}, {"IntegerNumber", 2}, {"DecimalNumber", 3},
                                                          {"Alphanumeric", 4}, {"EmailAddress", 6}, {"Password", 7}, {"Pin", 8}});
+    TypeRegistry::RegisterEnum<GridLayoutGroup::Constraint>({{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}});
+    TypeRegistry::RegisterEnum<GridLayoutGroup::Axis>({{"Horizontal", 0}, {"Vertical", 1}});
+    TypeRegistry::RegisterEnum<ContentSizeFitter::FitMode>({{"Unconstrained", 0}, {"MinSize", 1}, {"PreferredSize", 2}});
     TypeRegistry::RegisterEnum<InputField::LineType>({{"SingleLine", 0}, {"MultiLineSubmit", 1}, {"MultiLineNewline", 2}});
     return true;
 }();
@@ -217,6 +221,45 @@ REGISTER_COMPONENT(InputField) {
     r.Property("onEndEdit", &InputField::onEndEditCalls, &InputField::SetOnEndEditCalls);
     r.Method("ActivateInputField", &InputField::ActivateInputField);
     r.Method("DeactivateInputField", &InputField::DeactivateInputField);
+}
+
+REGISTER_COMPONENT(HorizontalLayoutGroup) {
+    r.Field("padding", &HorizontalLayoutGroup::padding);
+    r.Field("childAlignment", &HorizontalLayoutGroup::childAlignment);
+    r.Field("spacing", &HorizontalLayoutGroup::spacing);
+    r.Field("childControlWidth", &HorizontalLayoutGroup::childControlWidth);
+    r.Field("childControlHeight", &HorizontalLayoutGroup::childControlHeight);
+    r.Field("childForceExpandWidth", &HorizontalLayoutGroup::childForceExpandWidth);
+    r.Field("childForceExpandHeight", &HorizontalLayoutGroup::childForceExpandHeight);
+    r.Method("ForceLayout", &HorizontalLayoutGroup::ForceLayout);
+}
+
+REGISTER_COMPONENT(VerticalLayoutGroup) {
+    r.Field("padding", &VerticalLayoutGroup::padding);
+    r.Field("childAlignment", &VerticalLayoutGroup::childAlignment);
+    r.Field("spacing", &VerticalLayoutGroup::spacing);
+    r.Field("childControlWidth", &VerticalLayoutGroup::childControlWidth);
+    r.Field("childControlHeight", &VerticalLayoutGroup::childControlHeight);
+    r.Field("childForceExpandWidth", &VerticalLayoutGroup::childForceExpandWidth);
+    r.Field("childForceExpandHeight", &VerticalLayoutGroup::childForceExpandHeight);
+    r.Method("ForceLayout", &VerticalLayoutGroup::ForceLayout);
+}
+
+REGISTER_COMPONENT(GridLayoutGroup) {
+    r.Field("padding", &GridLayoutGroup::padding);
+    r.Field("childAlignment", &GridLayoutGroup::childAlignment);
+    r.Field("cellSize", &GridLayoutGroup::cellSize);
+    r.Field("spacing", &GridLayoutGroup::spacing);
+    r.Field("constraint", &GridLayoutGroup::constraint);
+    r.Field("constraintCount", &GridLayoutGroup::constraintCount);
+    r.Field("startAxis", &GridLayoutGroup::startAxis);
+    r.Method("ForceLayout", &GridLayoutGroup::ForceLayout);
+}
+
+REGISTER_COMPONENT(ContentSizeFitter) {
+    r.Field("horizontalFit", &ContentSizeFitter::horizontalFit);
+    r.Field("verticalFit", &ContentSizeFitter::verticalFit);
+    r.Method("Fit", &ContentSizeFitter::Fit);
 }
 
 REGISTER_COMPONENT(EventSystem) {

@@ -3,6 +3,7 @@
 #include "UITestSupport.h"
 
 #include "engine/core/Template.h"
+#include "engine/ui/LayoutGroup.h"
 
 using namespace uitest;
 
@@ -129,4 +130,72 @@ TEST_F(UITest, CopiesKeepTheRectAndTheUiComponents) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->color(), Color::red());
     EXPECT_FALSE(image->raycastTarget);
+}
+
+TEST_F(UITest, LayoutGroupsPlaceTheirChildren) {
+    auto topLeft = [](GameObject* g) {
+        Vector3 c[4];
+        Rect(g)->GetLocalCorners(c);
+        Vector3 p = g->transform()->localPosition();
+        return Vector2(c[1].x + p.x, c[1].y + p.y);
+    };
+    // A column 300 x 400 with padding (10, 10, 20, 20) and spacing 5: children of 100 and 50 high.
+    GameObject* column = Element("Column", {0, 0}, {300, 400});
+    auto* vertical = column->AddComponent<VerticalLayoutGroup>();
+    vertical->padding = {10, 10, 20, 20};
+    vertical->spacing = 5;
+    GameObject* a = Element("A", column->transform(), {0, 0}, {100, 100});
+    GameObject* b = Element("B", column->transform(), {0, 0}, {80, 50});
+    GameObject* hidden = Element("Hidden", column->transform(), {0, 0}, {80, 50});
+    hidden->SetActive(false);
+    vertical->ForceLayout();
+    EXPECT_EQ(topLeft(a), Vector2(-150 + 10, 200 - 20));
+    EXPECT_EQ(topLeft(b), Vector2(-150 + 10, 200 - 20 - 100 - 5));
+    EXPECT_EQ(vertical->PreferredSize(), Vector2(100 + 20, 100 + 5 + 50 + 40));
+
+    // Centred and stretched across.
+    vertical->childAlignment = TextAnchor::MiddleCenter;
+    vertical->childControlWidth = true;
+    vertical->childForceExpandWidth = true;
+    vertical->ForceLayout();
+    EXPECT_NEAR(Rect(b)->rect().width, 280.0f, 0.01f);
+    // The block of 155 units sits in the middle of the 360 inside the padding.
+    EXPECT_NEAR(topLeft(a).y, 200 - 20 - (360 - 155) / 2.0f, 0.01f);
+
+    // A row, right-aligned.
+    GameObject* row = Element("Row", {0, 0}, {400, 100});
+    auto* horizontal = row->AddComponent<HorizontalLayoutGroup>();
+    horizontal->childAlignment = TextAnchor::UpperRight;
+    horizontal->spacing = 10;
+    GameObject* r1 = Element("R1", row->transform(), {0, 0}, {50, 50});
+    GameObject* r2 = Element("R2", row->transform(), {0, 0}, {60, 50});
+    horizontal->ForceLayout();
+    EXPECT_EQ(topLeft(r2).x + 60, 200.0f);
+    EXPECT_EQ(topLeft(r1).x, 200.0f - 60 - 10 - 50);
+
+    // A grid of three columns: the fourth cell starts the second row.
+    GameObject* grid = Element("Grid", {0, 0}, {400, 400});
+    auto* g = grid->AddComponent<GridLayoutGroup>();
+    g->cellSize = {100, 80};
+    g->spacing = {10, 20};
+    g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    g->constraintCount = 3;
+    std::vector<GameObject*> cells;
+    for (int i = 0; i < 4; ++i) cells.push_back(Element("C" + std::to_string(i), grid->transform()));
+    g->ForceLayout();
+    EXPECT_EQ(topLeft(cells[2]), Vector2(-200 + 220, 200));
+    EXPECT_EQ(topLeft(cells[3]), Vector2(-200, 200 - 100));
+    EXPECT_EQ(Rect(cells[3])->rect().size(), Vector2(100, 80));
+
+    // A fitter sizes the grid to its cells; layout then follows in the frame.
+    auto* fitter = grid->AddComponent<ContentSizeFitter>();
+    fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    fitter->Fit();
+    EXPECT_NEAR(Rect(grid)->rect().height, 80 * 2 + 20, 0.01f);
+    cells[0]->SetActive(false);
+    Application::Step(1.0f / 60);
+    Application::Step(1.0f / 60);
+    // Three cells make one row: the fitter shrinks the grid to 80 and the first row follows.
+    EXPECT_NEAR(Rect(grid)->rect().height, 80.0f, 0.01f);
+    EXPECT_EQ(topLeft(cells[1]), Vector2(-200, 40)) << "an object switched off leaves the layout";
 }
