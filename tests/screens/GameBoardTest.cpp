@@ -356,6 +356,46 @@ TEST_F(GameBoardTest, WinDialogAsksForARatingOnlyAfterItsStarsAndOncePerRun) {
     }
 }
 
+TEST_F(GameBoardTest, ALostStarDropsPetalsThatGoAgain) {
+    GameBoard* board = Play(1);
+    WaitFlyIn();
+    Transform* slot = board->goStars[2]->transform()->parent();
+    int before = slot->childCount();
+    rules.LeftOverTime = 79.0f;
+    Frames(1);
+    EXPECT_FALSE(board->goStars[2]->activeSelf());
+    EXPECT_TRUE(board->goStars[1]->activeSelf());
+    int petals = slot->childCount() - before;
+    EXPECT_GE(petals, 3);
+    EXPECT_LE(petals, 5);
+    // Hidden already: no more petals on later frames.
+    Frames(5);
+    EXPECT_EQ(slot->childCount() - before, petals);
+    rules.IsLevelStart = false;
+    Seconds(5.2f);
+    EXPECT_EQ(slot->childCount(), before);
+}
+
+TEST_F(GameBoardTest, EmptyPropStockShowsPlusAndOffersThePurchase) {
+    std::vector<std::string> links;
+    BoardLinks::Trace = [&](const std::string& line) { links.push_back(line); };
+    GameBoard* board = Play(20);
+    WaitFlyIn();
+    EXPECT_EQ(board->txtRevokeNum->text(), "10");
+    game.Prop_RevokeNum = 0;
+    game.Prop_ShufflingNum = 0;
+    GameModule::EventOnRefreshPropNum.Trigger();
+    EXPECT_EQ(board->txtRevokeNum->text(), "+");
+    EXPECT_EQ(board->txtShufflingNum->text(), "+");
+    EXPECT_EQ(board->txtMagicNum->text(), "10");
+    links.clear();
+    board->BtnRevoke();
+    board->BtnShuffling();
+    EXPECT_EQ(links, (std::vector<std::string>{"BuyProp 1", "BuyProp 3"}));
+    EXPECT_FALSE(board->IsFlying());
+    BoardLinks::Trace = nullptr;
+}
+
 // A greedy player: a face already twice in the store first, then once, then whatever is free.
 BlockItemView* Choose(GameBoard* board, const LevelModule& rules) {
     std::map<BlockType, int> inStore;
