@@ -423,3 +423,23 @@ INSTANTIATE_TEST_SUITE_P(
             static_cast<RectTransform*>(p->transform()->GetChild(0))->SetAnchoredPosition({-300, 0});
         }, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EventTest, AButtonThatClosesItsDialogOnClickEndsTheGestureSafely) {
+    for (bool touch : {false, true}) {
+        GameObject* dialog = Element("Dialog", {0, 0}, {400, 400});
+        GameObject* inner = Element("Inner", dialog->transform(), {0, 0}, {300, 300});
+        inner->AddComponent<Recorder>();
+        Button* close = MakeButton(inner->transform(), "Close");
+        close->onClick.AddListener([dialog] { Object::Destroy(dialog); });
+        Events().clear();
+        Click(180, 320, touch, touch ? 0 : -1);
+        EXPECT_FALSE(dialog->IsAlive());
+        // The panel heard its enter; once destroyed it hears nothing more (no exit for the touch).
+        EXPECT_EQ(Take(), (Strings{"Inner:enter"}));
+        Application::Step(1.0f / 60); // frees the dialog
+        events->PointerMove(-1, At(20, 20));
+        events->PointerMove(-1, At(180, 320));
+        EXPECT_EQ(events->RaycastObject(At(180, 320)), nullptr);
+    }
+    EXPECT_EQ(clicks, 2);
+}
