@@ -1,0 +1,230 @@
+// The game played end to end as a person would, only through taps at window pixels: a fresh
+// player starts on the main menu, plays and wins level 1, goes on to level 2, fills the store
+// with single blocks until the level is lost, takes the dialogs that follow, goes home, and finds
+// the won level's stars and the unlocked level again after the program starts anew.
+#include "AppTestSupport.h"
+
+#include "screens/board/BlockItemView.h"
+#include "screens/board/GameBoard.h"
+#include "screens/dialogs/LevelDialogs.h"
+
+#include "game/GameServices.h"
+#include "game/LevelData.h"
+#include "game/SaveData.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace apptest;
+
+namespace {
+
+// The first live component of this type anywhere in the scene.
+template <class T>
+T* FindInScene() {
+    for (GameObject* root : GameObject::GetRootObjects()) {
+        if (T* t = root->GetComponentInChildren<T>()) return t;
+    }
+    return nullptr;
+}
+
+// The button of a screen whose template binds it to `method`.
+Button* ButtonFor(GameObject* screen, const std::string& method) {
+    for (Button* b : screen->GetComponentsInChildren<Button>()) {
+        for (const PersistentCall& call : b->onClickCalls()) {
+            if (call.method == method) return b;
+        }
+    }
+    return nullptr;
+}
+
+std::map<BlockType, int> StoreFaces(const LevelModule& rules) {
+    std::map<BlockType, int> faces;
+    for (const BlockData* b : rules.listStoreBlockData) ++faces[b->Type];
+    return faces;
+}
+
+} // namespace
+
+class PlayThroughTest : public AppFixture {
+protected:
+    void SetUp() override {
+        GameServices::TipShower = [this](const std::string& text) { tips.push_back(text); };
+    }
+    void TearDown() override {
+        GameServices::TipShower = nullptr;
+        AppFixture::TearDown();
+    }
+
+    // Waits for the board to take taps: the floors have flown in and the clock runs.
+    bool WaitForPlay() {
+        return RunUntil([] { return GameBoard::Ins && !GameBoard::Ins->IsFlying() && Client::Ins->Level->IsLevelStart; },
+                        8.0f);
+    }
+    // Taps a view where it is drawn and lets the pick fly and land.
+    void TapView(const BlockItemView* view) {
+        TapPixel(GameBoard::Ins->ScreenPixelOf(view));
+        RunUntil([] { return Client::Ins->Level->isAllBlocksFlyEnd(); }, 3.0f);
+        Seconds(0.35f);
+    }
+    void Press(GameObject* screen, const std::string& method) {
+        ASSERT_NE(screen, nullptr) << method;
+        Button* b = ButtonFor(screen, method);
+        ASSERT_NE(b, nullptr) << method;
+        Tap(b->transform());
+    }
+
+    // A tap that helps clear the board: a face two of which wait in the store, else the face
+    // the most of which are in reach, preferring ones already waiting.
+    const BlockItemView* WinningPick(const std::vector<BlockItemView*>& views) {
+        auto store = StoreFaces(*Levels());
+        std::map<BlockType, int> reach;
+        for (const BlockItemView* v : views) ++reach[v->data->Type];
+        const BlockItemView* best = nullptr;
+        int bestScore = -1;
+        for (const BlockItemView* v : views) {
+            BlockType face = v->data->Type;
+            int inStore = store.count(face) ? store[face] : 0;
+            int score = inStore == 2 ? 1000 : (inStore + reach[face] >= 3 ? 100 + inStore * 10 + reach[face] : reach[face]);
+            if (score > bestScore) best = v, bestScore = score;
+        }
+        return best;
+    }
+    // A tap that adds a face the store does not hold yet, when there is one in reach.
+    const BlockItemView* SinglePick(const std::vector<BlockItemView*>& views) {
+        auto store = StoreFaces(*Levels());
+        for (const BlockItemView* v : views)
+            if (!store.count(v->data->Type)) return v;
+        // Every face in reach already waits: take the one with the fewest in the store.
+        const BlockItemView* best = nullptr;
+        for (const BlockItemView* v : views)
+            if (!best || store[v->data->Type] < store[best->data->Type]) best = v;
+        return best;
+    }
+
+    std::vector<std::string> tips;
+};
+
+TEST_F(PlayThroughTest, WinLoseAndComeBack) {
+    // ---- a new player: the main menu ----
+    ASSERT_TRUE(Boot()) << "the main menu did not appear";
+    EXPECT_EQ(Levels()->UnlockMaxLevel, 1);
+    Tap(Menu("Content/Main/Btn_Play"));
+    Frames(1);
+    ASSERT_NE(GameBoard::Ins, nullptr);
+    EXPECT_EQ(MainBoard::Ins, nullptr);
+    EXPECT_EQ(Levels()->CurrentLevel, 1);
+
+    // ---- level 1: the floors fly in, then every tap clears towards a win ----
+    bool sawFlying = false;
+    ASSERT_TRUE(RunUntil([&] {
+        sawFlying = sawFlying || GameBoard::Ins->IsFlying();
+        return !GameBoard::Ins->IsFlying() && Levels()->IsLevelStart;
+    }, 8.0f));
+    EXPECT_TRUE(sawFlying) << "the floors did not fly in";
+    int taps = 0;
+    while (!FindInScene<GameWinDialog>() && taps < 400) {
+        ASSERT_EQ(FindInScene<GameFailedPreDialog>(), nullptr) << "level 1 was lost after " << taps << " taps";
+        auto views = GameBoard::Ins->PickableViews();
+        ASSERT_FALSE(views.empty()) << "nothing to tap on a board that is not won";
+        TapView(WinningPick(views));
+        ++taps;
+    }
+    GameWinDialog* win = FindInScene<GameWinDialog>();
+    ASSERT_NE(win, nullptr) << "level 1 was not won";
+    const int stars = Levels()->GetStars();
+    Seconds(3 * GameWinDialog::STAR_TIME + 0.3f);
+    int shown = 0;
+    for (auto& star : win->goStars) shown += star && star->activeSelf() ? 1 : 0;
+    EXPECT_GE(stars, 1);
+    EXPECT_EQ(shown, stars) << "the win dialog shows the wrong number of stars";
+    SaveFrame("play_win_en.png");
+
+    // ---- level 2: singles until the store is full ----
+    Press(win->gameObject(), "BtnNextLevel");
+    ASSERT_TRUE(WaitForPlay());
+    EXPECT_EQ(Levels()->CurrentLevel, 2);
+    taps = 0;
+    while (!FindInScene<GameFailedPreDialog>() && taps < 20) {
+        ASSERT_EQ(FindInScene<GameWinDialog>(), nullptr);
+        auto views = GameBoard::Ins->PickableViews();
+        ASSERT_FALSE(views.empty());
+        TapView(SinglePick(views));
+        ++taps;
+    }
+    GameFailedPreDialog* second = FindInScene<GameFailedPreDialog>();
+    ASSERT_NE(second, nullptr) << "a full store did not lose the level";
+    EXPECT_EQ(Levels()->listStoreBlockData.size(), static_cast<std::size_t>(LevelModule::MAX_STORE_NUM));
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "the second chance does not stop the level";
+    SaveFrame("play_second_chance_en.png");
+
+    // The second chance's undos come from a rewarded video; when one plays, lose again.
+    Press(second->gameObject(), "BtnExtra");
+    Seconds(3.0f);
+    if (!FindInScene<GameFailedPreDialog>()) {
+        taps = 0;
+        while (!FindInScene<GameFailedDialog>() && taps < 20) {
+            TapView(SinglePick(GameBoard::Ins->PickableViews()));
+            ++taps;
+        }
+        GameFailedDialog* failed = FindInScene<GameFailedDialog>();
+        ASSERT_NE(failed, nullptr) << "a further loss did not open the failure dialog";
+        Press(failed->gameObject(), "BtnRePlay");
+    } else {
+        // No rewarded video on this build: the second chance stays open with a tip.
+        EXPECT_FALSE(tips.empty());
+        Press(FindInScene<GameFailedPreDialog>()->gameObject(), "BtnRePlay");
+    }
+
+    // ---- replay, then home through the pause dialog ----
+    ASSERT_TRUE(WaitForPlay());
+    EXPECT_EQ(Levels()->CurrentLevel, 2);
+    EXPECT_TRUE(Levels()->listStoreBlockData.empty());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    Press(GameBoard::Ins->gameObject(), "BtnPause");
+    Frames(2);
+    GamePauseDialog* pause = FindInScene<GamePauseDialog>();
+    ASSERT_NE(pause, nullptr);
+    Press(pause->gameObject(), "BtnToMainBoard");
+    ASSERT_TRUE(RunUntil([] { return MainBoard::Ins != nullptr; }, 2.0f));
+    Frames(2);
+    EXPECT_EQ(GameBoard::Ins, nullptr);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+
+    // ---- the save holds the won level's stars and the unlocked level ----
+    auto document = SaveData::Load();
+    ASSERT_NE(document, nullptr);
+    auto level = document->Item("ModLevel");
+    ASSERT_TRUE(level && level->IsObject());
+    EXPECT_EQ(level->Item("UnlockMaxLevel")->OptInt(0), 2);
+    EXPECT_EQ(level->Item("LevelInfo")->Item("1")->Item("Stars")->OptInt(-1), stars);
+
+    // ---- a new run shows them in the level list ----
+    ASSERT_TRUE(Boot()) << "the main menu did not appear after the restart";
+    EXPECT_EQ(Levels()->UnlockMaxLevel, 2);
+    Tap(Menu("Button"));
+    Frames(2);
+    auto* list = MainBoard::Ins->scrLevel.Get();
+    auto cell = [&](int lv) -> LevelItem* {
+        auto* holder = list->GetCellViewsHolderIfVisible(lv - 1);
+        return holder && holder->root ? holder->root->GetComponent<LevelItem>() : nullptr;
+    };
+    ASSERT_NE(cell(1), nullptr);
+    int litStars = 0;
+    for (auto& s : cell(1)->goStars) litStars += s->activeSelf() ? 1 : 0;
+    EXPECT_EQ(litStars, stars);
+    EXPECT_TRUE(cell(1)->goPass->activeSelf());
+    ASSERT_NE(cell(2), nullptr);
+    EXPECT_FALSE(cell(2)->goLock->activeSelf());
+    EXPECT_FALSE(cell(2)->goPass->activeSelf());
+    ASSERT_NE(cell(3), nullptr);
+    EXPECT_TRUE(cell(3)->goLock->activeSelf());
+    EXPECT_EQ(MainBoard::Ins->txtStarsNum->text(),
+              std::to_string(stars) + "/" + std::to_string(Levels()->TotalStars()));
+}
