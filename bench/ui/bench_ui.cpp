@@ -162,11 +162,22 @@ void PlainFrame(benchmark::State& state, bool window) {
     state.SetLabel(s.device->RendererName());
 }
 
+// The ordering walk alone (it also answers every pointer raycast).
+void BM_DrawListOnly(benchmark::State& state) {
+    Scene& s = Get(false);
+    if (!s.ok) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(UIRenderer::BuildDrawList().size());
+}
+
 void BM_Software_UI(benchmark::State& state) { UiFrame(state, false); }
 void BM_Software_PlainSDL(benchmark::State& state) { PlainFrame(state, false); }
 void BM_Window_UI(benchmark::State& state) { UiFrame(state, true); }
 void BM_Window_PlainSDL(benchmark::State& state) { PlainFrame(state, true); }
 
+BENCHMARK(BM_DrawListOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Software_UI)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Software_PlainSDL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_UI)->Unit(benchmark::kMillisecond);
