@@ -71,6 +71,23 @@ TEST_F(HelpersTest, BackButtonClosesTheTopDialogOnClickAndOnTheBackKey) {
     MenuBackBtn::BackKeyPlatform = true;
 }
 
+TEST_F(HelpersTest, TheAndroidBackKeyClosesTheTopDialogLikeEscape) {
+    menu->Overlay({DialogWithBack(false)});
+    auto send = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        e.key.keysym.sym = SDLK_AC_BACK;
+        Input::HandleEvent(e);
+        Input::NextFrame();
+        Application::Step(0.02f);
+    };
+    send(SDL_KEYDOWN);
+    EXPECT_FALSE(menu->Pages.empty());
+    send(SDL_KEYUP);
+    EXPECT_TRUE(menu->Pages.empty());
+}
+
 TEST_F(HelpersTest, EveryActiveBackButtonAnswersTheKeyOnItsOwn) {
     menu->Overlay({DialogWithBack(false)});
     menu->Overlay({DialogWithBack(false)});
