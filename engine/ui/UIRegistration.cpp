@@ -2,6 +2,9 @@
 // Kept in one file that the UI's drawing code links in, so a program that only names these types
 // in templates still has them registered.
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -99,6 +102,8 @@ REGISTER_COMPONENT(Graphic) {
 REGISTER_COMPONENT(Image) {
     r.Base<Graphic>();
     r.Property("sprite", &Image::spritePath, &Image::SetSpritePath);
+    // The sprite itself, so copies keep a sprite that code set (it has no path).
+    r.Property("spriteAsset", &Image::sprite, &Image::SetSprite);
     r.Property("type", &Image::type, &Image::SetType);
     r.Property("fillMethod", &Image::fillMethod, &Image::SetFillMethod);
     r.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
@@ -113,6 +118,7 @@ REGISTER_COMPONENT(Image) {
 REGISTER_COMPONENT(RawImage) {
     r.Base<Graphic>();
     r.Property("texture", &RawImage::texturePath, &RawImage::SetTexturePath);
+    r.Property("textureAsset", &RawImage::texture, &RawImage::SetTexture);
     r.Property("uvRect", &RawImage::uvRect, &RawImage::SetUvRect);
     r.Method("SetNativeSize", &RawImage::SetNativeSize);
 }
@@ -121,6 +127,7 @@ REGISTER_COMPONENT(Text) {
     r.Base<Graphic>();
     r.Property("text", &Text::text, &Text::SetText);
     r.Property("font", &Text::fontPath, &Text::SetFontPath);
+    r.Property("fontAsset", &Text::font, &Text::SetFont);
     r.Property("fontSize", &Text::fontSize, &Text::SetFontSize);
     r.Property("fontStyle", &Text::fontStyle, &Text::SetFontStyle);
     r.Property("alignment", &Text::alignment, &Text::SetAlignment);

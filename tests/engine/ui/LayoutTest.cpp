@@ -118,6 +118,8 @@ TEST_F(UITest, CopiesKeepTheRectAndTheUiComponents) {
     Rect(original)->SetPivot({0.5f, 1});
     Rect(original)->SetSizeDelta({-20, 60});
     Colour(original, Color::red())->raycastTarget = false;
+    auto sprite = Sprite::FromTexture(SolidTexture(8, 8, {0, 0, 255, 255}));
+    original->GetComponent<Image>()->SetSprite(sprite); // set by code: it has no resource path
     GameObject* copy = Template::Clone(original, canvasObject->transform());
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(copy->transform()->IsRectTransform());
@@ -130,6 +132,7 @@ TEST_F(UITest, CopiesKeepTheRectAndTheUiComponents) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->color(), Color::red());
     EXPECT_FALSE(image->raycastTarget);
+    EXPECT_EQ(image->sprite(), sprite);
 }
 
 TEST_F(UITest, LayoutGroupsPlaceTheirChildren) {
