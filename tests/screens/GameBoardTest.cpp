@@ -175,6 +175,28 @@ TEST_F(GameBoardTest, StoreClosesTheGapOnlyAfterTheTripleHasVanished) {
     EXPECT_EQ(board->trsStoreChild->childCount() + board->trsStore->childCount(), 1);
 }
 
+TEST_F(GameBoardTest, QuickTapsEachFlyAndAPushedFlyingBlockEndsInItsNewSlot) {
+    // Columns: A B A ...
+    GameBoard* board = Play(1, {1, 2, 1, 3, 3, 3, 2, 2, 1});
+    WaitFlyIn();
+    Tap(RowView(1));
+    Seconds(0.6f);
+    BlockItemView* b = RowView(2);
+    Tap(b);
+    Frames(3);
+    // The second A goes in front of the flying B.
+    Tap(RowView(3));
+    EXPECT_EQ(rules.GetStoreBlockIndex(b->data), 2);
+    EXPECT_EQ(board->listStoreBlocks.size(), 3u);
+    Seconds(0.5f + 0.2f + GameBoard::STORE_MOVE_TIME);
+    EXPECT_TRUE(Near(RowView(1)->transform()->localPosition(), StoreLocal(1)));
+    EXPECT_TRUE(Near(RowView(3)->transform()->localPosition(), StoreLocal(2)));
+    EXPECT_TRUE(Near(b->transform()->localPosition(), StoreLocal(3)));
+    // Drawn in slot order.
+    ASSERT_EQ(board->trsStoreChild->childCount(), 3);
+    EXPECT_EQ(board->trsStoreChild->GetChild(2), b->transform());
+}
+
 TEST_F(GameBoardTest, RefusedPropButtonShakesOnceForTwoTapsWithinASecond) {
     struct Case {
         int level;
