@@ -17,9 +17,12 @@
 
 using namespace uitest;
 
-TEST_F(UITest, GalleryTemplateBuildsEveryWidgetWithoutErrors) {
+class GalleryTest : public UITest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(GalleryTest, BuildsEveryWidgetWithoutErrors) {
     if (!Font::Default()) GTEST_SKIP() << "no installed font covers Chinese";
-    Open(720, 1280);
+    auto [w, h] = GetParam();
+    Open(w, h);
     std::vector<std::string> problems;
     auto token = Log::AddListener([&](LogLevel level, const std::string& line) {
         // Another test binary's type may share a short name; that is not the template's fault.
@@ -30,7 +33,7 @@ TEST_F(UITest, GalleryTemplateBuildsEveryWidgetWithoutErrors) {
     PixelBuffer frame = Frame();
     Log::RemoveListener(token);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    frame.SavePNG(std::string(GAME_TEST_BINARY_DIR) + "/ui_gallery.png");
+    frame.SavePNG(std::string(GAME_TEST_BINARY_DIR) + "/ui_gallery_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
 
     EXPECT_NE(gallery->GetComponentInChildren<Button>(), nullptr);
     EXPECT_NE(gallery->GetComponentInChildren<ScrollRect>(), nullptr);
@@ -55,3 +58,6 @@ TEST_F(UITest, GalleryTemplateBuildsEveryWidgetWithoutErrors) {
     EXPECT_TRUE(Font::Default()->HasGlyph(U'\u9AD4'));
     EXPECT_GT(traditional->gameObject()->GetComponent<Text>()->characterCount(), 10);
 }
+
+// The design size, and a wide window that the canvas expands into.
+INSTANTIATE_TEST_SUITE_P(Windows, GalleryTest, ::testing::Values(std::pair{720, 1280}, std::pair{1280, 960}));
