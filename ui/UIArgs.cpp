@@ -72,7 +72,28 @@ void UIShowArgs::Add(std::type_index type, int arity, std::function<bool(engine:
     all.push_back({type, arity, std::move(matches), std::move(invoke)});
 }
 
-bool UIShowArgs::Has(const engine::Component* component) { return Lookup(component) != nullptr; }
+namespace {
+
+constexpr const char* HANDLER = "OnUIShowArgs";
+
+// Plain values travel as the registry's own kinds; everything else as it is.
+engine::Value ToValue(const std::any& a) {
+    if (!a.has_value()) return engine::Value();
+    if (const bool* b = std::any_cast<bool>(&a)) return engine::Value(*b);
+    if (const int* i = std::any_cast<int>(&a)) return engine::Value(*i);
+    if (const float* f = std::any_cast<float>(&a)) return engine::Value(*f);
+    if (const double* d = std::any_cast<double>(&a)) return engine::Value(*d);
+    if (const std::string* s = std::any_cast<std::string>(&a)) return engine::Value(*s);
+    if (const char* const* c = std::any_cast<const char*>(&a)) return engine::Value(*c);
+    if (a.type() == typeid(std::nullptr_t)) return engine::Value();
+    return engine::Value::Any(a);
+}
+
+} // namespace
+
+bool UIShowArgs::Has(const engine::Component* component) {
+    return Lookup(component) != nullptr || engine::TypeRegistry::HasMethod(component, HANDLER);
+}
 
 int UIShowArgs::Arity(const engine::Component* component) {
     const Handler* h = Lookup(component);
@@ -81,7 +102,19 @@ int UIShowArgs::Arity(const engine::Component* component) {
 
 bool UIShowArgs::Invoke(engine::Component* component, const UIArgs& args) {
     const Handler* h = Lookup(component);
-    if (!h) return false;
+    if (!h) {
+        if (!component || !engine::TypeRegistry::HasMethod(component, HANDLER)) return false;
+        std::vector<engine::Value> values;
+        values.reserve(args.size());
+        for (const auto& a : args) values.push_back(ToValue(a));
+        std::string error;
+        if (!engine::TypeRegistry::Invoke(component, HANDLER, values, nullptr, &error)) {
+            engine::Log::Error("OnUIShowArgs of " + detail::DescribeType(typeid(*component)) + " on " +
+                               component->GetName() + " not called: " + error);
+            return false;
+        }
+        return true;
+    }
     std::string error;
     // Copy the invoker: the handler may register types and grow the table.
     Invoker invoke = h->invoke;

@@ -79,8 +79,12 @@ std::string DescribeType(const std::type_info& type);
 
 } // namespace detail
 
-// OnUIShowArgs handlers by screen type. A screen registers its handler once, with its typed
-// parameters, next to its other registrations:
+// OnUIShowArgs handlers by screen type. A screen registers its handler with the type registry
+// beside its other members:
+//   REGISTER_COMPONENT(ShopDialog) { r.Method("OnUIShowArgs", &ShopDialog::OnUIShowArgs); }
+// and the stack spreads the show arguments into it (numbers, flags and texts as such, other values
+// such as callbacks and records as they are; an enum parameter then takes an int). A screen may
+// instead register here, which also converts an enum value or a const char* exactly:
 //   UIShowArgs::Register<ShopDialog>(&ShopDialog::OnUIShowArgs);
 class UIShowArgs {
 public:
@@ -97,7 +101,7 @@ public:
             });
     }
 
-    // Whether the component's type (or one of its bases) has a handler.
+    // Whether the component's type (or one of its bases) has a handler, here or in the registry.
     static bool Has(const engine::Component* component);
     // Calls the handler of the component's type with the arguments spread into its parameters.
     // Returns false without calling it when there is none; when their number or types do not

@@ -35,6 +35,15 @@ public:
 
 class DerivedPlain : public PlainScreen {};
 
+// A screen whose handler is a registered method of the type registry.
+class RegistryScreen : public UIBehaviour {
+public:
+    void OnUIShowArgs(int level, const std::string& name, std::function<void(bool)> done) {
+        Calls().push_back("Registry(" + std::to_string(level) + "," + name + ")");
+        if (done) done(true);
+    }
+};
+
 const bool registered = [] {
     UIShowArgs::Register<ArgsScreen>(&ArgsScreen::OnUIShowArgs);
     UIShowArgs::Register<PlainScreen>(&PlainScreen::OnUIShowArgs);
@@ -46,6 +55,10 @@ const bool registered = [] {
 REGISTER_COMPONENT(ArgsScreen) { r.Base<VornUI::UIBehaviour>(); }
 REGISTER_COMPONENT(PlainScreen) { r.Base<VornUI::UIBehaviour>(); }
 REGISTER_COMPONENT(DerivedPlain) { r.Base<PlainScreen>(); }
+REGISTER_COMPONENT(RegistryScreen) {
+    r.Base<VornUI::UIBehaviour>();
+    r.Method("OnUIShowArgs", &RegistryScreen::OnUIShowArgs);
+}
 
 namespace {
 
@@ -129,4 +142,19 @@ TEST_F(ShowArgsTest, ADestroyedScreenDoesNotStayRegistered) {
     ASSERT_NE(ArgsScreen::Ins, nullptr);
     engine::Object::DestroyImmediate(g->Items()[0].Instance.Get());
     EXPECT_EQ(ArgsScreen::Ins, nullptr);
+}
+
+TEST_F(ShowArgsTest, HandlersRegisteredAsTypeRegistryMethodsGetTheArgumentsToo) {
+    bool done = false;
+    std::function<void(bool)> callback = [&](bool ok) { done = ok; };
+    stack->Overlay({Of("RegistryScreen")}, {12, "level", callback});
+    EXPECT_EQ(Take(), (Strings{"Registry(12,level)"}));
+    EXPECT_TRUE(done);
+
+    ErrorLog log;
+    stack->Overlay({Of("RegistryScreen")}, {12, 13, callback});
+    stack->Overlay({Of("RegistryScreen")}, {12});
+    EXPECT_TRUE(Take().empty());
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[0].find("OnUIShowArgs of RegistryScreen"), std::string::npos) << log.lines[0];
 }
