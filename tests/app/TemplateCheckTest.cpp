@@ -149,19 +149,21 @@ bool TypeIs(const engine::TypeInfo* info, const std::string& name) {
 }
 
 bool ParamsFit(const engine::MethodInfo& m, const Call& c) {
+    if (m.takesList) return true;
     std::size_t want = c.args.size() + (c.hasObject ? 1 : 0);
     // Without fixed arguments the event's own argument (a toggle's state) may be passed.
     if (want == 0) return m.params.size() <= 1;
     if (m.params.size() != want) return false;
     for (std::size_t i = 0; i < c.args.size(); ++i) {
         engine::ValueKind have = c.args[i], param = m.params[i];
+        if (param == engine::ValueKind::Any) continue;
         if (have == engine::ValueKind::None) {
             if (param != engine::ValueKind::Int && param != engine::ValueKind::Float) return false;
         } else if (have != param) {
             return false;
         }
     }
-    return !c.hasObject || m.params.back() == engine::ValueKind::Object;
+    return !c.hasObject || m.params.back() == engine::ValueKind::Object || m.params.back() == engine::ValueKind::Any;
 }
 
 GameObject* Resolve(GameObject* root, const std::string& path) {
