@@ -183,11 +183,16 @@ void UIRenderer::Draw(RenderDevice& device) {
         float d = m.Get(1, 0), e = m.Get(1, 1), f = m.Get(1, 2), ty = m.Get(1, 3);
         bool plainColour = tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f && alpha == 1.0f;
         scratch.resize(mesh.size());
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
         for (std::size_t i = 0; i < mesh.size(); ++i) {
             const UIVertex& v = mesh[i];
             Vertex& out = scratch[i];
             out.x = a * v.position.x + b * v.position.y + c * v.position.z + tx + halfW;
             out.y = halfH - (d * v.position.x + e * v.position.y + f * v.position.z + ty);
+            minX = std::min(minX, out.x);
+            maxX = std::max(maxX, out.x);
+            minY = std::min(minY, out.y);
+            maxY = std::max(maxY, out.y);
             out.u = v.uv0.x;
             out.v = v.uv0.y;
             if (plainColour) {
@@ -201,6 +206,18 @@ void UIRenderer::Draw(RenderDevice& device) {
                 out.b = static_cast<std::uint8_t>(std::lround(v.color.b * Mathf::Clamp01(tint.b)));
                 out.a = static_cast<std::uint8_t>(std::lround(v.color.a * Mathf::Clamp01(alpha)));
             }
+        }
+        // Nothing of it on screen (or inside its mask): nothing to send.
+        float visX0 = 0, visY0 = 0, visX1 = 2 * halfW, visY1 = static_cast<float>(screenH);
+        if (item.clip) {
+            visX0 = std::max(visX0, item.clip->xMin());
+            visX1 = std::min(visX1, item.clip->xMax());
+            visY0 = std::max(visY0, screenH - item.clip->yMax());
+            visY1 = std::min(visY1, screenH - item.clip->yMin());
+        }
+        if (maxX < visX0 || minX > visX1 || maxY < visY0 || minY > visY1) {
+            g->depth_ = depth++;
+            continue;
         }
         std::optional<ClipRect> clip;
         if (item.clip) {

@@ -216,3 +216,15 @@ TEST_F(UITest, ShadowAndOutlineDrawTintedCopiesUnderTheGraphic) {
     EXPECT_TRUE(Near(f.GetPixel(207, 320), GREEN));
     EXPECT_TRUE(Near(f.GetPixel(180, 320), WHITE));
 }
+
+TEST_F(UITest, GraphicsOutsideTheScreenOrTheirMaskAreNotSent) {
+    Colour(Element("OnScreen", {0, 0}, {100, 100}), Color::white());
+    Colour(Element("FarRight", {2000, 0}, {100, 100}), Color::white());
+    GameObject* view = Element("View", {0, -300}, {200, 100});
+    view->AddComponent<RectMask2D>();
+    Colour(Element("Inside", view->transform(), {0, 0}, {50, 50}), Color::white());
+    Colour(Element("Scrolled", view->transform(), {0, 400}, {50, 50}), Color::white()); // on screen, outside the mask
+    device->GetBatch().ResetCounters();
+    Frame();
+    EXPECT_EQ(device->GetBatch().TrianglesDrawn(), 4u) << "two quads: the one on screen and the one inside the mask";
+}
