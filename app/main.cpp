@@ -2,6 +2,7 @@
 // surface), registers every library's component types, opens the start scene (the game) or a
 // single template under a root canvas, and runs the frame loop.
 #include "screens/board/BoardRegistration.h"
+#include "screens/menu/MainBoard.h"
 #include "screens/menu/MenuRegistration.h"
 #include "screens/start/ModMenu.h"
 
@@ -33,12 +34,17 @@ struct DisplayOptions {
     std::string screenshot; // PNG written from the last frame
     std::string templatePath; // shown under a root canvas instead of the start scene
     std::string language;     // zh, zht or en for this run, ahead of the stored choice
+    bool quitOnMenu = false;  // print "menu" and stop after the first frame that shows the main menu
 };
 
 bool TakeDisplayOptions(std::vector<const char*>& args, DisplayOptions& out, std::string& error) {
     std::vector<const char*> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string a = args[i] ? args[i] : "";
+        if (a == "--quit-on-menu") {
+            out.quitOnMenu = true;
+            continue;
+        }
         std::string* target = a == "--screenshot"   ? &out.screenshot
                               : a == "--template" ? &out.templatePath
                               : a == "--lang"     ? &out.language
@@ -78,7 +84,7 @@ int main(int argc, char** argv) {
         !engine::Application::ParseCommandLine(static_cast<int>(args.size()), args.data(), options, error)) {
         std::fprintf(stderr,
                      "%s\nusage: tripletiles [--frames N] [--data-dir DIR] [--headless] [--scene NAME] "
-                     "[--template PATH] [--screenshot FILE.png] [--lang zh|zht|en]\n",
+                     "[--template PATH] [--screenshot FILE.png] [--lang zh|zht|en] [--quit-on-menu]\n",
                      error.c_str());
         return 2;
     }
@@ -110,6 +116,19 @@ int main(int argc, char** argv) {
         engine::UISystem::PollEvents();
         engine::Input::NextFrame();
     });
+
+    if (display.quitOnMenu) {
+        // The start-up benchmark's mark: the main menu has been drawn once.
+        engine::RenderDevice* d = device.get();
+        engine::Application::SetRenderHook([d] {
+            engine::UISystem::RenderFrame(*d);
+            if (MainBoard::Ins && !engine::Application::IsQuitting()) {
+                std::fputs("menu\n", stdout);
+                std::fflush(stdout);
+                engine::Application::Quit();
+            }
+        });
+    }
 
     if (!display.screenshot.empty()) {
         // The last frame of a bounded run, or the first one of an open-ended run.

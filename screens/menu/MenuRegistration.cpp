@@ -15,7 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "ui/UIRegistration.h"
+#include "screens/common/HelpersRegistration.h"
 
 using engine::TypeBuilder;
 
@@ -98,7 +98,7 @@ void WallpaperMembers(TypeBuilder<Wallpaper>& r) { r.Field("rawWallPaper", &Wall
 } // namespace
 
 void RegisterTypes() {
-    VornUI::RegisterTypes();
+    RegisterScreenHelperTypes();
     [[maybe_unused]] static const bool textHelper = VornPlugin::TextHelper::REGISTERED;
     if (!engine::TypeRegistry::Find("Utility")) engine::TypeRegistry::Register<Utility>("Utility", &UtilityMembers);
     if (!engine::TypeRegistry::Find("Wallpaper")) {

@@ -1,5 +1,8 @@
 #include "screens/menu/MenuServices.h"
 
+#include "screens/audio/AudioManager.h"
+#include "screens/common/CommonTip.h"
+
 #include "game/GameServices.h"
 #include "game/WallpaperInfo.h"
 
@@ -9,17 +12,36 @@
 namespace MenuServices {
 
 namespace {
-// The players' own preference keys, so the volumes survive until the audio players take them over.
+// Without the start scene's players (a screen shown on its own) the volumes live under the keys
+// the scene's players use.
 constexpr const char* MUSIC_KEY = "MusicVol";
 constexpr const char* SOUND_KEY = "SfxVol";
 } // namespace
 
-float MusicVolume() { return engine::PlayerPrefs::GetFloat(MUSIC_KEY, 1.0f); }
-float SoundVolume() { return engine::PlayerPrefs::GetFloat(SOUND_KEY, 1.0f); }
-void SetMusicVolume(float volume) { engine::PlayerPrefs::SetFloat(MUSIC_KEY, volume); }
-void SetSoundVolume(float volume) { engine::PlayerPrefs::SetFloat(SOUND_KEY, volume); }
+AudioPlayer* Music() { return AudioManager::Ins ? AudioManager::Ins->MusicPlayer.Get() : nullptr; }
+AudioPlayer* Sound() { return AudioManager::Ins ? AudioManager::Ins->SfxPlayer.Get() : nullptr; }
 
-void ShowTip(const std::string& text) { GameServices::ShowTip(text); }
+float MusicVolume() {
+    AudioPlayer* p = Music();
+    return p ? p->Vol() : engine::PlayerPrefs::GetFloat(MUSIC_KEY, 1.0f);
+}
+float SoundVolume() {
+    AudioPlayer* p = Sound();
+    return p ? p->Vol() : engine::PlayerPrefs::GetFloat(SOUND_KEY, 1.0f);
+}
+void SetMusicVolume(float volume) {
+    if (AudioPlayer* p = Music()) p->SetVol(volume);
+    else engine::PlayerPrefs::SetFloat(MUSIC_KEY, volume);
+}
+void SetSoundVolume(float volume) {
+    if (AudioPlayer* p = Sound()) p->SetVol(volume);
+    else engine::PlayerPrefs::SetFloat(SOUND_KEY, volume);
+}
+
+void ShowTip(const std::string& text) {
+    if (GameServices::TipShower) GameServices::ShowTip(text);
+    else CommonTip::Show(text);
+}
 
 void OpenDialog(const std::string& name) {
     if (DialogOpener) {

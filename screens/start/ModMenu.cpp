@@ -1,10 +1,13 @@
 #include "screens/start/ModMenu.h"
 
+#include "screens/audio/AudioManager.h"
+#include "screens/common/CommonTip.h"
 #include "screens/menu/MainBoard.h"
 #include "screens/start/StartLanguage.h"
 
 #include "game/Client.h"
 #include "game/Defines.h"
+#include "game/GameServices.h"
 #include "game/SUtility.h"
 
 #include "foundation/localization/LString.h"
@@ -32,12 +35,31 @@ void ModMenu::Start() {
     LString::Load_ScriptText();
     LString::Load_UIPrefabText();
 
+    ConnectGameServices();
     Client* client = Client::Create();
     // The hot-update client takes the build's version here once it exists; until then no update
     // check can start, which is what the game does anyway (nothing starts the first one).
     client->Init([](std::exception_ptr error) {
         if (!error) MainBoard::Show();
     });
+}
+
+void ModMenu::ConnectGameServices() {
+    // The modules' toasts and sounds go to the start scene's toast stack and effects player,
+    // unless something (a test) has taken them already.
+    if (!GameServices::TipShower) GameServices::TipShower = [](const std::string& text) { CommonTip::Show(text); };
+    if (!GameServices::SoundPlayer) {
+        GameServices::SoundPlayer = [](const std::string& sound) {
+            AudioManager* audio = AudioManager::Ins;
+            AudioPlayer* player = audio ? audio->SfxPlayer.Get() : nullptr;
+            if (!player) return;
+            if (sound == "Block_Fly") player->Play(audio->Block_Fly);
+            else if (sound == "Block_Destroy") player->Play(audio->Block_Destroy);
+            else if (sound == "Game_Win") player->Play(audio->Game_Win);
+            else if (sound == "GetCoin") player->Play(audio->GetCoin);
+            else player->Play("Audio/" + sound);
+        };
+    }
 }
 
 void ModMenu::OnDestroy() {

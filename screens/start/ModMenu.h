@@ -57,6 +57,9 @@ public:
     void OnVerifySuccess();
     void OnError(const std::string& error);
 
+    // Sends the modules' toasts and sound names to the toast and the effects player.
+    static void ConnectGameServices();
+
     // What the update listener asks the hot-update client to do next; installed with it.
     static inline std::function<void()> GoToMainUpdate;
     static inline std::function<void()> GotoPatchUpdate;
