@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -195,8 +196,14 @@ void CheckCall(GameObject* root, const Call& c, std::vector<std::string>& proble
 
 // ---- the whole check of one template ----
 
+// Lines about the machine rather than the template (a build machine without sound).
+bool AboutTheMachine(const std::string& line) { return line.rfind("Audio: no sound device", 0) == 0; }
+
 std::vector<std::string> CheckTemplate(const Json::JObject& json) {
-    std::vector<std::string> problems = engine::Template::Check(json);
+    std::vector<std::string> problems;
+    for (auto& line : engine::Template::Check(json)) {
+        if (!AboutTheMachine(line)) problems.push_back(std::move(line));
+    }
 
     GameObject* holder = GameObject::Create("TemplateCheckHolder");
     holder->SetActive(false);
@@ -256,7 +263,11 @@ std::vector<std::string> Check(const std::string& text) {
 
 class TemplateCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterEverything(); }
+    void SetUp() override {
+        // Sound clips named by the scene open the sound device; the dummy one will do.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        RegisterEverything();
+    }
     void TearDown() override { engine::Application::Shutdown(); }
 };
 
