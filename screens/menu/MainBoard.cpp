@@ -85,6 +85,8 @@ void MainBoard::OnEnable() {
         wallpaperShownOnce_ = true;
         RefreshMenuWallpaper();
     }
+    // The background's title and flowers are at full strength only while the menu shows.
+    if (MainBGManager::Ins) MainBGManager::Ins->onMainBoardResume();
     StartCoroutine(RedDotLoop());
     // The sign-in and wheel badges follow their modules' red-dot marks once those modules keep them.
     GameModule::EventOnRefreshWallPaper.Register(wallpaperListener_);
@@ -92,6 +94,7 @@ void MainBoard::OnEnable() {
 }
 
 void MainBoard::OnDisable() {
+    if (MainBGManager::Ins) MainBGManager::Ins->onMainBoardCover();
     GameModule::EventOnRefreshWallPaper.Remove(wallpaperListener_);
     Utility::Ads_HideBanner();
 }

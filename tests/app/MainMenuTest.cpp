@@ -6,6 +6,7 @@
 
 #include "screens/board/GameBoard.h"
 #include "screens/menu/MenuServices.h"
+#include "screens/menu/QuadOrderEffect.h"
 #include "screens/start/StartLanguage.h"
 
 #include "game/Defines.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/VertexHelper.h"
 
 #include <cmath>
 #include <vector>
@@ -448,4 +450,47 @@ TEST_F(StartModuleUpdateTest, OnlyAFetchedPatchRestartsTheGameOnTheNextPassedChe
     ASSERT_TRUE(RunUntil([&] { return ModMenu::Ins && ModMenu::Ins != mod && MainBoard::Ins; }, 10.0f));
     EXPECT_EQ(ModMenu::Ins->hasPatch, 0);
     EXPECT_TRUE(Client::IsInited());
+}
+
+// ---- the menu background and the quad split ----
+
+TEST_F(MainMenuTest, BackgroundDimsWhileTheMenuIsAwayAndComesBackWithIt) {
+    ASSERT_NE(MainBGManager::Ins, nullptr);
+    MainBGManager* bg = MainBGManager::Ins;
+    ASSERT_FALSE(bg->hide.empty());
+    EXPECT_EQ(bg->word->color(), Color::white());
+    Tap(Menu("Content/Main/Btn_Play"));
+    Frames(2);
+    EXPECT_EQ(bg->word->color(), Color(1.0f, 1.0f, 1.0f, 0.58f));
+    EXPECT_EQ(bg->flower->color(), Color(1.0f, 1.0f, 1.0f, 0.58f));
+    for (auto& go : bg->hide) EXPECT_FALSE(go->activeSelf());
+    ModMenu::Ins->Back(true);
+    MainBoard::Show();
+    Frames(1);
+    EXPECT_EQ(bg->word->color(), Color::white());
+    for (auto& go : bg->hide) EXPECT_TRUE(go->activeSelf());
+}
+
+TEST(QuadOrderEffectTest, SplitsQuadsAlongTheOtherDiagonalAndLeavesOtherMeshesAlone) {
+    auto v = [](float x, float y) { return UIVertex::Make({x, y, 0}, Color32(), {x, 1 - y}); };
+    const UIVertex lb = v(0, 0), lt = v(0, 1), rt = v(1, 1), rb = v(1, 0);
+    QuadOrderEffect effect;
+
+    VertexHelper quads;
+    quads.AddQuad(lb, lt, rt, rb);
+    quads.AddQuad(v(2, 0), v(2, 1), v(3, 1), v(3, 0));
+    effect.ModifyMesh(quads);
+    ASSERT_EQ(quads.currentVertCount(), 12);
+    const std::vector<UIVertex> want = {lt, rt, rb, lt, rb, lb};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(quads.Stream()[i].position, want[i].position) << i;
+    EXPECT_EQ(quads.Stream()[6].position, v(2, 1).position);
+    // Every corner still carries its own texture point.
+    for (const UIVertex& p : quads.Stream()) EXPECT_FLOAT_EQ(p.uv0.y, 1 - p.position.y);
+
+    VertexHelper triangles;
+    triangles.AddTriangle(lb, lt, rt);
+    triangles.AddTriangle(rb, lb, lt);
+    const std::vector<UIVertex> before = triangles.Stream();
+    effect.ModifyMesh(triangles);
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(triangles.Stream()[i].position, before[i].position) << i;
 }
