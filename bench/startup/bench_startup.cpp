@@ -79,9 +79,15 @@ void WriteFullSave(const fs::path& folder) {
     engine::Paths::SetPersistentDataPath(folder);
     VornPlugin::CacheFile::ResetRootDir();
     std::string levels;
-    for (int i = 1; i <= 120; ++i) levels += (i > 1 ? "," : "") + ("\"" + std::to_string(i) + "\":{\"Stars\":" + std::to_string(1 + i % 3) + "}");
+    for (int i = 1; i <= 120; ++i) {
+        if (i > 1) levels.append(",");
+        levels.append("\"").append(std::to_string(i)).append("\":{\"Stars\":").append(std::to_string(1 + i % 3)).append("}");
+    }
     std::string papers;
-    for (int i = 0; i < 23; ++i) papers += (i > 0 ? "," : "") + ("\"" + std::to_string(i) + "\":{\"IsLock\":false}");
+    for (int i = 0; i < 23; ++i) {
+        if (i > 0) papers.append(",");
+        papers.append("\"").append(std::to_string(i)).append("\":{\"IsLock\":false}");
+    }
     const std::string text = "{\"ModGame\":{\"Coin\":99999,\"Diamond\":999,\"IsNoADS\":true,\"IsFirstPraise\":false,"
                              "\"IsAlreadyPraise\":true,\"Prop_RevokeNum\":50,\"Prop_MagicNum\":50,\"Prop_ShufflingNum\":50,"
                              "\"WallpaperInfo\":{" + papers + "},\"CurrentPaperIndex\":7},"
