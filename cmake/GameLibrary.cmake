@@ -25,7 +25,7 @@ function(game_test name dir)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} "${CMAKE_SOURCE_DIR}/tests/common/TestEnvironment.cpp")
   add_dependencies(${name} game_assets)
   game_link_whole(${name} ${GT_DEPS})
   target_compile_options(${name} PRIVATE ${GAME_WARNINGS})
@@ -34,8 +34,7 @@ function(game_test name dir)
   target_compile_definitions(${name} PRIVATE
     GAME_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     GAME_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Components register themselves with the type registry from static initialisers, and a template may be
