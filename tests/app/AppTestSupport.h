@@ -10,6 +10,7 @@
 
 #include "game/Client.h"
 #include "game/GameModule.h"
+#include "game/GameRandom.h"
 #include "game/LevelModule.h"
 
 #include "foundation/io/CacheFile.h"
@@ -87,6 +88,8 @@ protected:
         MenuScreens::RegisterTypes();
         RegisterBoardScreens();
         Tween::SetRandomSeed(11);
+        // The same deals every run, so a play-through meets the same boards.
+        GameRandom::Seed(20261231);
         Paths::SetPersistentDataPath(data.Path());
         VornPlugin::CacheFile::ResetRootDir();
         PlayerPrefs::Reload();
