@@ -118,14 +118,15 @@ void Report(benchmark::State& state, const std::vector<std::string>& command, bo
 }
 
 void BM_StartupEmptySave(benchmark::State& state) {
-    Report(state, {STARTUP_PROGRAM, "--headless", "--quit-on-menu"}, true);
+    // A frame budget, so a program that never shows the menu ends (and counts as a failure).
+    Report(state, {STARTUP_PROGRAM, "--headless", "--quit-on-menu", "--frames", "600"}, true);
 }
 
 void BM_StartupFullSave(benchmark::State& state) {
     fs::path folder = ScratchFolder("full");
     WriteFullSave(folder);
     // The program saves on quit; the same full save is read every time.
-    Report(state, {STARTUP_PROGRAM, "--headless", "--quit-on-menu", "--data-dir", folder.string()}, false);
+    Report(state, {STARTUP_PROGRAM, "--headless", "--quit-on-menu", "--frames", "600", "--data-dir", folder.string()}, false);
     fs::remove_all(folder);
 }
 
