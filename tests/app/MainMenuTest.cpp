@@ -8,6 +8,7 @@
 #include "screens/menu/MenuServices.h"
 #include "screens/menu/QuadOrderEffect.h"
 #include "screens/start/StartLanguage.h"
+#include "services/AdsModule.h"
 
 #include "game/Defines.h"
 #include "game/GameServices.h"
@@ -353,7 +354,8 @@ TEST_F(MainMenuTest, PurchasesSwitchDecidesTheRemoveAdsButtonAndTheCoinWallpaper
 
 TEST_F(MainMenuTest, FreeDiamondMarkerFirstChangesTenSecondsAfterTheMenuShows) {
     MainBoard* menu = MainBoard::Ins;
-    // Set to "ready" by hand: the desktop has no rewarded video, so the loop turns it off.
+    // Set to "ready" by hand with no video to be had, so the loop turns it off.
+    AdsModule::DesktopVideoReady = false;
     menu->goRedPoint->SetActive(true);
     menu->twrotBtnAd->SetLocalEulerAngles({0.0f, 0.0f, 10.0f});
     Seconds(9.5f);
@@ -362,16 +364,27 @@ TEST_F(MainMenuTest, FreeDiamondMarkerFirstChangesTenSecondsAfterTheMenuShows) {
     EXPECT_FALSE(menu->goRedPoint->activeSelf());
     EXPECT_EQ(menu->twrotBtnAd->localRotation(), Quaternion::identity());
     EXPECT_FALSE(menu->IsAdWobbling());
+    // Once a video is ready the next check turns the marker on again.
+    AdsModule::DesktopVideoReady = true;
+    Seconds(10.1f);
+    EXPECT_TRUE(menu->goRedPoint->activeSelf());
 }
 
 TEST_F(MainMenuTest, FreeDiamondButtonWithoutAVideoShowsATip) {
     std::vector<std::string> tips;
     GameServices::TipShower = [&](const std::string& text) { tips.push_back(text); };
+    AdsModule::DesktopVideoReady = false;
     Tap(Menu("TopBar/BtnAddDiamond"));
+    AdsModule::DesktopVideoReady = true;
     GameServices::TipShower = nullptr;
     ASSERT_EQ(tips.size(), 1u);
     EXPECT_EQ(tips[0], "Free diamonds aren't ready yet. Come back soon!");
     EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(MainMenuTest, FreeDiamondButtonWithAVideoOpensItsDialog) {
+    Tap(Menu("TopBar/BtnAddDiamond"));
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"AddDiamondDialog"}));
 }
 
 TEST_F(MainMenuTest, DailyButtonsOpenTheirDialogs) {

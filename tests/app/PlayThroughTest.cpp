@@ -164,23 +164,23 @@ TEST_F(PlayThroughTest, WinLoseAndComeBack) {
     EXPECT_EQ(Time::timeScale(), 0.0f) << "the second chance does not stop the level";
     SaveFrame("play_second_chance_en.png");
 
-    // The second chance's undos come from a rewarded video; when one plays, lose again.
+    // The second chance's undos come from a rewarded video (the desktop stand-in pays out); lose again.
     Press(second->gameObject(), "BtnExtra");
     Seconds(3.0f);
-    if (!FindInScene<GameFailedPreDialog>()) {
-        taps = 0;
-        while (!FindInScene<GameFailedDialog>() && taps < 20) {
-            TapView(SinglePick(GameBoard::Ins->PickableViews()));
-            ++taps;
-        }
-        GameFailedDialog* failed = FindInScene<GameFailedDialog>();
-        ASSERT_NE(failed, nullptr) << "a further loss did not open the failure dialog";
-        Press(failed->gameObject(), "BtnRePlay");
-    } else {
-        // No rewarded video on this build: the second chance stays open with a tip.
-        EXPECT_FALSE(tips.empty());
-        Press(FindInScene<GameFailedPreDialog>()->gameObject(), "BtnRePlay");
+    ASSERT_EQ(FindInScene<GameFailedPreDialog>(), nullptr) << "the rewarded video did not close the second chance";
+    EXPECT_LT(Levels()->listStoreBlockData.size(), static_cast<std::size_t>(LevelModule::MAX_STORE_NUM));
+    taps = 0;
+    while (!FindInScene<GameFailedDialog>() && taps < 20) {
+        ASSERT_EQ(FindInScene<GameFailedPreDialog>(), nullptr) << "a second loss offered the second chance again";
+        auto views = GameBoard::Ins->PickableViews();
+        ASSERT_FALSE(views.empty());
+        TapView(SinglePick(views));
+        ++taps;
     }
+    GameFailedDialog* failed = FindInScene<GameFailedDialog>();
+    ASSERT_NE(failed, nullptr) << "a further loss did not open the failure dialog";
+    SaveFrame("play_failed_en.png");
+    Press(failed->gameObject(), "BtnRePlay");
 
     // ---- replay, then home through the pause dialog ----
     ASSERT_TRUE(WaitForPlay());
