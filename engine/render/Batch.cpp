@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 
@@ -25,12 +27,17 @@ bool Finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); 
 
 float ClampUnit(float x) { return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f; } // NaN gives 0
 
-Vertex Lerp(const Vertex& a, const Vertex& b, float t) {
+// Positions are worked in double: a corner can lie billions of pixels away, where a float step
+// is hundreds of pixels, and the cut must still land on the clip edge.
+Vertex Lerp(const Vertex& a, const Vertex& b, double t) {
     auto channel = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t + 0.5f);
+        return static_cast<std::uint8_t>(static_cast<double>(x) + (static_cast<double>(y) - static_cast<double>(x)) * t + 0.5);
     };
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b),
-            channel(a.a, b.a),     a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
+    auto mix = [t](float x, float y) {
+        return static_cast<float>(static_cast<double>(x) + (static_cast<double>(y) - static_cast<double>(x)) * t);
+    };
+    return {mix(a.x, b.x), mix(a.y, b.y), channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b),
+            channel(a.a, b.a), mix(a.u, b.u), mix(a.v, b.v)};
 }
 
 // Keeps the part of a convex polygon on one side of an axis-aligned line (Sutherland-Hodgman).
@@ -42,7 +49,7 @@ void ClipAgainst(std::vector<Vertex>& polygon, std::vector<Vertex>& scratch, Dis
     for (std::size_t i = 0; i < n; ++i) {
         const Vertex& a = polygon[i];
         const Vertex& b = polygon[(i + 1) % n];
-        float da = distance(a), db = distance(b);
+        double da = distance(a), db = distance(b);
         if (da >= 0) scratch.push_back(a);
         if ((da >= 0) != (db >= 0)) scratch.push_back(Lerp(a, b, da / (da - db)));
     }
@@ -65,15 +72,106 @@ void AppendClipped(std::vector<Vertex>& out, const Vertex* tri, const ClipRect& 
     }
     static thread_local std::vector<Vertex> polygon, scratch;
     polygon.assign(tri, tri + 3);
-    ClipAgainst(polygon, scratch, [x0](const Vertex& v) { return v.x - x0; });
-    ClipAgainst(polygon, scratch, [x1](const Vertex& v) { return x1 - v.x; });
-    ClipAgainst(polygon, scratch, [y0](const Vertex& v) { return v.y - y0; });
-    ClipAgainst(polygon, scratch, [y1](const Vertex& v) { return y1 - v.y; });
+    ClipAgainst(polygon, scratch, [x0](const Vertex& v) { return static_cast<double>(v.x) - x0; });
+    ClipAgainst(polygon, scratch, [x1](const Vertex& v) { return x1 - static_cast<double>(v.x); });
+    ClipAgainst(polygon, scratch, [y0](const Vertex& v) { return static_cast<double>(v.y) - y0; });
+    ClipAgainst(polygon, scratch, [y1](const Vertex& v) { return y1 - static_cast<double>(v.y); });
     for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
         out.push_back(polygon[0]);
         out.push_back(polygon[i]);
         out.push_back(polygon[i + 1]);
     }
+}
+
+// The software rasteriser (used headless, and on machines without a GPU) works in 32-bit integers
+// on half-pixel positions. Where that arithmetic overflows, or at one edge case below, it reads
+// texels outside the image: drawn garbage, or a crash. The helpers below keep every triangle we
+// send inside the ranges it handles; on other renderers they only cost a few extra triangles.
+//
+// 1. Positions: a corner more than about 2^30 pixels away, or a triangle spanning more than
+//    about 23000 pixels, overflows its area. Triangles are therefore cut to the output plus this
+//    margin (nothing outside it can be seen); those wholly inside are never touched.
+constexpr int GUARD_MARGIN = 1024;
+
+// 2. Texture size times area: each triangle's third texel coordinate is multiplied by twice its
+//    area in half-pixel units, 4 * |cross product in pixels|, and that must fit in an int. A
+//    540x562 image stretched over half of a 960x1280 window is already past it. Such triangles
+//    are halved until they fit. The limit is half of INT_MAX, as room for renderer scaling and
+//    rounding we do not model.
+constexpr double RASTER_PRODUCT_LIMIT = INT_MAX / 2.0;
+// Halving stops here; with positions inside the guard band it ends long before.
+constexpr int MAX_SPLIT_DEPTH = 24;
+
+bool FitsRasteriser(const Vertex* t, double texelSpan) {
+    const double ax = t[0].x, ay = t[0].y, bx = t[1].x, by = t[1].y, cx = t[2].x, cy = t[2].y;
+    const double cross = std::fabs((bx - ax) * (cy - ay) - (by - ay) * (cx - ax));
+    const double width = std::max({ax, bx, cx}) - std::min({ax, bx, cx});
+    const double height = std::max({ay, by, cy}) - std::min({ay, by, cy});
+    // The rasteriser truncates each position to whole pixels first, which can grow the cross
+    // product by up to 2 * (width + height) + 2.
+    return 4.0 * (cross + 2.0 * (width + height) + 4.0) * texelSpan <= RASTER_PRODUCT_LIMIT;
+}
+
+// Appends the triangle, cut at the midpoint of its longest edge as often as needed to fit.
+//
+// The software renderer also looks for pairs of consecutive triangles that share two corners
+// and draws a pair it takes for an axis-aligned rectangle as one rectangle copy. It only checks
+// the corners of the second triangle, so two halves that share a leg instead of the diagonal
+// pass as the second one's bounding box: one half goes missing and the box is overdrawn. The
+// halves are therefore kept apart by a triangle of no area (drawn as nothing anywhere), so that
+// no two of them are ever consecutive.
+void AppendFitting(std::vector<Vertex>& out, const Vertex* tri, double texelSpan) {
+    if (FitsRasteriser(tri, texelSpan)) {
+        out.insert(out.end(), tri, tri + 3);
+        return;
+    }
+    auto spacer = [&out](const Vertex& v) { out.insert(out.end(), {v, v, v}); };
+    spacer(tri[0]);
+    struct Piece {
+        Vertex v[3];
+        int depth;
+    };
+    static thread_local std::vector<Piece> stack;
+    stack.clear();
+    stack.push_back({{tri[0], tri[1], tri[2]}, 0});
+    while (!stack.empty()) {
+        Piece piece = stack.back();
+        stack.pop_back();
+        if (FitsRasteriser(piece.v, texelSpan)) {
+            out.insert(out.end(), piece.v, piece.v + 3);
+            spacer(piece.v[0]);
+            continue;
+        }
+        if (piece.depth >= MAX_SPLIT_DEPTH) continue; // cannot be drawn safely
+        auto length2 = [&](int i) {
+            const Vertex &a = piece.v[i], &b = piece.v[(i + 1) % 3];
+            return (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+        };
+        int edge = 0;
+        if (length2(1) > length2(edge)) edge = 1;
+        if (length2(2) > length2(edge)) edge = 2;
+        const Vertex& a = piece.v[edge];
+        const Vertex& b = piece.v[(edge + 1) % 3];
+        const Vertex& c = piece.v[(edge + 2) % 3];
+        const Vertex m = Lerp(a, b, 0.5);
+        // Same winding as the parent; the halves share the new edge exactly, so no pixel is
+        // drawn twice or left out.
+        stack.push_back({{a, m, c}, piece.depth + 1});
+        stack.push_back({{m, b, c}, piece.depth + 1});
+    }
+}
+
+// 3. Edge texels: the rasteriser turns u into the column (int)(u * width) and pulls the largest
+//    column of a triangle in by one, which keeps u = 1 inside the image, except when all three
+//    corners share that column: then it reads one texel past the edge, beyond the image on the
+//    last row. Such a triangle (a zero-width slice at the right or bottom edge) is moved to the
+//    middle of the last texel, which is what it shows anyway.
+void KeepLastTexelInside(Vertex* t, float Vertex::*coordinate, int size) {
+    const float scale = static_cast<float>(size);
+    auto texel = [&](const Vertex& v) { return static_cast<int>(v.*coordinate * scale); };
+    if (texel(t[0]) < size || texel(t[1]) < size || texel(t[2]) < size) return;
+    const float inside = (scale - 0.5f) / scale;
+    for (int i = 0; i < 3; ++i) t[i].*coordinate = inside;
 }
 
 } // namespace
@@ -85,6 +183,16 @@ void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Textu
     // Clipping is done here, on the triangles, rather than by the renderer: every backend then
     // cuts alike, and runs with different clip rectangles can still share one geometry call.
     if (clip && (clip->width <= 0 || clip->height <= 0)) return;
+    // The guard band of the output (see GUARD_MARGIN), within the given clip.
+    ClipRect cut{-GUARD_MARGIN, -GUARD_MARGIN, std::max(device_.Width(), 1) + 2 * GUARD_MARGIN,
+                 std::max(device_.Height(), 1) + 2 * GUARD_MARGIN};
+    if (clip) {
+        const int x0 = std::max(cut.x, clip->x), y0 = std::max(cut.y, clip->y);
+        const long long x1 = std::min<long long>(cut.x + cut.width, static_cast<long long>(clip->x) + clip->width);
+        const long long y1 = std::min<long long>(cut.y + cut.height, static_cast<long long>(clip->y) + clip->height);
+        if (x1 <= x0 || y1 <= y0) return; // nothing of it can be seen
+        cut = {x0, y0, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    }
     bool grey = material != nullptr && material->effect() == MaterialEffect::Grey;
     std::shared_ptr<Texture2D> source = texture && grey ? texture->GreyCopy() : texture;
 
@@ -96,11 +204,7 @@ void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Textu
         const Vertex* tri = &vertices[i];
         // A triangle with a position that is no number could make the rasteriser misbehave.
         if (!Finite(tri[0]) || !Finite(tri[1]) || !Finite(tri[2])) continue;
-        if (clip) {
-            AppendClipped(pending_, tri, *clip);
-        } else {
-            pending_.insert(pending_.end(), tri, tri + 3);
-        }
+        AppendClipped(pending_, tri, cut);
     }
     if (texture_) {
         // The renderer refuses a whole call when any texture coordinate leaves [0, 1], even by
@@ -109,6 +213,20 @@ void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Textu
             Vertex& v = pending_[i];
             v.u = ClampUnit(v.u);
             v.v = ClampUnit(v.v);
+        }
+        const int texW = texture_->width(), texH = texture_->height();
+        const double texelSpan = std::max(texW, texH);
+        bool allFit = true;
+        for (std::size_t i = first; i < pending_.size() && allFit; i += 3) allFit = FitsRasteriser(&pending_[i], texelSpan);
+        if (!allFit) {
+            static thread_local std::vector<Vertex> whole;
+            whole.assign(pending_.begin() + static_cast<std::ptrdiff_t>(first), pending_.end());
+            pending_.resize(first);
+            for (std::size_t i = 0; i < whole.size(); i += 3) AppendFitting(pending_, &whole[i], texelSpan);
+        }
+        for (std::size_t i = first; i < pending_.size(); i += 3) {
+            KeepLastTexelInside(&pending_[i], &Vertex::u, texW);
+            KeepLastTexelInside(&pending_[i], &Vertex::v, texH);
         }
     }
     if (grey) {
@@ -131,13 +249,17 @@ void Batch::Flush() {
     SDL_Texture* native = texture_ ? texture_->NativeFor(device_) : nullptr;
     // A texture the device could not make is skipped rather than drawn as flat colour.
     if (!texture_ || native != nullptr) {
-        const Vertex* data = pending_.data();
-        int stride = static_cast<int>(sizeof(Vertex));
-        if (SDL_RenderGeometryRaw(renderer, native, &data->x, stride, reinterpret_cast<const SDL_Color*>(&data->r), stride,
-                                  &data->u, stride, static_cast<int>(pending_.size()), nullptr, 0, 0) != 0) {
-            Log::Error(std::string("Batch: drawing failed: ") + SDL_GetError());
+        // Halved triangles can take a run past the usual length; it is then sent in parts.
+        for (std::size_t from = 0; from < pending_.size(); from += MAX_RUN_VERTICES) {
+            const Vertex* data = pending_.data() + from;
+            const std::size_t count = std::min(MAX_RUN_VERTICES, pending_.size() - from);
+            int stride = static_cast<int>(sizeof(Vertex));
+            if (SDL_RenderGeometryRaw(renderer, native, &data->x, stride, reinterpret_cast<const SDL_Color*>(&data->r),
+                                      stride, &data->u, stride, static_cast<int>(count), nullptr, 0, 0) != 0) {
+                Log::Error(std::string("Batch: drawing failed: ") + SDL_GetError());
+            }
+            ++geometryCalls_;
         }
-        ++geometryCalls_;
         trianglesDrawn_ += pending_.size() / 3;
     }
     pending_.clear();

@@ -39,13 +39,16 @@ public:
     // is not finite are dropped; texture coordinates are clamped to [0, 1] (no wrapping). A null texture draws the vertex
     // colours alone; a null material means "UI/Default". Consecutive submissions with the same
     // texture and material merge, whatever their clip, until something different arrives or Flush.
+    // So that the software rasteriser can draw them, triangles reaching far beyond the output are
+    // cut to a band around it, and textured ones too large for their texture's size are halved.
     void Submit(std::span<const Vertex> vertices, const std::shared_ptr<Texture2D>& texture,
                 const class Material* material = nullptr, const std::optional<ClipRect>& clip = std::nullopt);
 
     // Draws the queued run.
     void Flush();
 
-    // Geometry calls made so far (one per drawn run) and triangles drawn (after clipping).
+    // Geometry calls made so far (one per drawn run, or per part of a very long one) and
+    // triangles drawn (after clipping and halving).
     std::uint64_t GeometryCalls() const { return geometryCalls_; }
     std::uint64_t TrianglesDrawn() const { return trianglesDrawn_; }
     void ResetCounters() {
