@@ -7,7 +7,8 @@
 //   bench_board --window   a window with the OpenGL renderer (xvfb-run -a on a machine without a display)
 //
 // Other options: --tap-frames N (frames between taps, default 15), --max-frames N, --level N,
-// --size WxH (default 720x1280), --driver NAME (render driver of the window, default opengl).
+// --size WxH (default 720x1280), --driver NAME (render driver of the window, default opengl),
+// --seed N (of the deal, default 1).
 #include "screens/board/BlockItemView.h"
 #include "screens/board/BoardLinks.h"
 #include "screens/board/BoardRegistration.h"
@@ -16,6 +17,7 @@
 
 #include "game/Client.h"
 #include "game/EventModule.h"
+#include "game/GameRandom.h"
 #include "game/GameModule.h"
 #include "game/LevelData.h"
 #include "game/LevelModule.h"
@@ -199,6 +201,7 @@ struct Options {
     int width = 720;
     int height = 1280;
     std::string driver = "opengl";
+    int seed = 1;
 };
 
 bool ParseInt(const char* s, int& out) {
@@ -229,6 +232,9 @@ bool Parse(int argc, char** argv, Options& o) {
             if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), o.width) || !ParseInt(s.substr(x + 1).c_str(), o.height) ||
                 o.width < 90 || o.height < 160)
                 return false;
+        } else if (a == "--seed") {
+            const char* v = value();
+            if (!v || !ParseInt(v, o.seed)) return false;
         } else if (a == "--driver") {
             const char* v = value();
             if (!v) return false;
@@ -421,7 +427,7 @@ int main(int argc, char** argv) {
     Options opt;
     if (!Parse(argc, argv, opt)) {
         std::fprintf(stderr,
-                     "usage: bench_board [--window] [--driver NAME] [--tap-frames N] [--max-frames N] [--level N] [--size WxH]\n");
+                     "usage: bench_board [--window] [--driver NAME] [--tap-frames N] [--max-frames N] [--level N] [--size WxH] [--seed N]\n");
         return 2;
     }
     if (opt.window) SDL_SetHint(SDL_HINT_RENDER_DRIVER, opt.driver.c_str());
@@ -517,14 +523,21 @@ int main(int argc, char** argv) {
     });
     const Color clear = Color::black();
     SDL_Renderer* sdl = device->NativeRenderer();
+    std::int64_t drawStart = 0, drawEnd = 0, drawInside = 0;
     Application::SetRenderHook([&] {
+        drawStart = NowNs();
+        drawInside = RC().insideNs;
         device->BeginFrame(clear);
         UIRenderer::Draw(*device);
         device->GetBatch().Flush();
         Finish(sdl);
         device->EndFrame();
+        drawInside = RC().insideNs - drawInside;
+        drawEnd = NowNs();
     });
 
+    // The same deal on every run and renderer.
+    GameRandom::Seed(opt.seed);
     rules.InitLevel(level);
     if (level >= rules.UnlockMaxLevel) rules.UnlockMaxLevel = level;
     std::int64_t planStart = NowNs();
@@ -535,7 +548,7 @@ int main(int argc, char** argv) {
     std::size_t planned = 0;
     GameBoard::Show();
 
-    std::vector<std::int64_t> own, whole, inside, plain, uploads;
+    std::vector<std::int64_t> own, whole, inside, plain, uploads, drawOwn;
     std::uint64_t runsTotal = 0, trianglesTotal = 0, skippedRuns = 0;
     int taps = 0, frame = 0, sinceTap = 0, endFrames = -1;
     std::string outcome = "frame budget spent";
@@ -573,6 +586,7 @@ int main(int argc, char** argv) {
         inside.push_back(RC().insideNs);
         uploads.push_back(RC().uploadNs);
         own.push_back(frameNs - RC().insideNs);
+        drawOwn.push_back(drawEnd - drawStart - drawInside - RC().overheadNs);
 
         // The same triangles, straight to SDL on the same renderer.
         std::int64_t p0 = NowNs();
@@ -618,7 +632,7 @@ int main(int argc, char** argv) {
     }
 
     Stats sOwn = Summarise(own), sWhole = Summarise(whole), sInside = Summarise(inside), sPlain = Summarise(plain),
-          sUpload = Summarise(uploads);
+          sUpload = Summarise(uploads), sDrawOwn = Summarise(drawOwn);
     auto ratio = [](double a, double b) { return b > 0 ? Fixed(a / b, 2) : std::string("-"); };
     std::string renderer = device->RendererName() + (device->IsHeadless() ? " (headless surface)" : " (window)");
     std::printf("renderer: %s, %dx%d\n", renderer.c_str(), device->Width(), device->Height());
@@ -627,11 +641,12 @@ int main(int argc, char** argv) {
     std::printf("per frame: %s geometry calls, %s triangles (mean)%s\n", Fixed(frame ? double(runsTotal) / frame : 0, 1).c_str(),
                 Fixed(frame ? double(trianglesTotal) / frame : 0, 1).c_str(),
                 skippedRuns ? (", " + std::to_string(skippedRuns) + " runs not replayed (texture gone)").c_str() : "");
-    std::printf("%-44s %10s %10s %10s\n", "milliseconds per frame", "mean", "p99", "max");
+    std::printf("%-48s %10s %10s %10s\n", "milliseconds per frame", "mean", "p99", "max");
     auto row = [](const char* name, const Stats& s) {
-        std::printf("%-44s %10s %10s %10s\n", name, Ms(s.mean).c_str(), Ms(s.p99).c_str(), Ms(s.max).c_str());
+        std::printf("%-48s %10s %10s %10s\n", name, Ms(s.mean).c_str(), Ms(s.p99).c_str(), Ms(s.max).c_str());
     };
     row("own work (frame less renderer calls)", sOwn);
+    row("  of which drawing (draw list, layout, meshes)", sDrawOwn);
     row("inside renderer calls", sInside);
     row("  of which texture uploads", sUpload);
     row("whole frame (ours)", sWhole);
