@@ -40,6 +40,9 @@ Vertex Lerp(const Vertex& a, const Vertex& b, double t) {
             channel(a.a, b.a), mix(a.u, b.u), mix(a.v, b.v)};
 }
 
+// A fixed order of positions, to pick which end of an edge interpolation starts from.
+bool Before(const Vertex& a, const Vertex& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+
 // Keeps the part of a convex polygon on one side of an axis-aligned line (Sutherland-Hodgman).
 // inside(v) is the signed distance, >= 0 inside.
 template <class Distance>
@@ -51,7 +54,15 @@ void ClipAgainst(std::vector<Vertex>& polygon, std::vector<Vertex>& scratch, Dis
         const Vertex& b = polygon[(i + 1) % n];
         double da = distance(a), db = distance(b);
         if (da >= 0) scratch.push_back(a);
-        if ((da >= 0) != (db >= 0)) scratch.push_back(Lerp(a, b, da / (da - db)));
+        if ((da >= 0) != (db >= 0)) {
+            // Worked from the same end whichever way round the edge is walked, so that the two
+            // triangles sharing it get the very same cut point and no crack opens between them.
+            if (Before(b, a)) {
+                scratch.push_back(Lerp(b, a, db / (db - da)));
+            } else {
+                scratch.push_back(Lerp(a, b, da / (da - db)));
+            }
+        }
     }
     polygon.swap(scratch);
 }
@@ -96,68 +107,71 @@ constexpr int GUARD_MARGIN = 1024;
 // 2. Texture size times area: each triangle's third texel coordinate is multiplied by twice its
 //    area in half-pixel units, 4 * |cross product in pixels|, and that must fit in an int. A
 //    540x562 image stretched over half of a 960x1280 window is already past it. Such triangles
-//    are halved until they fit. The limit is half of INT_MAX, as room for renderer scaling and
-//    rounding we do not model.
+//    are cut into smaller ones until they fit. The limit is half of INT_MAX, as room for
+//    renderer scaling and rounding we do not model.
 constexpr double RASTER_PRODUCT_LIMIT = INT_MAX / 2.0;
-// Halving stops here; with positions inside the guard band it ends long before.
-constexpr int MAX_SPLIT_DEPTH = 24;
+// With positions inside the guard band and images no larger than 8192 a side, 64 always does.
+constexpr int MAX_SUBDIVISIONS = 64;
 
-bool FitsRasteriser(const Vertex* t, double texelSpan) {
+// Whether a triangle, cut into n x n equal parts, fits the rasteriser.
+bool FitsRasteriser(const Vertex* t, double texelSpan, int n = 1) {
     const double ax = t[0].x, ay = t[0].y, bx = t[1].x, by = t[1].y, cx = t[2].x, cy = t[2].y;
-    const double cross = std::fabs((bx - ax) * (cy - ay) - (by - ay) * (cx - ax));
-    const double width = std::max({ax, bx, cx}) - std::min({ax, bx, cx});
-    const double height = std::max({ay, by, cy}) - std::min({ay, by, cy});
+    const double cross = std::fabs((bx - ax) * (cy - ay) - (by - ay) * (cx - ax)) / (static_cast<double>(n) * n);
+    const double width = (std::max({ax, bx, cx}) - std::min({ax, bx, cx})) / n;
+    const double height = (std::max({ay, by, cy}) - std::min({ay, by, cy})) / n;
     // The rasteriser truncates each position to whole pixels first, which can grow the cross
     // product by up to 2 * (width + height) + 2.
     return 4.0 * (cross + 2.0 * (width + height) + 4.0) * texelSpan <= RASTER_PRODUCT_LIMIT;
 }
 
-// Appends the triangle, cut at the midpoint of its longest edge as often as needed to fit.
+// The point k/n along the edge p-q, the same bits whichever way round the edge is given.
+Vertex EdgePoint(const Vertex& p, const Vertex& q, int k, int n) {
+    if (k == 0) return p;
+    if (k == n) return q;
+    return Before(q, p) ? Lerp(q, p, static_cast<double>(n - k) / n) : Lerp(p, q, static_cast<double>(k) / n);
+}
+
+// Appends the triangle cut into n x n equal triangles. Every triangle of a submission is cut with
+// the same n, and points on an edge do not depend on which triangle computes them, so triangles
+// that shared an edge share all the new corners on it: no T-junctions, which would open cracks
+// once the rasteriser rounds positions to whole pixels.
 //
 // The software renderer also looks for pairs of consecutive triangles that share two corners
 // and draws a pair it takes for an axis-aligned rectangle as one rectangle copy. It only checks
-// the corners of the second triangle, so two halves that share a leg instead of the diagonal
-// pass as the second one's bounding box: one half goes missing and the box is overdrawn. The
-// halves are therefore kept apart by a triangle of no area (drawn as nothing anywhere), so that
-// no two of them are ever consecutive.
-void AppendFitting(std::vector<Vertex>& out, const Vertex* tri, double texelSpan) {
-    if (FitsRasteriser(tri, texelSpan)) {
-        out.insert(out.end(), tri, tri + 3);
-        return;
-    }
-    auto spacer = [&out](const Vertex& v) { out.insert(out.end(), {v, v, v}); };
-    spacer(tri[0]);
-    struct Piece {
-        Vertex v[3];
-        int depth;
-    };
-    static thread_local std::vector<Piece> stack;
-    stack.clear();
-    stack.push_back({{tri[0], tri[1], tri[2]}, 0});
-    while (!stack.empty()) {
-        Piece piece = stack.back();
-        stack.pop_back();
-        if (FitsRasteriser(piece.v, texelSpan)) {
-            out.insert(out.end(), piece.v, piece.v + 3);
-            spacer(piece.v[0]);
-            continue;
+// the corners of the second triangle, so two pieces that share a leg instead of the diagonal
+// pass as the second one's bounding box: one piece goes missing and the box is overdrawn. The
+// pieces are therefore kept apart by triangles of no area (drawn as nothing anywhere).
+void AppendSubdivided(std::vector<Vertex>& out, const Vertex* tri, int n, double texelSpan) {
+    const Vertex &a = tri[0], &b = tri[1], &c = tri[2];
+    static thread_local std::vector<Vertex> grid;
+    grid.clear();
+    // Row i holds the points a + (b - a) * i / n + (c - a) * j / n for j = 0 .. n - i.
+    auto index = [n](int i, int j) { return static_cast<std::size_t>(i * (n + 1) - i * (i - 1) / 2 + j); };
+    for (int i = 0; i <= n; ++i) {
+        for (int j = 0; j <= n - i; ++j) {
+            if (j == 0) {
+                grid.push_back(EdgePoint(a, b, i, n));
+            } else if (i == 0) {
+                grid.push_back(EdgePoint(a, c, j, n));
+            } else if (i + j == n) {
+                grid.push_back(EdgePoint(b, c, j, n));
+            } else {
+                const int level = i + j;
+                grid.push_back(Lerp(EdgePoint(a, b, level, n), EdgePoint(a, c, level, n), static_cast<double>(j) / level));
+            }
         }
-        if (piece.depth >= MAX_SPLIT_DEPTH) continue; // cannot be drawn safely
-        auto length2 = [&](int i) {
-            const Vertex &a = piece.v[i], &b = piece.v[(i + 1) % 3];
-            return (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
-        };
-        int edge = 0;
-        if (length2(1) > length2(edge)) edge = 1;
-        if (length2(2) > length2(edge)) edge = 2;
-        const Vertex& a = piece.v[edge];
-        const Vertex& b = piece.v[(edge + 1) % 3];
-        const Vertex& c = piece.v[(edge + 2) % 3];
-        const Vertex m = Lerp(a, b, 0.5);
-        // Same winding as the parent; the halves share the new edge exactly, so no pixel is
-        // drawn twice or left out.
-        stack.push_back({{a, m, c}, piece.depth + 1});
-        stack.push_back({{m, b, c}, piece.depth + 1});
+    }
+    auto emit = [&](const Vertex& p, const Vertex& q, const Vertex& r) {
+        const Vertex piece[3] = {p, q, r};
+        if (!FitsRasteriser(piece, texelSpan)) return; // beyond any size drawn in practice
+        out.insert(out.end(), {p, q, r, p, p, p});
+    };
+    out.insert(out.end(), {a, a, a});
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n - i; ++j) {
+            emit(grid[index(i, j)], grid[index(i + 1, j)], grid[index(i, j + 1)]);
+            if (i + j + 2 <= n) emit(grid[index(i + 1, j)], grid[index(i + 1, j + 1)], grid[index(i, j + 1)]);
+        }
     }
 }
 
@@ -216,13 +230,15 @@ void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Textu
         }
         const int texW = texture_->width(), texH = texture_->height();
         const double texelSpan = std::max(texW, texH);
-        bool allFit = true;
-        for (std::size_t i = first; i < pending_.size() && allFit; i += 3) allFit = FitsRasteriser(&pending_[i], texelSpan);
-        if (!allFit) {
+        int n = 1;
+        for (std::size_t i = first; i < pending_.size(); i += 3) {
+            while (n < MAX_SUBDIVISIONS && !FitsRasteriser(&pending_[i], texelSpan, n)) ++n;
+        }
+        if (n > 1) {
             static thread_local std::vector<Vertex> whole;
             whole.assign(pending_.begin() + static_cast<std::ptrdiff_t>(first), pending_.end());
             pending_.resize(first);
-            for (std::size_t i = 0; i < whole.size(); i += 3) AppendFitting(pending_, &whole[i], texelSpan);
+            for (std::size_t i = 0; i < whole.size(); i += 3) AppendSubdivided(pending_, &whole[i], n, texelSpan);
         }
         for (std::size_t i = first; i < pending_.size(); i += 3) {
             KeepLastTexelInside(&pending_[i], &Vertex::u, texW);
@@ -249,7 +265,7 @@ void Batch::Flush() {
     SDL_Texture* native = texture_ ? texture_->NativeFor(device_) : nullptr;
     // A texture the device could not make is skipped rather than drawn as flat colour.
     if (!texture_ || native != nullptr) {
-        // Halved triangles can take a run past the usual length; it is then sent in parts.
+        // Cut-up triangles can take a run past the usual length; it is then sent in parts.
         for (std::size_t from = 0; from < pending_.size(); from += MAX_RUN_VERTICES) {
             const Vertex* data = pending_.data() + from;
             const std::size_t count = std::min(MAX_RUN_VERTICES, pending_.size() - from);

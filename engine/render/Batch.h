@@ -40,7 +40,7 @@ public:
     // colours alone; a null material means "UI/Default". Consecutive submissions with the same
     // texture and material merge, whatever their clip, until something different arrives or Flush.
     // So that the software rasteriser can draw them, triangles reaching far beyond the output are
-    // cut to a band around it, and textured ones too large for their texture's size are halved.
+    // cut to a band around it, and textured ones too large for their texture's size are cut up.
     void Submit(std::span<const Vertex> vertices, const std::shared_ptr<Texture2D>& texture,
                 const class Material* material = nullptr, const std::optional<ClipRect>& clip = std::nullopt);
 
@@ -48,7 +48,7 @@ public:
     void Flush();
 
     // Geometry calls made so far (one per drawn run, or per part of a very long one) and
-    // triangles drawn (after clipping and halving).
+    // triangles drawn (after clipping and cutting up).
     std::uint64_t GeometryCalls() const { return geometryCalls_; }
     std::uint64_t TrianglesDrawn() const { return trianglesDrawn_; }
     void ResetCounters() {

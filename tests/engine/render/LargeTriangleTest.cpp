@@ -112,6 +112,49 @@ TEST(LargeTriangles, StretchedImagesDrawTheirOwnTexels) {
     }
 }
 
+// Cut to a clip rectangle or to the band around the window as well as cut up for size, the
+// pieces still meet exactly: every pixel inside the clip comes from the image, none outside it.
+TEST(LargeTriangles, ClippedStretchesLeaveNoCracks) {
+    struct Case {
+        float x0, y0, x1, y1;
+        std::optional<ClipRect> clip;
+    };
+    const ClipRect window{0, 0, 360, 640};
+    const Case cases[] = {
+        {-13.3f, -7.1f, 363.7f, 641.9f, window},
+        {-513.3f, -657.1f, 1073.7f, 1781.9f, ClipRect{50, 100, 250, 350}},
+        {-3013.3f, -3907.1f, 2823.7f, 4281.9f, std::nullopt},
+        {-3013.3f, -3907.1f, 2823.7f, 4281.9f, window},
+    };
+    auto device = rendertest::Headless(360, 640);
+    ASSERT_NE(device, nullptr);
+    auto texture = Blocks(64, 2048); // tall enough to need cutting up at this size
+    for (const Case& c : cases) {
+        for (bool uiOrder : {true, false}) {
+            device->BeginFrame(Color::black());
+            if (uiOrder) {
+                device->GetBatch().Submit(UiQuad(c.x0, c.y0, c.x1, c.y1), texture, nullptr, c.clip);
+            } else {
+                device->GetBatch().Submit(Quad(c.x0, c.y0, c.x1, c.y1), texture, nullptr, c.clip);
+            }
+            PixelBuffer frame = device->ReadPixels();
+            device->EndFrame();
+            const ClipRect r = c.clip.value_or(window);
+            long gaps = 0, spills = 0;
+            for (int y = 0; y < frame.height; ++y) {
+                for (int x = 0; x < frame.width; ++x) {
+                    const bool inClip = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+                    const PixelRGBA p = frame.GetPixel(x, y);
+                    if (inClip && p.b != MARK) ++gaps;
+                    if (!inClip && p != PixelRGBA{0, 0, 0, 255}) ++spills;
+                }
+            }
+            EXPECT_EQ(gaps, 0) << c.x0 << "," << c.y0 << (uiOrder ? " UI order" : " quad order");
+            EXPECT_EQ(spills, 0) << c.x0 << "," << c.y0 << (uiOrder ? " UI order" : " quad order");
+        }
+    }
+}
+
 // Geometry far beyond the window, textured or plain, still covers the window with its colour.
 TEST(LargeTriangles, GeometryFarOffScreenStillDrawsItsVisiblePart) {
     auto device = rendertest::Headless(64, 48);
