@@ -1,7 +1,6 @@
 #include "screens/menu/MenuRegistration.h"
 
 #include "screens/menu/MainBoard.h"
-#include "screens/menu/QuadOrderEffect.h"
 #include "screens/start/ModMenu.h"
 
 #include "game/Client.h"
@@ -23,7 +22,6 @@ REGISTER_COMPONENT(ModMenu) { r.Base<VornUI::UIStack>(); }
 
 REGISTER_COMPONENT(ModTip) { r.Base<VornUI::UIStack>(); }
 
-REGISTER_COMPONENT(QuadOrderEffect) {}
 
 REGISTER_COMPONENT(MainBoard) {
     r.Base<VornUI::UIBehaviour>();

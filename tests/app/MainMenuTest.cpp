@@ -6,7 +6,6 @@
 
 #include "screens/board/GameBoard.h"
 #include "screens/menu/MenuServices.h"
-#include "screens/menu/QuadOrderEffect.h"
 #include "screens/start/StartLanguage.h"
 #include "services/AdsModule.h"
 
@@ -482,28 +481,4 @@ TEST_F(MainMenuTest, BackgroundDimsWhileTheMenuIsAwayAndComesBackWithIt) {
     Frames(1);
     EXPECT_EQ(bg->word->color(), Color::white());
     for (auto& go : bg->hide) EXPECT_TRUE(go->activeSelf());
-}
-
-TEST(QuadOrderEffectTest, SplitsQuadsAlongTheOtherDiagonalAndLeavesOtherMeshesAlone) {
-    auto v = [](float x, float y) { return UIVertex::Make({x, y, 0}, Color32(), {x, 1 - y}); };
-    const UIVertex lb = v(0, 0), lt = v(0, 1), rt = v(1, 1), rb = v(1, 0);
-    QuadOrderEffect effect;
-
-    VertexHelper quads;
-    quads.AddQuad(lb, lt, rt, rb);
-    quads.AddQuad(v(2, 0), v(2, 1), v(3, 1), v(3, 0));
-    effect.ModifyMesh(quads);
-    ASSERT_EQ(quads.currentVertCount(), 12);
-    const std::vector<UIVertex> want = {lt, rt, rb, lt, rb, lb};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(quads.Stream()[i].position, want[i].position) << i;
-    EXPECT_EQ(quads.Stream()[6].position, v(2, 1).position);
-    // Every corner still carries its own texture point.
-    for (const UIVertex& p : quads.Stream()) EXPECT_FLOAT_EQ(p.uv0.y, 1 - p.position.y);
-
-    VertexHelper triangles;
-    triangles.AddTriangle(lb, lt, rt);
-    triangles.AddTriangle(rb, lb, lt);
-    const std::vector<UIVertex> before = triangles.Stream();
-    effect.ModifyMesh(triangles);
-    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(triangles.Stream()[i].position, before[i].position) << i;
 }
