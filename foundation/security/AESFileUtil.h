@@ -2,21 +2,11 @@
 // atomically; any file error raises CryptoException.
 #pragma once
 
-#include <filesystem>
-#include <string>
-
-#include "foundation/security/CryptoException.h"
+#include "foundation/security/AESUtil.h"
+#include "foundation/security/CipherFileUtil.h"
 
 namespace VornPlugin::Security {
 
-class AESFileUtil {
-public:
-    static void WriteAllText(const std::filesystem::path& path, const std::string& text,
-                             const std::string& key, const std::string& iv);
-    static std::string ReadAllText(const std::filesystem::path& path, const std::string& key, const std::string& iv);
-    static void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes,
-                              const std::string& key, const std::string& iv);
-    static Bytes ReadAllBytes(const std::filesystem::path& path, const std::string& key, const std::string& iv);
-};
+class AESFileUtil : public CipherFileUtil<AESUtil> {};
 
 } // namespace VornPlugin::Security

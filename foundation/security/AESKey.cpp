@@ -5,10 +5,6 @@
 
 namespace VornPlugin::Security {
 
-std::string AESKey::Key(const std::string& assetName) { return KeyAsset::Load(assetName).key; }
-
-std::string AESKey::IV(const std::string& assetName) { return KeyAsset::Load(assetName).iv; }
-
 // The default forms live here, beside the asset, so that AESUtil.cpp itself needs nothing from the
 // engine and build tools can compile it on its own.
 std::string AESUtil::DefaultEncrypt(const std::string& text) {

@@ -5,19 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/security/CryptoException.h"
+#include "foundation/security/CipherFileUtil.h"
+#include "foundation/security/DESUtil.h"
 
 namespace VornPlugin::Security {
 
-class DESFileUtil {
+class DESFileUtil : public CipherFileUtil<DESUtil> {
 public:
-    static void WriteAllText(const std::filesystem::path& path, const std::string& text,
-                             const std::string& key, const std::string& iv);
-    static std::string ReadAllText(const std::filesystem::path& path, const std::string& key, const std::string& iv);
-    static void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes,
-                              const std::string& key, const std::string& iv);
-    static Bytes ReadAllBytes(const std::filesystem::path& path, const std::string& key, const std::string& iv);
-
     // The text forms with the "DESKey" asset's key and vector.
     static void DefaultWrite(const std::filesystem::path& path, const std::string& text);
     static std::string DefaultRead(const std::filesystem::path& path);

@@ -5,10 +5,6 @@
 
 namespace VornPlugin::Security {
 
-std::string DESKey::Key(const std::string& assetName) { return KeyAsset::Load(assetName).key; }
-
-std::string DESKey::IV(const std::string& assetName) { return KeyAsset::Load(assetName).iv; }
-
 // The default forms live here, beside the asset, so that DESUtil.cpp itself needs nothing from the
 // engine and the config tool can compile it on its own.
 std::string DESUtil::DefaultEncrypt(const std::string& text) {
