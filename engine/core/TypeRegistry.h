@@ -222,32 +222,22 @@ struct ValueIO {
     static constexpr ValueKind kind = ValueKind::None;
 };
 
-template <>
-struct ValueIO<bool> {
+template <class T, ValueKind K>
+struct PlainValueIO {
     static constexpr bool supported = true;
-    static constexpr ValueKind kind = ValueKind::Bool;
-    static bool From(const Value& v, bool& out) {
-        if (!v.Is<bool>()) return false;
-        out = v.Get<bool>();
-        return true;
-    }
-    static Value To(bool v) { return Value(v); }
-};
-
-template <class T>
-struct ValueIO<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static constexpr bool supported = true;
-    static constexpr ValueKind kind = ValueKind::Int;
+    static constexpr ValueKind kind = K;
     static bool From(const Value& v, T& out) {
-        if (!v.Is<int>()) return false;
-        out = static_cast<T>(v.Get<int>());
+        if (!v.Is<T>()) return false;
+        out = v.Get<T>();
         return true;
     }
-    static Value To(T v) { return Value(static_cast<int>(v)); }
+    static Value To(const T& v) { return Value(v); }
 };
+template <> struct ValueIO<bool> : PlainValueIO<bool, ValueKind::Bool> {};
 
+// Every integer type but bool, and every enum, travels as an int.
 template <class T>
-struct ValueIO<T, std::enable_if_t<std::is_enum_v<T>>> {
+struct ValueIO<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>> {
     static constexpr bool supported = true;
     static constexpr ValueKind kind = ValueKind::Int;
     static bool From(const Value& v, T& out) {
@@ -277,17 +267,6 @@ struct ValueIO<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Value To(T v) { return Value(static_cast<float>(v)); }
 };
 
-template <class T, ValueKind K>
-struct PlainValueIO {
-    static constexpr bool supported = true;
-    static constexpr ValueKind kind = K;
-    static bool From(const Value& v, T& out) {
-        if (!v.Is<T>()) return false;
-        out = v.Get<T>();
-        return true;
-    }
-    static Value To(const T& v) { return Value(v); }
-};
 template <> struct ValueIO<std::string> : PlainValueIO<std::string, ValueKind::String> {};
 template <> struct ValueIO<Vector2> : PlainValueIO<Vector2, ValueKind::Vector2> {};
 template <> struct ValueIO<Vector3> : PlainValueIO<Vector3, ValueKind::Vector3> {};
