@@ -104,6 +104,19 @@ private:
     std::vector<Vector3> points_;
 };
 
+// One axis of the local position, the other two left where they are at each step.
+TweenPtr LocalMoveAxisTo(Transform* t, float Vector3::*axis, float end, float duration, const char* what) {
+    if (!Usable(t, what)) return Inert(duration);
+    return Bound(Tween::To<float>([t, axis] { return t->localPosition().*axis; },
+                                  [t, axis](float v) {
+                                      Vector3 p = t->localPosition();
+                                      p.*axis = v;
+                                      t->SetLocalPosition(p);
+                                  },
+                                  end, duration),
+                 t);
+}
+
 } // namespace
 
 TweenPtr Tween::MoveTo(Transform* t, Vector3 end, float duration) {
@@ -126,27 +139,11 @@ TweenPtr Tween::LocalMoveBy(Transform* t, Vector3 offset, float duration) {
 }
 
 TweenPtr Tween::LocalMoveXTo(Transform* t, float x, float duration) {
-    if (!Usable(t, "LocalMoveXTo")) return Inert(duration);
-    return Bound(To<float>([t] { return t->localPosition().x; },
-                           [t](float v) {
-                               Vector3 p = t->localPosition();
-                               p.x = v;
-                               t->SetLocalPosition(p);
-                           },
-                           x, duration),
-                 t);
+    return LocalMoveAxisTo(t, &Vector3::x, x, duration, "LocalMoveXTo");
 }
 
 TweenPtr Tween::LocalMoveYTo(Transform* t, float y, float duration) {
-    if (!Usable(t, "LocalMoveYTo")) return Inert(duration);
-    return Bound(To<float>([t] { return t->localPosition().y; },
-                           [t](float v) {
-                               Vector3 p = t->localPosition();
-                               p.y = v;
-                               t->SetLocalPosition(p);
-                           },
-                           y, duration),
-                 t);
+    return LocalMoveAxisTo(t, &Vector3::y, y, duration, "LocalMoveYTo");
 }
 
 TweenPtr Tween::AnchorPosTo(RectTransform* t, Vector2 end, float duration) {

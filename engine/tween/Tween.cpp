@@ -117,20 +117,13 @@ TweenPtr Tween::SetRelative(bool relative) {
     return shared_from_this();
 }
 
-TweenPtr Tween::OnStart(Callback callback) {
-    onStart_ = std::move(callback);
-    return shared_from_this();
-}
-TweenPtr Tween::OnUpdate(Callback callback) {
-    onUpdate_ = std::move(callback);
-    return shared_from_this();
-}
-TweenPtr Tween::OnStepComplete(Callback callback) {
-    onStepComplete_ = std::move(callback);
-    return shared_from_this();
-}
-TweenPtr Tween::OnComplete(Callback callback) {
-    onComplete_ = std::move(callback);
+TweenPtr Tween::OnStart(Callback callback) { return StoreCallback(onStart_, std::move(callback)); }
+TweenPtr Tween::OnUpdate(Callback callback) { return StoreCallback(onUpdate_, std::move(callback)); }
+TweenPtr Tween::OnStepComplete(Callback callback) { return StoreCallback(onStepComplete_, std::move(callback)); }
+TweenPtr Tween::OnComplete(Callback callback) { return StoreCallback(onComplete_, std::move(callback)); }
+
+TweenPtr Tween::StoreCallback(Callback& slot, Callback callback) {
+    slot = std::move(callback);
     return shared_from_this();
 }
 

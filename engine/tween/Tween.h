@@ -211,6 +211,9 @@ private:
     friend class Sequence;
     friend struct TweenRunner;
 
+    // Puts the callback in its slot; the On* setters all chain through here.
+    TweenPtr StoreCallback(Callback& slot, Callback callback);
+
     // Root tweens: the delay first, then the body.
     void Advance(double dt);
     // Moves the body (all loops, after the delay) to `position`, firing the callbacks passed.
