@@ -122,17 +122,23 @@ void SoftShadow(cairo_t* cr, int surfaceW, int surfaceH, const PathFn& path, dou
   cairo_surface_destroy(mask);
 }
 
+void ApplyGradient(cairo_t* cr, cairo_pattern_t* gradient, std::initializer_list<ColorStop> stops,
+                   void (*op)(cairo_t*)) {
+  for (const ColorStop& stop : stops) {
+    cairo_pattern_add_color_stop_rgba(gradient, stop.offset, stop.r, stop.g, stop.b, stop.a);
+  }
+  cairo_set_source(cr, gradient);
+  op(cr);
+  cairo_pattern_destroy(gradient);
+}
+
 void GlossyFill(cairo_t* cr, const PathFn& path, Rgb base, double outline, double top, double bottom) {
   cairo_save(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, bottom);
   const Rgb hi = Lighten(base, 0.35), lo = Lighten(base, -0.12);
-  cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
-  cairo_pattern_add_color_stop_rgb(g, 0.55, base.r, base.g, base.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, lo.r, lo.g, lo.b);
   path(cr);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  ApplyGradient(cr, cairo_pattern_create_linear(0, top, 0, bottom),
+                {{0, hi.r, hi.g, hi.b}, {0.55, base.r, base.g, base.b}, {1, lo.r, lo.g, lo.b}},
+                cairo_fill_preserve);
   if (outline > 0) {
     SetColor(cr, Lighten(base, -0.38));
     cairo_set_line_width(cr, outline);
@@ -144,12 +150,9 @@ void GlossyFill(cairo_t* cr, const PathFn& path, Rgb base, double outline, doubl
   // A soft sheen over the upper part reads as a rounded, lit surface.
   path(cr);
   cairo_clip(cr);
-  cairo_pattern_t* sheen = cairo_pattern_create_linear(0, top, 0, top + (bottom - top) * 0.5);
-  cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.45);
-  cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0.0);
-  cairo_set_source(cr, sheen);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sheen);
+  ApplyGradient(cr, cairo_pattern_create_linear(0, top, 0, top + (bottom - top) * 0.5),
+                {{0, 1, 1, 1, 0.45}, {1, 1, 1, 1, 0.0}},
+                cairo_paint);
   cairo_restore(cr);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 namespace artgen {
 
@@ -34,6 +35,14 @@ void SoftShadow(cairo_t* cr, int surfaceW, int surfaceH, const PathFn& path, dou
                 double radius, Rgb color, double alpha);
 // Vertical gradient fill (light top, base bottom), darker outline and a highlight on the top half.
 void GlossyFill(cairo_t* cr, const PathFn& path, Rgb base, double outline, double top, double bottom);
+// One colour stop of a gradient: offset, then red, green, blue and alpha.
+struct ColorStop {
+  double offset = 0, r = 0, g = 0, b = 0, a = 1.0;
+};
+// Gives the gradient its stops, makes it the source, applies `op` (cairo_fill, cairo_paint...) and
+// frees it: the gradient's whole life in one call.
+void ApplyGradient(cairo_t* cr, cairo_pattern_t* gradient, std::initializer_list<ColorStop> stops,
+                   void (*op)(cairo_t*));
 // In-place box blur of an image surface (three passes approximate a gaussian).
 void BlurSurface(cairo_surface_t* s, int radius);
 

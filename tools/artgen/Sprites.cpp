@@ -1,7 +1,9 @@
 #include "Sprites.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "Paint.h"
 
@@ -140,6 +142,25 @@ const Rgb GEM = Hex(0x3FB6FF);
 
 // ---- generic icon pieces --------------------------------------------------------------------
 
+// A closed polygon through the points (x, y pairs), added to the current path.
+void Polygon(cairo_t* c, std::initializer_list<double> xy) {
+  const double* p = xy.begin();
+  cairo_move_to(c, p[0], p[1]);
+  for (size_t i = 2; i + 1 < xy.size(); i += 2) cairo_line_to(c, p[i], p[i + 1]);
+  cairo_close_path(c);
+}
+
+// A path of straight strokes: each list holds one open polyline's points as x, y pairs.
+PathFn Lines(std::vector<std::vector<double>> runs) {
+  return [runs = std::move(runs)](cairo_t* c) {
+    cairo_new_path(c);
+    for (const std::vector<double>& run : runs) {
+      cairo_move_to(c, run[0], run[1]);
+      for (size_t i = 2; i + 1 < run.size(); i += 2) cairo_line_to(c, run[i], run[i + 1]);
+    }
+  };
+}
+
 // A path stroked twice, dark and wide, then coloured and narrower: the chunky outlined glyph look.
 void ThickStroke(cairo_t* cr, const PathFn& path, Rgb fill, Rgb outline, double width, double border) {
   cairo_save(cr);
@@ -231,22 +252,12 @@ void NotePath(cairo_t* cr) {
   cairo_rectangle(cr, 43, 22, 6, 50);
   cairo_rectangle(cr, 77, 16, 6, 48);
   cairo_new_sub_path(cr);
-  cairo_move_to(cr, 43, 22);
-  cairo_line_to(cr, 83, 14);
-  cairo_line_to(cr, 83, 26);
-  cairo_line_to(cr, 43, 34);
-  cairo_close_path(cr);
+  Polygon(cr, {43, 22, 83, 14, 83, 26, 43, 34});
 }
 
 void SpeakerPath(cairo_t* cr) {
   cairo_new_sub_path(cr);
-  cairo_move_to(cr, 14, 38);
-  cairo_line_to(cr, 30, 38);
-  cairo_line_to(cr, 50, 20);
-  cairo_line_to(cr, 50, 80);
-  cairo_line_to(cr, 30, 62);
-  cairo_line_to(cr, 14, 62);
-  cairo_close_path(cr);
+  Polygon(cr, {14, 38, 30, 38, 50, 20, 50, 80, 30, 62, 14, 62});
 }
 
 // ---- tiles ----------------------------------------------------------------------------------
@@ -300,14 +311,11 @@ void TileBody(cairo_t* cr, int w, int h, Rgb face, Rgb lip) {
   SetColor(cr, lip);
   cairo_fill(cr);
   auto top = [](cairo_t* c) { RoundRect(c, 6, 5, 116, 106, 24); };
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 5, 0, 111);
   const Rgb hi = Lighten(face, 0.35);
-  cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, face.r, face.g, face.b);
   top(cr);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  ApplyGradient(cr, cairo_pattern_create_linear(0, 5, 0, 111),
+                {{0, hi.r, hi.g, hi.b}, {1, face.r, face.g, face.b}},
+                cairo_fill);
   // Thin white rim just inside the face edge.
   RoundRect(cr, 9, 8, 110, 100, 21);
   SetColor(cr, WHITE, 0.7);
@@ -474,11 +482,7 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
     GlossyFill(cr, bag, Hex(0xC98A4B), 4, 30, 92);
     auto neck = [](cairo_t* c) {
       cairo_new_path(c);
-      cairo_move_to(c, 36, 12);
-      cairo_line_to(c, 64, 12);
-      cairo_line_to(c, 58, 30);
-      cairo_line_to(c, 42, 30);
-      cairo_close_path(c);
+      Polygon(c, {36, 12, 64, 12, 58, 30, 42, 30});
     };
     GlossyFill(cr, neck, Hex(0xC98A4B), 4, 12, 30);
     RoundRect(cr, 34, 26, 32, 8, 4);
@@ -561,21 +565,12 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
     SoftShadow(cr, w, h, body, 0, 3, 5, SHADOW, 0.35);
     GlossyFill(cr, body, GOLD, 4, 44, 90);
     Circle(cr, 50, 62, 7);
-    cairo_move_to(cr, 46, 64);
-    cairo_line_to(cr, 54, 64);
-    cairo_line_to(cr, 56, 78);
-    cairo_line_to(cr, 44, 78);
-    cairo_close_path(cr);
+    Polygon(cr, {46, 64, 54, 64, 56, 78, 44, 78});
     SetColor(cr, Hex(0x7A4A00));
     cairo_fill(cr);
   }));
   out.push_back(Icon("Icon_Tick", 96, [](cairo_t* cr, int, int) {
-    ThickStroke(cr, [](cairo_t* c) {
-      cairo_new_path(c);
-      cairo_move_to(c, 20, 52);
-      cairo_line_to(c, 42, 74);
-      cairo_line_to(c, 82, 28);
-    }, Hex(0x6EE05A), Hex(0x2D7A2A), 14, 4);
+    ThickStroke(cr, Lines({{20, 52, 42, 74, 82, 28}}), Hex(0x6EE05A), Hex(0x2D7A2A), 14, 4);
   }));
   out.push_back(Icon("Icon_RedPoint", 36, [](cairo_t* cr, int, int) {
     Circle(cr, 50, 50, 42);
@@ -610,16 +605,8 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
     cairo_fill(cr);
   }));
   out.push_back(Icon("Icon_Magic", 96, [](cairo_t* cr, int w, int h) {
-    ThickStroke(cr, [](cairo_t* c) {
-      cairo_new_path(c);
-      cairo_move_to(c, 20, 82);
-      cairo_line_to(c, 58, 44);
-    }, Hex(0x7A55D9), Hex(0x2F1E66), 12, 4);
-    ThickStroke(cr, [](cairo_t* c) {
-      cairo_new_path(c);
-      cairo_move_to(c, 52, 50);
-      cairo_line_to(c, 58, 44);
-    }, WHITE, Hex(0x2F1E66), 12, 4);
+    ThickStroke(cr, Lines({{20, 82, 58, 44}}), Hex(0x7A55D9), Hex(0x2F1E66), 12, 4);
+    ThickStroke(cr, Lines({{52, 50, 58, 44}}), WHITE, Hex(0x2F1E66), 12, 4);
     auto s = [](cairo_t* c) { Star(c, 66, 34, 24, 11); };
     SoftShadow(cr, w, h, s, 0, 2, 4, SHADOW, 0.3);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -667,27 +654,13 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
   out.push_back(Icon("Icon_Play", 96, [](cairo_t* cr, int w, int h) {
     WhiteGlyph(cr, w, h, [](cairo_t* c) {
       cairo_new_path(c);
-      cairo_move_to(c, 32, 18);
-      cairo_line_to(c, 80, 50);
-      cairo_line_to(c, 32, 82);
-      cairo_close_path(c);
+      Polygon(c, {32, 18, 80, 50, 32, 82});
     }, nullptr, 0);
   }));
   out.push_back(Icon("Icon_Home", 96, [](cairo_t* cr, int w, int h) {
     WhiteGlyph(cr, w, h, [](cairo_t* c) {
       cairo_new_path(c);
-      cairo_move_to(c, 50, 14);
-      cairo_line_to(c, 88, 48);
-      cairo_line_to(c, 76, 48);
-      cairo_line_to(c, 76, 84);
-      cairo_line_to(c, 58, 84);
-      cairo_line_to(c, 58, 62);
-      cairo_line_to(c, 42, 62);
-      cairo_line_to(c, 42, 84);
-      cairo_line_to(c, 24, 84);
-      cairo_line_to(c, 24, 48);
-      cairo_line_to(c, 12, 48);
-      cairo_close_path(c);
+      Polygon(c, {50, 14, 88, 48, 76, 48, 76, 84, 58, 84, 58, 62, 42, 62, 42, 84, 24, 84, 24, 48, 12, 48});
     }, nullptr, 0);
   }));
   out.push_back(Icon("Icon_Replay", 96, [](cairo_t* cr, int w, int h) {
@@ -699,21 +672,10 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
     }, 12);
   }));
   out.push_back(Icon("Icon_Close", 96, [](cairo_t* cr, int w, int h) {
-    WhiteGlyph(cr, w, h, nullptr, [](cairo_t* c) {
-      cairo_new_path(c);
-      cairo_move_to(c, 28, 28);
-      cairo_line_to(c, 72, 72);
-      cairo_move_to(c, 72, 28);
-      cairo_line_to(c, 28, 72);
-    }, 14);
+    WhiteGlyph(cr, w, h, nullptr, Lines({{28, 28, 72, 72}, {72, 28, 28, 72}}), 14);
   }));
   out.push_back(Icon("Icon_Arrow", 96, [](cairo_t* cr, int w, int h) {
-    WhiteGlyph(cr, w, h, nullptr, [](cairo_t* c) {
-      cairo_new_path(c);
-      cairo_move_to(c, 24, 62);
-      cairo_line_to(c, 50, 36);
-      cairo_line_to(c, 76, 62);
-    }, 14);
+    WhiteGlyph(cr, w, h, nullptr, Lines({{24, 62, 50, 36, 76, 62}}), 14);
   }));
   out.push_back(Icon("Icon_Rule", 96, [](cairo_t* cr, int w, int h) {
     WhiteGlyph(cr, w, h, [](cairo_t* c) { Circle(c, 50, 80, 8); }, [](cairo_t* c) {
@@ -727,11 +689,7 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
   }));
   out.push_back(Icon("Icon_Music_Off", 96, [](cairo_t* cr, int w, int h) {
     WhiteGlyph(cr, w, h, NotePath, nullptr, 0);
-    ThickStroke(cr, [](cairo_t* c) {
-      cairo_new_path(c);
-      cairo_move_to(c, 18, 18);
-      cairo_line_to(c, 84, 84);
-    }, Hex(0xFF4D4D), Hex(0x7A1010), 9, 3);
+    ThickStroke(cr, Lines({{18, 18, 84, 84}}), Hex(0xFF4D4D), Hex(0x7A1010), 9, 3);
   }));
   out.push_back(Icon("Icon_Sound_On", 96, [](cairo_t* cr, int w, int h) {
     WhiteGlyph(cr, w, h, SpeakerPath, [](cairo_t* c) {
@@ -743,29 +701,13 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
   }));
   out.push_back(Icon("Icon_Sound_Off", 96, [](cairo_t* cr, int w, int h) {
     WhiteGlyph(cr, w, h, SpeakerPath, nullptr, 0);
-    ThickStroke(cr, [](cairo_t* c) {
-      cairo_new_path(c);
-      cairo_move_to(c, 62, 36);
-      cairo_line_to(c, 86, 64);
-      cairo_move_to(c, 86, 36);
-      cairo_line_to(c, 62, 64);
-    }, Hex(0xFF4D4D), Hex(0x7A1010), 8, 3);
+    ThickStroke(cr, Lines({{62, 36, 86, 64}, {86, 36, 62, 64}}), Hex(0xFF4D4D), Hex(0x7A1010), 8, 3);
   }));
   out.push_back(Icon("Icon_Plus", 96, [](cairo_t* cr, int w, int h) {
-    WhiteGlyph(cr, w, h, nullptr, [](cairo_t* c) {
-      cairo_new_path(c);
-      cairo_move_to(c, 50, 24);
-      cairo_line_to(c, 50, 76);
-      cairo_move_to(c, 24, 50);
-      cairo_line_to(c, 76, 50);
-    }, 15);
+    WhiteGlyph(cr, w, h, nullptr, Lines({{50, 24, 50, 76}, {24, 50, 76, 50}}), 15);
   }));
   out.push_back(Icon("Icon_Minus", 96, [](cairo_t* cr, int w, int h) {
-    WhiteGlyph(cr, w, h, nullptr, [](cairo_t* c) {
-      cairo_new_path(c);
-      cairo_move_to(c, 24, 50);
-      cairo_line_to(c, 76, 50);
-    }, 15);
+    WhiteGlyph(cr, w, h, nullptr, Lines({{24, 50, 76, 50}}), 15);
   }));
   out.push_back(Icon("Icon_Level", 96, [](cairo_t* cr, int w, int h) {
     WhiteGlyph(cr, w, h, [](cairo_t* c) {
@@ -799,10 +741,7 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
     SoftShadow(cr, w, h, body, 0, 3, 5, SHADOW, 0.35);
     GlossyFill(cr, body, Hex(0xFF6B8A), 4, 22, 80);
     cairo_new_path(cr);
-    cairo_move_to(cr, 40, 36);
-    cairo_line_to(cr, 64, 51);
-    cairo_line_to(cr, 40, 66);
-    cairo_close_path(cr);
+    Polygon(cr, {40, 36, 64, 51, 40, 66});
     SetColor(cr, WHITE);
     cairo_fill(cr);
   }));
@@ -862,12 +801,9 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
                      SetColor(cr, colors[k]);
                      cairo_fill(cr);
                      WheelSector(cr, c, c, r, mid - M_PI / 6, mid + M_PI / 6);
-                     cairo_pattern_t* g = cairo_pattern_create_radial(c, c, r * 0.2, c, c, r);
-                     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.35);
-                     cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-                     cairo_set_source(cr, g);
-                     cairo_fill(cr);
-                     cairo_pattern_destroy(g);
+                     ApplyGradient(cr, cairo_pattern_create_radial(c, c, r * 0.2, c, c, r),
+                                   {{0, 1, 1, 1, 0.35}, {1, 1, 1, 1, 0}},
+                                   cairo_fill);
                    }
                    for (int k = 0; k < 6; ++k) {
                      const double a = -M_PI / 2 + M_PI / 6 + k * M_PI / 3;
@@ -896,13 +832,9 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
                    cairo_fill(cr);
                  }});
   out.push_back(Icon("LuckyTurn_Lamp_On", 32, [](cairo_t* cr, int, int) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(50, 50, 5, 50, 50, 50);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.85, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 0.85, 0.3, 1);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.7, 0.2, 0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    ApplyGradient(cr, cairo_pattern_create_radial(50, 50, 5, 50, 50, 50),
+                  {{0, 1, 1, 0.85, 1}, {0.5, 1, 0.85, 0.3, 1}, {1, 1, 0.7, 0.2, 0}},
+                  cairo_paint);
   }));
   out.push_back(Icon("LuckyTurn_Lamp_Off", 32, [](cairo_t* cr, int, int) {
     Circle(cr, 50, 50, 30);
@@ -921,12 +853,9 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
     cairo_curve_to(cr, 46, 22, 54, 22, 60, 10);
     cairo_curve_to(cr, 88, 14, 96, 62, 50, 92);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 10, 0, 92);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.82, 0.9);
-    cairo_pattern_add_color_stop_rgb(g, 1, 1.0, 0.45, 0.66);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    ApplyGradient(cr, cairo_pattern_create_linear(0, 10, 0, 92),
+                  {{0, 1.0, 0.82, 0.9}, {1, 1.0, 0.45, 0.66}},
+                  cairo_fill_preserve);
     SetColor(cr, Hex(0xE0407A), 0.8);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -934,12 +863,9 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
   out.push_back(Icon("Eff_Coin", 64, [](cairo_t* cr, int w, int h) { Coin(cr, w, h, 50, 50, 40); }));
   out.push_back(Icon("Eff_Diamond", 64, [](cairo_t* cr, int w, int h) { Gem(cr, w, h, 50, 52, 84, GEM); }));
   out.push_back(Icon("Eff_Sparkle", 64, [](cairo_t* cr, int, int) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(50, 50, 2, 50, 50, 46);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.9, 0.9);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.9, 0.4, 0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    ApplyGradient(cr, cairo_pattern_create_radial(50, 50, 2, 50, 50, 46),
+                  {{0, 1, 1, 0.9, 0.9}, {1, 1, 0.9, 0.4, 0}},
+                  cairo_paint);
     Star(cr, 50, 50, 46, 8, 4);
     SetColor(cr, WHITE);
     cairo_fill(cr);
@@ -951,12 +877,9 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
       cairo_arc(cr, 50, 50, 50, a - 0.12, a + 0.12);
       cairo_close_path(cr);
     }
-    cairo_pattern_t* g = cairo_pattern_create_radial(50, 50, 4, 50, 50, 50);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.6, 0.9);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.85, 0.3, 0);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    ApplyGradient(cr, cairo_pattern_create_radial(50, 50, 4, 50, 50, 50),
+                  {{0, 1, 0.95, 0.6, 0.9}, {1, 1, 0.85, 0.3, 0}},
+                  cairo_fill);
   }));
 
   // Main menu title: the name spelt on tiles, the game's own look.

@@ -90,12 +90,9 @@ void PaintWallpaper(cairo_t* cr, int w, int h, int index) {
   Rand rnd{static_cast<uint32_t>(index * 7919 + 17)};
 
   cairo_save(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, g);
-  cairo_paint(cr);
-  cairo_pattern_destroy(g);
+  ApplyGradient(cr, cairo_pattern_create_linear(0, 0, 0, h),
+                {{0, top.r, top.g, top.b}, {1, bottom.r, bottom.g, bottom.b}},
+                cairo_paint);
 
   // Each motif appears at most twice, always on a different palette; 0 is the default's own.
   static const int MOTIFS[WALLPAPER_COUNT] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 11,
@@ -103,13 +100,9 @@ void PaintWallpaper(cairo_t* cr, int w, int h, int index) {
   const int motif = MOTIFS[((index % WALLPAPER_COUNT) + WALLPAPER_COUNT) % WALLPAPER_COUNT];
   switch (motif) {
     case 0: {  // sun, clouds over rolling hills, a few flowers
-      cairo_pattern_t* sun = cairo_pattern_create_radial(w * 0.8, h * 0.1, 0, w * 0.8, h * 0.1, 150 * s);
-      cairo_pattern_add_color_stop_rgba(sun, 0, 1, 0.97, 0.75, 0.95);
-      cairo_pattern_add_color_stop_rgba(sun, 0.35, 1, 0.95, 0.7, 0.8);
-      cairo_pattern_add_color_stop_rgba(sun, 1, 1, 0.95, 0.7, 0);
-      cairo_set_source(cr, sun);
-      cairo_paint(cr);
-      cairo_pattern_destroy(sun);
+      ApplyGradient(cr, cairo_pattern_create_radial(w * 0.8, h * 0.1, 0, w * 0.8, h * 0.1, 150 * s),
+                    {{0, 1, 0.97, 0.75, 0.95}, {0.35, 1, 0.95, 0.7, 0.8}, {1, 1, 0.95, 0.7, 0}},
+                    cairo_paint);
       for (int k = 0; k < 4; ++k) {
         const double x = (k % 2 ? rnd.Range(300, 420) : rnd.Range(-20, 120)) * s;
         Cloud(cr, x, (0.1 + k * 0.13) * h, rnd.Range(80, 115) * s);
@@ -231,12 +224,9 @@ void PaintWallpaper(cairo_t* cr, int w, int h, int index) {
       }
       SetColor(cr, accent, 0.22);
       cairo_fill(cr);
-      cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 260 * s);
-      cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.6);
-      cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
-      cairo_set_source(cr, glow);
-      cairo_paint(cr);
-      cairo_pattern_destroy(glow);
+      ApplyGradient(cr, cairo_pattern_create_radial(cx, cy, 0, cx, cy, 260 * s),
+                    {{0, 1, 1, 1, 0.6}, {1, 1, 1, 1, 0}},
+                    cairo_paint);
       break;
     }
     case 10: {  // confetti
@@ -279,12 +269,7 @@ void PaintWallpaper(cairo_t* cr, int w, int h, int index) {
     default: break;
   }
   // A gentle vignette towards the top keeps the top bar readable on every picture.
-  cairo_pattern_t* v = cairo_pattern_create_linear(0, 0, 0, h * 0.25);
-  cairo_pattern_add_color_stop_rgba(v, 0, 1, 1, 1, 0.18);
-  cairo_pattern_add_color_stop_rgba(v, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, v);
-  cairo_paint(cr);
-  cairo_pattern_destroy(v);
+  ApplyGradient(cr, cairo_pattern_create_linear(0, 0, 0, h * 0.25), {{0, 1, 1, 1, 0.18}, {1, 1, 1, 1, 0}}, cairo_paint);
   cairo_restore(cr);
 }
 
