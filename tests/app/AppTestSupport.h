@@ -31,13 +31,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
+#include "common/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 namespace apptest {
@@ -45,22 +46,7 @@ namespace apptest {
 using namespace engine;
 
 // A folder of its own under the system's temporary folder, removed with the object.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("tripletiles-app-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using ScratchDir = testsupport::TempDir;
 
 class AppFixture : public ::testing::Test {
 protected:
@@ -75,13 +61,8 @@ protected:
         ApplicationOptions options;
         options.headless = true;
         Application::Init(options);
-        RenderDeviceOptions ro;
-        ro.headless = true;
-        ro.windowWidth = w;
-        ro.windowHeight = h;
-        device = RenderDevice::Create(ro);
+        device = testsupport::HeadlessWindow(w, h);
         if (!device) return false;
-        Screen::SetSize(w, h);
         // Frames are drawn only when a test looks at one (SaveFrame): the software renderer's
         // triangle fill is slow, and the play-through needs none of it.
         UISystem::Install(nullptr);

@@ -2,6 +2,7 @@
 // that record what the client asks of them.
 #pragma once
 
+#include "common/TestSupport.h"
 #include "services/ClientTestSupport.h"
 
 #include "game/BaseModule.h"
@@ -80,10 +81,7 @@ public:
 class ClientFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Application::Shutdown();
-        engine::ApplicationOptions options;
-        options.headless = true;
-        engine::Application::Init(options);
+        testsupport::RestartHeadless();
         engine::MainThreadQueue::Clear();
         engine::Paths::SetAssetRoots({assets_.Path(), GAME_SOURCE_ASSETS});
         engine::Paths::SetPersistentDataPath(data_.Path());

@@ -13,6 +13,8 @@
 
 #include "foundation/db/JsonLiteDB.h"
 
+#include "common/TestSupport.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
@@ -31,10 +33,7 @@ namespace rulestest {
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Application::Shutdown();
-        engine::ApplicationOptions options;
-        options.headless = true;
-        engine::Application::Init(options);
+        testsupport::RestartHeadless();
         GameServices::Trace = [this](const std::string& line) { calls.push_back(line); };
     }
     void TearDown() override {

@@ -38,6 +38,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
+#include "common/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,17 +102,9 @@ protected:
     void SetUp() override { Open(360, 640); }
 
     void Open(int w, int h) {
-        Application::Shutdown();
-        ApplicationOptions options;
-        options.headless = true;
-        Application::Init(options);
-        RenderDeviceOptions ro;
-        ro.headless = true;
-        ro.windowWidth = w;
-        ro.windowHeight = h;
-        device = RenderDevice::Create(ro);
+        testsupport::RestartHeadless();
+        device = testsupport::HeadlessWindow(w, h);
         ASSERT_NE(device, nullptr);
-        Screen::SetSize(w, h);
         UISystem::Install(nullptr);
         VornUI::RegisterTypes();
         RegisterBoardScreens();

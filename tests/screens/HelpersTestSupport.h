@@ -16,6 +16,8 @@
 #include "screens/common/HelpersRegistration.h"
 #include "screens/start/ModMenu.h"
 
+#include "common/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,17 +37,9 @@ public:
 class HelpersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Application::Shutdown();
-        ApplicationOptions options;
-        options.headless = true;
-        Application::Init(options);
-        RenderDeviceOptions ro;
-        ro.headless = true;
-        ro.windowWidth = 360;
-        ro.windowHeight = 640;
-        device = RenderDevice::Create(ro);
+        testsupport::RestartHeadless();
+        device = testsupport::HeadlessWindow(360, 640);
         ASSERT_NE(device, nullptr);
-        Screen::SetSize(360, 640);
         UISystem::Install(nullptr);
         RegisterScreenHelperTypes();
         Input::Reset();

@@ -1,54 +1,18 @@
-// Helpers shared by the client, resource and table tests: a scratch folder that is removed
-// afterwards, and a writer of small zip bundles.
+// Helpers shared by the client, resource and table tests: the common scratch folder and file
+// helpers, and a writer of small zip bundles.
 #pragma once
+
+#include "common/TestSupport.h"
 
 #include <zip.h>
 
-#include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace testsupport {
-
-class TempDir {
-public:
-    explicit TempDir(const std::string& tag = "client") {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("tt-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A zip archive holding the entries (name -> bytes), written to path.
 inline void WriteBundle(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {

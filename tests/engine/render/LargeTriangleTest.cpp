@@ -13,31 +13,13 @@ using rendertest::Quad;
 
 namespace {
 
-constexpr int BLOCK = 30; // texels per side of one colour block
-constexpr std::uint8_t MARK = 200;
+constexpr int BLOCK = testsupport::BLOCK_SIZE; // texels per side of one colour block
+constexpr std::uint8_t MARK = testsupport::BLOCK_MARK;
 
 // Every texel's blue channel is MARK; red and green count the block it is in (16 apart), so a
 // frame pixel tells which block it came from, and a pixel from outside the image stands out.
-std::shared_ptr<Texture2D> Blocks(int w, int h) {
-    PixelBuffer pixels(w, h);
-    std::uint8_t* p = pixels.rgba.data();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x, p += 4) {
-            p[0] = static_cast<std::uint8_t>((x / BLOCK % 16) * 16);
-            p[1] = static_cast<std::uint8_t>((y / BLOCK % 16) * 16);
-            p[2] = MARK;
-            p[3] = 255;
-        }
-    }
-    auto texture = std::make_shared<Texture2D>(std::move(pixels));
-    texture->SetFilterMode(FilterMode::Point);
-    return texture;
-}
-
-PixelRGBA BlockColour(int tx, int ty) {
-    return {static_cast<std::uint8_t>((tx / BLOCK % 16) * 16), static_cast<std::uint8_t>((ty / BLOCK % 16) * 16), MARK,
-            255};
-}
+std::shared_ptr<Texture2D> Blocks(int w, int h) { return testsupport::BlockTexture(w, h); }
+using testsupport::BlockColour;
 
 // The quad as the UI lays it out (left-bottom, left-top, right-top; right-top, right-bottom,
 // left-bottom), the order the renderer rasterises as triangles rather than as one rectangle.

@@ -9,26 +9,12 @@ using uitest::UITest;
 
 namespace {
 
-constexpr int BLOCK = 30;
-constexpr std::uint8_t MARK = 200;
+constexpr int BLOCK = testsupport::BLOCK_SIZE;
+constexpr std::uint8_t MARK = testsupport::BLOCK_MARK;
 
 // Blue is MARK everywhere; red and green count 30-texel blocks, so a frame pixel shows which
 // block it came from, and anything read from outside the image stands out.
-std::shared_ptr<Texture2D> Blocks(int w, int h) {
-    PixelBuffer pixels(w, h);
-    std::uint8_t* p = pixels.rgba.data();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x, p += 4) {
-            p[0] = static_cast<std::uint8_t>((x / BLOCK % 16) * 16);
-            p[1] = static_cast<std::uint8_t>((y / BLOCK % 16) * 16);
-            p[2] = MARK;
-            p[3] = 255;
-        }
-    }
-    auto texture = std::make_shared<Texture2D>(std::move(pixels));
-    texture->SetFilterMode(FilterMode::Point);
-    return texture;
-}
+std::shared_ptr<Texture2D> Blocks(int w, int h) { return testsupport::BlockTexture(w, h); }
 
 // Pixels in rows [y0, y1) of the frame that did not come from the image.
 long Unmarked(const PixelBuffer& frame, int y0, int y1) {

@@ -16,6 +16,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
+#include "common/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,13 +39,8 @@ protected:
     void Open(int w, int h) {
         Application::Shutdown();
         device.reset();
-        RenderDeviceOptions options;
-        options.headless = true;
-        options.windowWidth = w;
-        options.windowHeight = h;
-        device = RenderDevice::Create(options);
+        device = testsupport::HeadlessWindow(w, h);
         ASSERT_NE(device, nullptr);
-        Screen::SetSize(w, h);
         canvasObject = GameObject::Create("Canvas", std::make_unique<RectTransform>());
         canvas = canvasObject->AddComponent<Canvas>();
         canvasObject->AddComponent<CanvasScaler>();
