@@ -40,6 +40,24 @@ SpriteDef Icon(std::string name, int size, std::function<void(cairo_t*, int, int
   return {std::move(name), size, size, {0, 0, 0, 0}, 0.5, 0.5, Design(std::move(body))};
 }
 
+// A full ellipse on the current path, centred on (cx, cy) with radii rx and ry.
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+}
+
+// A rounded rectangle's outline in one colour and line width.
+void StrokeRoundRect(cairo_t* cr, double x, double y, double w, double h, double r, double lineWidth, Rgb color,
+                     double alpha = 1.0) {
+  RoundRect(cr, x, y, w, h, r);
+  SetColor(cr, color, alpha);
+  cairo_set_line_width(cr, lineWidth);
+  cairo_stroke(cr);
+}
+
 // ---- coins and gems -------------------------------------------------------------------------
 
 void Coin(cairo_t* cr, int w, int h, double cx, double cy, double r) {
@@ -76,20 +94,12 @@ void CoinSide(cairo_t* cr, double cx, double cy, double rx, double ry, double th
   SetColor(cr, Hex(0xA86200));
   cairo_set_line_width(cr, 1.6);
   cairo_stroke(cr);
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  Ellipse(cr, cx, cy, rx, ry);
   SetColor(cr, Hex(0xFFCF4A));
   cairo_fill_preserve(cr);
   SetColor(cr, Hex(0xA86200));
   cairo_stroke(cr);
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx * 0.7, ry * 0.7);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  Ellipse(cr, cx, cy, rx * 0.7, ry * 0.7);
   SetColor(cr, Hex(0xFFE58F));
   cairo_fill(cr);
   cairo_restore(cr);
@@ -234,20 +244,23 @@ void ArrowHead(cairo_t* cr, double x, double y, double angle, double size) {
   cairo_close_path(cr);
 }
 
+// An arrow head filled in one colour inside a darker rounded outline: the tip of a stroked arrow.
+void OutlinedArrowHead(cairo_t* cr, double x, double y, double angle, double size, Rgb fill, Rgb dark) {
+  ArrowHead(cr, x, y, angle, size);
+  SetColor(cr, dark);
+  cairo_set_line_width(cr, 8);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  SetColor(cr, fill);
+  cairo_fill(cr);
+}
+
 void NotePath(cairo_t* cr) {
   cairo_new_sub_path(cr);
-  cairo_save(cr);
-  cairo_translate(cr, 36, 72);
-  cairo_scale(cr, 13, 10);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  Ellipse(cr, 36, 72, 13, 10);
   cairo_close_path(cr);
   cairo_new_sub_path(cr);
-  cairo_save(cr);
-  cairo_translate(cr, 70, 64);
-  cairo_scale(cr, 13, 10);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  Ellipse(cr, 70, 64, 13, 10);
   cairo_close_path(cr);
   cairo_rectangle(cr, 43, 22, 6, 50);
   cairo_rectangle(cr, 77, 16, 6, 48);
@@ -317,10 +330,7 @@ void TileBody(cairo_t* cr, int w, int h, Rgb face, Rgb lip) {
                 {{0, hi.r, hi.g, hi.b}, {1, face.r, face.g, face.b}},
                 cairo_fill);
   // Thin white rim just inside the face edge.
-  RoundRect(cr, 9, 8, 110, 100, 21);
-  SetColor(cr, WHITE, 0.7);
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
+  StrokeRoundRect(cr, 9, 8, 110, 100, 21, 2.5, WHITE, 0.7);
 }
 
 void FallbackFace(cairo_t* cr, int index, Rgb tile) {
@@ -365,10 +375,7 @@ Painter ButtonPainter(Rgb base) {
     SetColor(cr, Lighten(base, -0.3));
     cairo_fill(cr);
     GlossyFill(cr, [w, h](cairo_t* c) { RoundRect(c, 6, 5, w - 12, h - 21, 30); }, base, 0, 5, h - 16);
-    RoundRect(cr, 6, 5, w - 12, h - 12, 30);
-    SetColor(cr, Lighten(base, -0.45));
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    StrokeRoundRect(cr, 6, 5, w - 12, h - 12, 30, 2.5, Lighten(base, -0.45));
   };
 }
 
@@ -432,23 +439,14 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
                    SoftShadow(cr, w, h, [](cairo_t* c) { RoundRect(c, 8, 8, 112, 112, 24); }, 0, 2, 8, SHADOW, 0.5);
                  }});
   out.push_back({"Block_Select", 128, 128, {0, 0, 0, 0}, 0.5, 0.5, [](cairo_t* cr, int, int) {
-                   RoundRect(cr, 5, 4, 118, 118, 25);
-                   SetColor(cr, Hex(0xFFE15A));
-                   cairo_set_line_width(cr, 7);
-                   cairo_stroke(cr);
-                   RoundRect(cr, 5, 4, 118, 118, 25);
-                   SetColor(cr, WHITE, 0.8);
-                   cairo_set_line_width(cr, 2.5);
-                   cairo_stroke(cr);
+                   StrokeRoundRect(cr, 5, 4, 118, 118, 25, 7, Hex(0xFFE15A));
+                   StrokeRoundRect(cr, 5, 4, 118, 118, 25, 2.5, WHITE, 0.8);
                  }});
   out.push_back({"Block_Slot", 128, 128, {0, 0, 0, 0}, 0.5, 0.5, [](cairo_t* cr, int, int) {
                    RoundRect(cr, 8, 8, 112, 112, 22);
                    SetColor(cr, Hex(0x2B2F6B), 0.35);
                    cairo_fill(cr);
-                   RoundRect(cr, 8, 8, 112, 112, 22);
-                   SetColor(cr, WHITE, 0.35);
-                   cairo_set_line_width(cr, 3);
-                   cairo_stroke(cr);
+                   StrokeRoundRect(cr, 8, 8, 112, 112, 22, 3, WHITE, 0.35);
                  }});
 
   // Currency.
@@ -596,13 +594,7 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
       cairo_arc(c, 62, 52, 20, -M_PI / 2, M_PI / 2);
       cairo_line_to(c, 38, 72);
     }, fill, dark, 13, 4);
-    ArrowHead(cr, 26, 32, M_PI, 19);
-    SetColor(cr, dark);
-    cairo_set_line_width(cr, 8);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(cr);
-    SetColor(cr, fill);
-    cairo_fill(cr);
+    OutlinedArrowHead(cr, 26, 32, M_PI, 19, fill, dark);
   }));
   out.push_back(Icon("Icon_Magic", 96, [](cairo_t* cr, int w, int h) {
     ThickStroke(cr, Lines({{20, 82, 58, 44}}), Hex(0x7A55D9), Hex(0x2F1E66), 12, 4);
@@ -626,13 +618,7 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
         cairo_curve_to(c, 46, y0, 46, y1, 70, y1);
       };
       ThickStroke(cr, p, fill, dark, 11, 4);
-      ArrowHead(cr, 74, down ? 72 : 28, 0, 18);
-      SetColor(cr, dark);
-      cairo_set_line_width(cr, 8);
-      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-      cairo_stroke_preserve(cr);
-      SetColor(cr, fill);
-      cairo_fill(cr);
+      OutlinedArrowHead(cr, 74, down ? 72 : 28, 0, 18, fill, dark);
     };
     arrow(true, Hex(0xFFB13B), Hex(0x9A5100));
     arrow(false, Hex(0x6EDB5A), Hex(0x2D7A2A));
@@ -963,10 +949,7 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
     RoundRect(cr, 18, 16, w - 36, h - 38, 30);
     SetColor(cr, CREAM);
     cairo_fill(cr);
-    RoundRect(cr, 8, 6, w - 16, h - 16, 40);
-    SetColor(cr, Lighten(ORANGE, -0.4));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    StrokeRoundRect(cr, 8, 6, w - 16, h - 16, 40, 3, Lighten(ORANGE, -0.4));
   }));
   out.push_back(Sliced("Panel_Title", 200, 96, 56, 40, 56, 40, [](cairo_t* cr, int w, int h) {
     auto p = [w, h](cairo_t* c) { RoundRect(c, 6, 6, w - 12, h - 16, 34); };
@@ -980,10 +963,7 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
     cairo_save(cr);
     RoundRect(cr, 4, 4, w - 8, h - 8, 24);
     cairo_clip(cr);
-    RoundRect(cr, 4, 10, w - 8, h - 8, 24);
-    SetColor(cr, Hex(0xE2BE8E), 0.9);
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
+    StrokeRoundRect(cr, 4, 10, w - 8, h - 8, 24, 6, Hex(0xE2BE8E), 0.9);
     cairo_restore(cr);
   }));
   out.push_back(Sliced("Panel_Bar", 96, 96, 36, 36, 36, 36, [](cairo_t* cr, int w, int h) {
@@ -992,10 +972,7 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
     p(cr);
     SetColor(cr, WHITE, 0.88);
     cairo_fill(cr);
-    RoundRect(cr, 6, 5, w - 12, h - 12, 28);
-    SetColor(cr, Hex(0xC9B8F0));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    StrokeRoundRect(cr, 6, 5, w - 12, h - 12, 28, 3, Hex(0xC9B8F0));
   }));
   out.push_back(Sliced("Panel_Store", 160, 160, 56, 56, 56, 56, [](cairo_t* cr, int w, int h) {
     auto p = [w, h](cairo_t* c) { RoundRect(c, 8, 6, w - 16, h - 16, 36); };
@@ -1044,30 +1021,15 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
     SetColor(cr, Hex(0x2F7FD6));
     cairo_fill(cr);
     GlossyFill(cr, [w, h](cairo_t* c) { RoundRect(c, 6, 5, w - 12, h - 22, 26); }, Hex(0x5CB8FF), 0, 5, h - 17);
-    RoundRect(cr, 12, 11, w - 24, h - 34, 20);
-    SetColor(cr, WHITE, 0.5);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    StrokeRoundRect(cr, 12, 11, w - 24, h - 34, 20, 2.5, WHITE, 0.5);
   }));
   out.push_back(Sliced("Frame_Select", 128, 128, 44, 44, 44, 44, [](cairo_t* cr, int w, int h) {
-    RoundRect(cr, 6, 6, w - 12, h - 12, 26);
-    SetColor(cr, Hex(0xFF9A2E));
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
-    RoundRect(cr, 6, 6, w - 12, h - 12, 26);
-    SetColor(cr, Hex(0xFFE15A));
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+    StrokeRoundRect(cr, 6, 6, w - 12, h - 12, 26, 10, Hex(0xFF9A2E));
+    StrokeRoundRect(cr, 6, 6, w - 12, h - 12, 26, 5, Hex(0xFFE15A));
   }));
   out.push_back(Sliced("Frame_Thumb", 96, 96, 32, 32, 32, 32, [](cairo_t* cr, int w, int h) {
-    RoundRect(cr, 5, 5, w - 10, h - 10, 18);
-    SetColor(cr, WHITE);
-    cairo_set_line_width(cr, 8);
-    cairo_stroke(cr);
-    RoundRect(cr, 1.5, 1.5, w - 3, h - 3, 22);
-    SetColor(cr, Hex(0xC9B8F0));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    StrokeRoundRect(cr, 5, 5, w - 10, h - 10, 18, 8, WHITE);
+    StrokeRoundRect(cr, 1.5, 1.5, w - 3, h - 3, 22, 2, Hex(0xC9B8F0));
   }));
   out.push_back(Sliced("White", 16, 16, 6, 6, 6, 6, [](cairo_t* cr, int, int) {
     SetColor(cr, WHITE);
