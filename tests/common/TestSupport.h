@@ -9,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 
+#include <ctime>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -152,6 +153,19 @@ inline std::shared_ptr<engine::Texture2D> BlockTexture(int w, int h) {
     auto texture = std::make_shared<engine::Texture2D>(std::move(pixels));
     texture->SetFilterMode(engine::FilterMode::Point);
     return texture;
+}
+
+// A local calendar time (month 1 to 12), for tests that set the game's clock to a chosen moment.
+inline std::tm LocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return t;
 }
 
 } // namespace testsupport

@@ -175,13 +175,7 @@ TEST_F(Economy, TheVideoCoolDownRunsDownInGameTime) {
 }
 
 TEST_F(Economy, TheDayChangeFiresOnceWhenLocalMidnightPasses) {
-    std::tm evening{};
-    evening.tm_year = 2026 - 1900;
-    evening.tm_mon = 11;
-    evening.tm_mday = 30;
-    evening.tm_hour = 23;
-    evening.tm_min = 59;
-    evening.tm_sec = 58;
+    std::tm evening = testsupport::LocalTime(2026, 12, 30, 23, 59, 58);
     int64_t now = SUtility::Stamp_TimeToStamp(evening);
     SUtility::Clock = [&now] { return now; };
 

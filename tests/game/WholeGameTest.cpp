@@ -81,13 +81,7 @@ TEST_F(WholeGame, AWonLevelAndTheEconomyComeBackAfterARestart) {
 }
 
 TEST_F(WholeGame, MidnightIsNoticedOnceAndSaved) {
-    std::tm evening{};
-    evening.tm_year = 2026 - 1900;
-    evening.tm_mon = 11;
-    evening.tm_mday = 31;
-    evening.tm_hour = 23;
-    evening.tm_min = 59;
-    evening.tm_sec = 50;
+    std::tm evening = testsupport::LocalTime(2026, 12, 31, 23, 59, 50);
     int64_t now = SUtility::Stamp_TimeToStamp(evening);
     SUtility::Clock = [&now] { return now; };
     Client* client = Run();
