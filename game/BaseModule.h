@@ -27,6 +27,12 @@ public:
     virtual std::string ToJsonKey() = 0;
     // The module's saved state; null writes nothing for it.
     virtual JObjectPtr ToJsonValue() = 0;
+
+    // Every frame once start-up has finished (driven by Utility, so it follows the game clock).
+    virtual void Update() {}
+    // The application was paused (true) or resumed (false), after start-up.
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationQuit() {}
 };
 
 // A module whose rules are not built yet: it answers Init at once and, when it has a save key,

@@ -2,7 +2,8 @@
 
 #include "game/BlockItemCommand.h"
 #include "game/Client.h"
-#include "game/GameServices.h"
+#include "game/ports/Dialogs.h"
+#include "game/ports/Sounds.h"
 #include "game/LevelData.h"
 #include "game/LevelModule.h"
 #include "game/Utility.h"
@@ -10,7 +11,7 @@
 #include "engine/core/GameObject.h"
 
 namespace {
-LevelModule* Rules() { return Client::Ins ? Client::Ins->Level : nullptr; }
+LevelModule* Rules() { return Client::Ins ? Client::Ins->Level() : nullptr; }
 } // namespace
 
 void BlockItem::Init(BlockData* block, engine::Transform* parent) {
@@ -28,7 +29,7 @@ int BlockItem::Pick() {
     LevelModule* rules = Rules();
     if (rules == nullptr || data == nullptr || !IsCanClick) return -1;
     if (static_cast<int>(rules->listStoreBlockData.size()) >= LevelModule::MAX_STORE_NUM) return -1;
-    GameServices::PlaySound("Block_Fly");
+    ports::Installed<ports::Sounds>::Get().Play("Block_Fly");
     IsCanClick = false;
     commond = std::make_shared<BlockItemCommand>(this);
     rules->AddCommond(commond);
@@ -42,7 +43,7 @@ std::vector<BlockData*> BlockItem::Land() {
     auto found = rules->DestroyThreeBlocks(data, &BlockItem::OnLose, &BlockItem::OnWin);
     if (static_cast<int>(found.size()) == LevelModule::DESTROY_NUM) {
         IsInDestroy = true;
-        GameServices::PlaySound("Block_Destroy");
+        ports::Installed<ports::Sounds>::Get().Play("Block_Destroy");
     }
     return found;
 }
@@ -51,9 +52,9 @@ void BlockItem::OnLose() {
     LevelModule* rules = Rules();
     if (rules == nullptr) return;
     if (rules->IsShowPreFailed) {
-        if (ShowFailed) ShowFailed();
+        ports::Installed<ports::Dialogs>::Get().ShowGameFailed();
     } else {
-        if (ShowFailedPre) ShowFailedPre();
+        ports::Installed<ports::Dialogs>::Get().ShowGameFailedPre();
         rules->IsShowPreFailed = true;
     }
 }
@@ -62,9 +63,10 @@ void BlockItem::OnWin() {
     LevelModule* rules = Rules();
     if (rules == nullptr) return;
     rules->GameWin();
-    GameServices::PlaySound("Game_Win");
-    if (Utility::Ins != nullptr) Utility::Ins->Delay([] { if (ShowWin) ShowWin(); }, 0.2f);
-    else if (ShowWin) ShowWin();
+    ports::Installed<ports::Sounds>::Get().Play("Game_Win");
+    auto showWin = [] { ports::Installed<ports::Dialogs>::Get().ShowGameWin(); };
+    if (Utility::Ins != nullptr) Utility::Ins->Delay(showWin, 0.2f);
+    else showWin();
 }
 
 void BlockItem::OnDestroy() {

@@ -20,11 +20,6 @@ public:
     static constexpr float FLY_TIME = 0.5f;
     static constexpr float SCALE_TIME = 0.2f;
 
-    // The end-of-level dialogs, installed by the screens: the second chance, the failure and the win.
-    static inline std::function<void()> ShowFailedPre;
-    static inline std::function<void()> ShowFailed;
-    static inline std::function<void()> ShowWin;
-
     // Binds the block (and points the block back at this view) and takes `parent` as its holder.
     void Init(BlockData* data, engine::Transform* parent);
     // Clickable or not; records the world position the undo flies back to.

@@ -8,14 +8,10 @@
 #include "game/LuckyTurnModule.h"
 #include "game/SaveData.h"
 
-#include "services/AdsModule.h"
-#include "services/AnalytcsModule.h"
-#include "services/IAPModule.h"
-#include "services/LoginModule.h"
-#include "services/NativeModule.h"
-#include "services/NotificationModule.h"
+#include "game/ports/Ads.h"
+#include "game/ports/Stats.h"
 
-#include "services/resources/UResources.h"
+#include "foundation/resources/UResources.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -51,23 +47,23 @@ std::string Client::Describe(const std::exception_ptr& error) {
 
 void Client::Init(OnDone onDone) {
     engine::Log::Info("客户端开始初始化");
-    AddModules();
     if (!Inited) StartCoroutine(StartInit(std::move(onDone)));
 }
 
-void Client::AddModules() {
-    AddModule(Native);
-    AddModule(Event);
-    AddModule(Ads);
-    AddModule(Analytcs);
-    AddModule(Login);
-    AddModule(IAP);
-    AddModule(Notification);
-    AddModule(Game);
-    AddModule(Level);
-    AddModule(Sign);
-    AddModule(LuckyTurn);
+BaseModule& Client::Add(std::unique_ptr<BaseModule> mod) {
+    BaseModule& added = *mod;
+    modList.push_back(mod.get());
+    modules_.push_back(std::move(mod));
+    return added;
 }
+
+EventModule* Client::Event() const { return Get<EventModule>(); }
+GameModule* Client::Game() const { return Get<GameModule>(); }
+LevelModule* Client::Level() const { return Get<LevelModule>(); }
+DailySignModule* Client::Sign() const { return Get<DailySignModule>(); }
+LuckyTurnModule* Client::LuckyTurn() const { return Get<LuckyTurnModule>(); }
+ports::Ads& Client::Ads() const { return Port<ports::Ads>(); }
+ports::Stats& Client::Analytcs() const { return Port<ports::Stats>(); }
 
 engine::Coroutine Client::StartInit(OnDone onDone) {
     co_await engine::NextFrame();
@@ -132,14 +128,17 @@ void Client::SaveData() {
 
 void Client::OnApplicationPause(bool paused) {
     if (!IsInited() || Ins != this) return;
-    if (paused) {
-        Analytcs->OnEnd();
-        Notification->Register();
-    } else {
-        Analytcs->OnStart();
-        Notification->Clean();
-        if (Inited) SaveData();
-    }
+    for (BaseModule* mod : modList) mod->OnApplicationPause(paused);
+    if (!paused) SaveData();
+}
+
+void Client::OnApplicationQuit() {
+    if (!IsInited() || Ins != this) return;
+    for (BaseModule* mod : modList) mod->OnApplicationQuit();
+}
+
+void Client::UpdateModules() {
+    for (BaseModule* mod : modList) mod->Update();
 }
 
 void Client::RestartGame() {

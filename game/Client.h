@@ -5,6 +5,7 @@
 
 #include "game/BaseModule.h"
 #include "game/ClientConfig.h"
+#include "game/ports/Port.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Coroutine.h"
@@ -14,15 +15,15 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
-class NativeModule;
+namespace ports {
+class Ads;
+class Stats;
+} // namespace ports
+
 class EventModule;
-class AdsModule;
-class AnalytcsModule;
-class LoginModule;
-class IAPModule;
-class NotificationModule;
 class GameModule;
 class LevelModule;
 class DailySignModule;
@@ -40,15 +41,55 @@ public:
     // True once the current client has finished start-up.
     static bool IsInited();
 
-    // Logs the start, adds the modules and, unless start-up already finished, runs it; onDone gets
-    // null on success or the failure that was kept.
+    // Logs the start and, unless start-up already finished, runs it over the modules added so far;
+    // onDone gets null on success or the failure that was kept. The game's module list is added
+    // before this by the services' RegisterModules.
     void Init(OnDone onDone);
-    // The game's eleven modules, in the order of Init, Ready, Destroy and of the save document.
-    void AddModules();
-    // Adds a module: a component of the client's object for a component type, else a plain object
-    // owned by the client.
+    // Adds a module at the end of the list (the order of Init, Ready, Destroy and of the save
+    // document), owned by the client. Returns it.
+    BaseModule& Add(std::unique_ptr<BaseModule> mod);
+    // Makes and adds a module: a component of the client's object for a component type, else a
+    // plain object owned by the client.
+    template <class T, class... A>
+    T& Add(A&&... args) {
+        static_assert(std::is_base_of_v<BaseModule, T>, "a module implements BaseModule");
+        if constexpr (std::is_base_of_v<engine::Component, T>) {
+            static_assert(sizeof...(A) == 0, "a component module is made without arguments");
+            T* mod = gameObject()->AddComponent<T>();
+            modList.push_back(mod);
+            return *mod;
+        } else {
+            auto owned = std::make_unique<T>(std::forward<A>(args)...);
+            T& mod = *owned;
+            Add(std::move(owned));
+            return mod;
+        }
+    }
+    // The first module of type T (or derived from it); null when none was added.
     template <class T>
-    void AddModule(T*& mod);
+    T* Get() const {
+        for (BaseModule* mod : modList)
+            if (auto* found = dynamic_cast<T*>(mod)) return found;
+        return nullptr;
+    }
+    // The first module that implements port P, or the port's fallback (which logs once).
+    template <class P>
+    P& Port() const {
+        if (P* found = Get<P>()) return *found;
+        return ports::Fallback<P>();
+    }
+    // The modules in order.
+    const std::vector<BaseModule*>& Modules() const { return modList; }
+
+    // Typed look-ups of the game's own modules (null when not added).
+    EventModule* Event() const;
+    GameModule* Game() const;
+    LevelModule* Level() const;
+    DailySignModule* Sign() const;
+    LuckyTurnModule* LuckyTurn() const;
+    // The advertisement and statistics ports.
+    ports::Ads& Ads() const;
+    ports::Stats& Analytcs() const;
 
     // Writes the save document when start-up has finished; nothing before.
     void Save();
@@ -60,8 +101,12 @@ public:
     // Destroys the client's own object.
     void Destroy();
 
+    // Runs every module's per-frame hook, in list order (Utility calls it once start-up is done).
+    void UpdateModules();
+
     void Awake() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 
     bool Inited = false;
@@ -71,18 +116,6 @@ public:
     ClientConfig Config;
     // The static tables, loaded at start-up.
     std::shared_ptr<VornPlugin::Data::JsonLiteDB::JsonLiteDB> DB;
-
-    NativeModule* Native = nullptr;
-    EventModule* Event = nullptr;
-    AdsModule* Ads = nullptr;
-    AnalytcsModule* Analytcs = nullptr;
-    LoginModule* Login = nullptr;
-    IAPModule* IAP = nullptr;
-    NotificationModule* Notification = nullptr;
-    GameModule* Game = nullptr;
-    LevelModule* Level = nullptr;
-    DailySignModule* Sign = nullptr;
-    LuckyTurnModule* LuckyTurn = nullptr;
 
     // The start scene.
     static constexpr const char* START_SCENE = "Menu";
@@ -96,21 +129,8 @@ private:
     engine::Coroutine StartInit(OnDone onDone);
     void FinishInit(const OnDone& onDone);
 
-    std::vector<std::unique_ptr<BaseModule>> ownedModules_;
+    std::vector<std::unique_ptr<BaseModule>> modules_;
 };
-
-template <class T>
-void Client::AddModule(T*& mod) {
-    static_assert(std::is_base_of_v<BaseModule, T>, "a module implements BaseModule");
-    if constexpr (std::is_base_of_v<engine::Component, T>) {
-        mod = gameObject()->AddComponent<T>();
-    } else {
-        auto owned = std::make_unique<T>();
-        mod = owned.get();
-        ownedModules_.push_back(std::move(owned));
-    }
-    modList.push_back(mod);
-}
 
 // Marks its own object to survive scene loads.
 class DontDestroyThis : public engine::Behaviour {

@@ -1,9 +1,10 @@
 #include "game/ClientConfig.h"
 
 #include "game/Defines.h"
+#include "game/ports/BackEnd.h"
 
 #include "foundation/security/DESUtil.h"
-#include "services/resources/UResources.h"
+#include "foundation/resources/UResources.h"
 
 #include "engine/core/Log.h"
 
@@ -73,8 +74,10 @@ void ClientConfig::OnConfigInited(const JObjectPtr& config) {
         SupportLeaderboard = config->Item("SupportLeaderboard")->OptBool(SupportLeaderboard);
         SupportSNS = config->Item("SupportSNS")->OptBool(SupportSNS);
         ShowInterADInterval = config->Item("ShowInterADInterval")->OptInt(3);
-        CheckUpdateURL = BackEndCheckUpdateURL ? BackEndCheckUpdateURL() : std::nullopt;
-        FeedbackURL = BackEndFeedbackURL ? BackEndFeedbackURL() : std::nullopt;
+        // The addresses come from the back-end client (none before it has started).
+        ports::BackEnd& backEnd = ports::Installed<ports::BackEnd>::Get();
+        CheckUpdateURL = backEnd.CheckUpdateURL();
+        FeedbackURL = backEnd.FeedBackURL();
         ShareURL = config->Item("share_url")->OptString(Defines::VORN_GAME_SHARE_URL);
         AdHideTime = config->Item("AdHideTime")->IsArray() ? config->Item("AdHideTime")->AsArray() : nullptr;
         ServerConfig = config;

@@ -40,11 +40,6 @@ public:
     // {"TVMode", "Log", "ShowFPS"}.
     JObjectPtr ToJson() override;
 
-    // Where OnConfigInited takes the update-check and feedback addresses from: the back-end client
-    // installs these when it starts.
-    static inline std::function<std::optional<std::string>()> BackEndCheckUpdateURL;
-    static inline std::function<std::optional<std::string>()> BackEndFeedbackURL;
-
     // Build file.
     std::string Version;
     int32_t VersionCode = 0;

@@ -6,7 +6,7 @@
 namespace {
 EventModule* Bus() {
     if (Client::Ins == nullptr) return nullptr;
-    return Client::Ins->Event;
+    return Client::Ins->Event();
 }
 } // namespace
 

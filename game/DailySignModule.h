@@ -7,4 +7,7 @@
 class DailySignModule : public KeptStateModule {
 public:
     DailySignModule() : KeptStateModule("ModDailySign") {}
+
+    // Whether today's reward waits to be collected; never, until the rules are in.
+    bool IsCanSign() const;
 };

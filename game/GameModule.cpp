@@ -1,7 +1,10 @@
 #include "game/GameModule.h"
 
 #include "game/Client.h"
-#include "game/GameServices.h"
+#include "game/ports/Ads.h"
+#include "game/ports/Dialogs.h"
+#include "game/ports/Sounds.h"
+#include "game/ports/Stats.h"
 #include "game/SUtility.h"
 #include "game/Utility.h"
 
@@ -43,7 +46,6 @@ void GameModule::BuildWallpapers() {
     listWallpaperInfos.clear();
     for (const WallpaperData& data : arrWallpaperDatas) {
         listWallpaperInfos.emplace_back(data);
-        listWallpaperInfos.back().Owner = this;
     }
 }
 
@@ -123,15 +125,15 @@ JObjectPtr GameModule::ToJsonValue() {
 
 void GameModule::AddCoin(int n) {
     Coin += n;
-    GameServices::ShowTip(VornPlugin::LocalizedUtil::T("GAMECLIENT_GAMEMODULE_ADDCOIN", n));
-    GameServices::PlaySound("GetCoin");
+    ports::Installed<ports::Dialogs>::Get().ShowTip(VornPlugin::LocalizedUtil::T("GAMECLIENT_GAMEMODULE_ADDCOIN", n));
+    ports::Installed<ports::Sounds>::Get().Play("GetCoin");
     EventOnRefreshCoinDiamond.Trigger();
 }
 
 void GameModule::AddDiamond(int n) {
     Diamond += n;
-    GameServices::ShowTip(VornPlugin::LocalizedUtil::T("GAMECLIENT_GAMEMODULE_ADDDIAMOND", n));
-    GameServices::PlaySound("GetCoin");
+    ports::Installed<ports::Dialogs>::Get().ShowTip(VornPlugin::LocalizedUtil::T("GAMECLIENT_GAMEMODULE_ADDDIAMOND", n));
+    ports::Installed<ports::Sounds>::Get().Play("GetCoin");
     EventOnRefreshCoinDiamond.Trigger();
 }
 
@@ -161,7 +163,7 @@ bool GameModule::BuyProp(int type, int num, bool isCost) {
     return true;
 }
 
-bool GameModule::IsCanWatchVideo() const { return AdsColdTime == 0.0f && GameServices::IsVideoReady(""); }
+bool GameModule::IsCanWatchVideo() const { return AdsColdTime == 0.0f && (Client::Ins != nullptr && Client::Ins->Ads().IsVideoReady("")); }
 
 void GameModule::RemoveAds() {
     // A purchase restored again (a reinstall, a second device, a repeated answer of the store) must
@@ -171,14 +173,14 @@ void GameModule::RemoveAds() {
     EventOnRefreshRemoveAds.Trigger();
     if (!already) AddDiamond(REMOVE_ADS_DIAMOND);
     for (WallpaperInfo& info : listWallpaperInfos)
-        if (info.Data.Type == CurrencyType::Ads) info.Buy();
+        if (info.Data.Type == CurrencyType::Ads) info.Buy(*this);
     Utility::Ads_HideBanner();
     if (Client::Ins != nullptr) Client::Ins->Save();
 }
 
 void GameModule::ChangeWallpaper(int index) {
     CurrentPaperIndex = index;
-    GameServices::Stat("壁纸解锁情况", "更换" + std::to_string(index) + "号壁纸", 1);
+    if (Client::Ins != nullptr) Client::Ins->Analytcs().Event("壁纸解锁情况", {}, {{"更换" + std::to_string(index) + "号壁纸", std::make_shared<JInt>(1)}});
     EventOnRefreshWallPaper.Trigger();
 }
 

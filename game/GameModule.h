@@ -53,7 +53,11 @@ public:
     // True when a new day has begun since the last check (and announces it).
     bool isTomorrow();
     // The advertisement cool-down; called once a frame.
-    void Update();
+    void Update() override;
+    void OnApplicationPause(bool paused) override {
+        if (paused) OnPause();
+    }
+    void OnApplicationQuit() override { OnQuit(); }
     void OnPause();
     void OnQuit();
 

@@ -5,7 +5,7 @@
 #include "game/Client.h"
 #include "game/GameModule.h"
 #include "game/GameRandom.h"
-#include "game/GameServices.h"
+#include "game/ports/Stats.h"
 #include "game/Utility.h"
 
 #include "engine/core/Log.h"
@@ -33,7 +33,7 @@ bool ParseInt(std::string_view text, int& out) {
 int CellInt(const JTokenPtr& cell) { return cell ? cell->AsInt() : 0; }
 std::string CellText(const JTokenPtr& cell) { return cell ? cell->AsString() : std::string(); }
 
-GameModule* Economy() { return Client::Ins ? Client::Ins->Game : nullptr; }
+GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
 
 } // namespace
 
@@ -336,8 +336,11 @@ void LevelModule::GameWin() {
         if (LevelInfo* next = GetLevelInfo(CurrentLevel + 1)) next->StarsCount = 0;
         UnlockMaxLevel = CurrentLevel + 1;
     }
-    GameServices::Stat("玩家关卡进度", "第" + std::to_string(CurrentLevel) + "关通关", 1);
-    GameServices::SetValid();
+    if (Client::Ins != nullptr) {
+        ports::Stats& stats = Client::Ins->Analytcs();
+        stats.Event("玩家关卡进度", {}, {{"第" + std::to_string(CurrentLevel) + "关通关", std::make_shared<JInt>(1)}});
+        stats.SetValid();
+    }
     if (Client::Ins != nullptr) Client::Ins->Save();
 }
 

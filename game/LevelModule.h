@@ -65,7 +65,7 @@ public:
     // ---- one level ----
     void InitLevel(int level);
     // The level clock; called once a frame.
-    void Update();
+    void Update() override;
     int GetStars() const;
     // Both take the floor as 10 - floor number.
     bool IsHaveBlock(int floor, int x, int y) const;

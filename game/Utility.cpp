@@ -2,7 +2,8 @@
 
 #include "game/Client.h"
 #include "game/GameModule.h"
-#include "game/GameServices.h"
+#include "game/ports/Ads.h"
+#include "game/ports/Dialogs.h"
 #include "game/LevelModule.h"
 #include "game/SUtility.h"
 
@@ -13,7 +14,7 @@
 #include <algorithm>
 
 namespace {
-GameModule* Economy() { return Client::Ins ? Client::Ins->Game : nullptr; }
+GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
 
 void RemoveFrom(std::vector<Utility::TimerCallback>& list, const void* owner, const std::string& key) {
     auto it = std::find_if(list.rbegin(), list.rend(), [&](const Utility::TimerCallback& c) { return c.Owner == owner && c.Key == key; });
@@ -82,46 +83,37 @@ void Utility::UpdateTime() {
 void Utility::Update() {
     if (!Client::IsInited()) return;
     UpdateTime();
-    if (Client::Ins == nullptr) return;
-    if (Client::Ins->Level) Client::Ins->Level->Update();
-    if (Client::Ins->Game) Client::Ins->Game->Update();
-}
-
-void Utility::OnApplicationPause(bool paused) {
-    if (!paused) return;
-    if (GameModule* game = Economy()) game->OnPause();
-}
-
-void Utility::OnApplicationQuit() {
-    if (GameModule* game = Economy()) game->OnQuit();
+    if (Client::Ins != nullptr) Client::Ins->UpdateModules();
 }
 
 void Utility::ShowInter(const std::string& placement, Action onStart, Action onFinish) {
     if (GameModule* game = Economy(); game != nullptr && game->IsNoADS) return;
-    GameServices::ShowInter(placement, std::move(onStart), std::move(onFinish));
+    if (Client::Ins != nullptr) Client::Ins->Ads().ShowInter(placement, std::move(onStart), std::move(onFinish));
 }
 
 void Utility::Ads_ShowBanner() {
     if (Client::Ins == nullptr) return;
     if (GameModule* game = Economy(); game != nullptr && game->IsNoADS) return;
-    GameServices::ShowBanner("");
+    Client::Ins->Ads().ShowBanner("");
 }
 
 void Utility::Ads_HideBanner() {
     if (Client::Ins == nullptr) return;
-    GameServices::HideBanner();
+    Client::Ins->Ads().HideBanner();
 }
 
 void Utility::Ads_ShowVideo(Action onFinish, const std::string& placement, Action onStart) {
-    if (!GameServices::IsVideoReady("")) {
-        GameServices::ShowTip(VornPlugin::LocalizedUtil::T("UTILITY_CHECKUPDATETIMER_1"));
+    ports::Ads& ads = Client::Ins != nullptr ? Client::Ins->Ads() : ports::Fallback<ports::Ads>();
+    ports::Dialogs& dialogs = ports::Installed<ports::Dialogs>::Get();
+    if (!ads.IsVideoReady("")) {
+        dialogs.ShowTip(VornPlugin::LocalizedUtil::T("UTILITY_CHECKUPDATETIMER_1"));
         return;
     }
-    GameServices::ShowVideo(placement, std::move(onStart), [onFinish](bool status) {
+    ads.ShowVideo(placement, std::move(onStart), [onFinish](bool status) {
         if (status) {
             if (onFinish) onFinish();
         } else {
-            GameServices::ShowTip(VornPlugin::LocalizedUtil::T("UTILITY_CHECKUPDATETIMER"));
+            ports::Installed<ports::Dialogs>::Get().ShowTip(VornPlugin::LocalizedUtil::T("UTILITY_CHECKUPDATETIMER"));
         }
     });
 }

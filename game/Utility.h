@@ -1,6 +1,6 @@
 // Utility: the game's clock, held by the start scene. Once the client has started it runs the level
 // clock and the advertisement cool-down every frame, checks its stamp and repeating timers about
-// once a second, runs delayed callbacks in game time, forwards pause and quit to the economy, and
+// once a second, runs delayed callbacks in game time, and
 // wraps the advertisement calls with the no-ads rule.
 #pragma once
 
@@ -44,8 +44,6 @@ public:
     static void Ads_ShowVideo(Action onFinish, const std::string& placement, Action onStart);
 
     void Update() override;
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
 
     std::map<int64_t, std::vector<TimerCallback>> listTimer;
     std::map<float, UpdateTimer> listUpdateTimer;

@@ -1,6 +1,5 @@
 #include "game/WallpaperInfo.h"
 
-#include "game/Client.h"
 #include "game/GameModule.h"
 
 using namespace VornPlugin::Data::Json;
@@ -26,9 +25,9 @@ const std::array<WallpaperData, WallpaperInfo::COUNT>& WallpaperInfo::Definition
     return definitions;
 }
 
-bool WallpaperInfo::Buy() {
+bool WallpaperInfo::Buy(GameModule& economy) {
     if (!IsLock) return true;
-    GameModule* game = Owner != nullptr ? Owner : (Client::Ins ? Client::Ins->Game : nullptr);
+    GameModule* game = &economy;
     switch (Data.Type) {
     case CurrencyType::Coin:
         if (game != nullptr && game->UseCoin(Data.Count)) {

@@ -25,9 +25,9 @@ public:
 
     explicit WallpaperInfo(WallpaperData data) : Data(data), IsLock(data.Index != 0) {}
 
-    // Tries to unlock: false exactly when this call unlocked it; true otherwise (already unlocked,
-    // not enough currency, or a kind without an unlock rule).
-    bool Buy();
+    // Tries to unlock, paying from the economy: false exactly when this call unlocked it; true
+    // otherwise (already unlocked, not enough currency, or a kind without an unlock rule).
+    bool Buy(GameModule& economy);
     // {"IsLock": bool}.
     VornPlugin::Data::Json::JObjectPtr ToJson() const;
     // Reads "IsLock", true when missing.
@@ -35,6 +35,4 @@ public:
 
     WallpaperData Data;
     bool IsLock;
-    // The economy that pays for an unlock; the client's when not set.
-    GameModule* Owner = nullptr;
 };

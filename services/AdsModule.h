@@ -4,18 +4,22 @@
 #pragma once
 
 #include "game/BaseModule.h"
+#include "game/ports/Ads.h"
 
 #include <functional>
 #include <string>
 
-class AdsModule : public KeptStateModule {
+class AdsModule : public KeptStateModule, public ports::Ads {
 public:
     AdsModule() = default;
 
     // Whether the stand-in has a video ready (always, unless a test turns it off).
     static inline bool DesktopVideoReady = true;
 
-    bool IsVideoReady(const std::string& placement) const;
+    void ShowInter(const std::string& placement, Action onStart, Action onFinish) override;
+    void ShowBanner(const std::string& placement) override;
+    void HideBanner() override;
+    bool IsVideoReady(const std::string& placement) override;
     // Calls onStart at once and onFinish(true) on the next frame, as a finished video would.
-    void ShowVideo(const std::string& placement, std::function<void()> onStart, std::function<void(bool)> onFinish);
+    void ShowVideo(const std::string& placement, Action onStart, VideoDone onFinish) override;
 };

@@ -36,7 +36,7 @@ void NativeModule::OnInitAnswer(const JObjectPtr& answer, const std::function<vo
     if (!config) config = std::make_shared<JObject>();
     if (Client* client = Client::Ins) {
         client->Config.SetNativeConfig(config);
-        if (client->Login) client->Login->LoginData = loginData;
+        if (auto* login = client->Get<LoginModule>()) login->LoginData = loginData;
     }
     if (cb) cb();
 }

@@ -13,5 +13,7 @@ public:
     // Removes every scheduled notification.
     void Clean() { Scheduled = false; }
 
+    void OnApplicationPause(bool paused) override { paused ? Register() : Clean(); }
+
     bool Scheduled = false;
 };

@@ -473,13 +473,10 @@ int main(int argc, char** argv) {
     EventSystem* events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     Canvas::ForceUpdateCanvases();
 
-    EventModule eventModule;
-    GameModule game;
-    LevelModule rules;
     Client* client = Client::Create();
-    client->Event = &eventModule;
-    client->Game = &game;
-    client->Level = &rules;
+    client->Add<EventModule>();
+    GameModule& game = client->Add<GameModule>();
+    LevelModule& rules = client->Add<LevelModule>();
     client->Inited = true;
     GameObject::Create("Utility")->AddComponent<Utility>();
     game.CurrentPaperIndex = 3;

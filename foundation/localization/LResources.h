@@ -5,8 +5,8 @@
 
 #include "engine/io/Resources.h"
 #include "foundation/localization/Localization.h"
-#include "services/resources/ResManager.h"
-#include "services/resources/UResources.h"
+#include "foundation/resources/ResManager.h"
+#include "foundation/resources/UResources.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "foundation/localization/Localization.h"
 
 #include "engine/core/Log.h"
-#include "services/resources/UResources.h"
+#include "foundation/resources/UResources.h"
 
 namespace VornPlugin {
 

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/PlayerPrefs.h"
-#include "services/resources/UResources.h"
+#include "foundation/resources/UResources.h"
 
 #include <algorithm>
 #include <cmath>

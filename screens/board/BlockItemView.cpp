@@ -19,7 +19,7 @@
 
 namespace {
 
-LevelModule* Rules() { return Client::Ins ? Client::Ins->Level : nullptr; }
+LevelModule* Rules() { return Client::Ins ? Client::Ins->Level() : nullptr; }
 
 const engine::Color GREY{0.5f, 0.5f, 0.5f, 1.0f};
 

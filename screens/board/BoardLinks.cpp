@@ -1,7 +1,6 @@
 #include "screens/board/BoardLinks.h"
 
-#include "screens/audio/AudioManager.h"
-#include "screens/audio/AudioPlayer.h"
+#include "screens/dialogs/LaterDialogs.h"
 #include "screens/menu/MainBoard.h"
 #include "screens/start/ModMenu.h"
 
@@ -10,31 +9,13 @@
 #include "engine/core/Template.h"
 #include "engine/host/NativeHost.h"
 
-#include <algorithm>
 
 namespace BoardLinks {
 
 namespace {
 
 VornUI::UIMod<>* overrideStack = nullptr;
-float musicVolume = 1.0f;
-float soundVolume = 1.0f;
 constexpr const char* BLOCKER = "UI/Menu/AlphaBlock";
-
-void Note(const std::string& line) {
-    engine::Log::Info(line);
-    if (Trace) Trace(line);
-}
-
-const char* GuideName(GuideType type) {
-    switch (type) {
-    case GuideType::FirstLevel: return "FirstLevel";
-    case GuideType::Revoke: return "Revoke";
-    case GuideType::Magic: return "Magic";
-    case GuideType::Shuffling: return "Shuffling";
-    }
-    return "?";
-}
 
 } // namespace
 
@@ -73,40 +54,12 @@ void ShowMainBoard() {
     overrideStack->Cover({MainBoard::TEMPLATE}, false);
 }
 
-void ShowGuide(GuideType type, bool manual) {
-    Note(std::string("Guide ") + GuideName(type) + (manual ? " (manual)" : ""));
-}
+void ShowGuide(GuideType type, bool manual) { LaterDialogs::GuideDialog(static_cast<int>(type), manual); }
 
-void ShowBuyProp(int type) { Note("BuyProp " + std::to_string(type)); }
-
-namespace {
-AudioPlayer* Player(bool music) {
-    AudioManager* audio = AudioManager::Ins;
-    if (audio == nullptr) return nullptr;
-    return music ? audio->MusicPlayer.Get() : audio->SfxPlayer.Get();
-}
-} // namespace
-
-// Without the audio manager (tests of the board alone) the volumes are only remembered.
-float MusicVolume() {
-    AudioPlayer* p = Player(true);
-    return p != nullptr ? p->Vol() : musicVolume;
-}
-void SetMusicVolume(float volume) {
-    musicVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (AudioPlayer* p = Player(true)) p->SetVol(musicVolume);
-}
-float SoundVolume() {
-    AudioPlayer* p = Player(false);
-    return p != nullptr ? p->Vol() : soundVolume;
-}
-void SetSoundVolume(float volume) {
-    soundVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (AudioPlayer* p = Player(false)) p->SetVol(soundVolume);
-}
+void ShowBuyProp(int type) { LaterDialogs::BuyPropDialog(type); }
 
 void Review() {
-    Note("Review");
+    engine::Log::Info("Review");
     engine::NativeHost::Current().Call("review", {});
 }
 

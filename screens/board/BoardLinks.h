@@ -1,11 +1,9 @@
 // BoardLinks: the few places the board and its dialogs reach outside the play screen (the menu
-// stack, the main menu, the guide and purchase dialogs, the music and sound players, the store
-// review). Kept in one spot so the screens they open can change without touching the board.
+// stack, the main menu, the guide and purchase dialogs, the store review). Kept in one spot so the screens they open can change without touching the board.
 #pragma once
 
 #include "ui/UIMod.h"
 
-#include <functional>
 #include <string>
 
 namespace BoardLinks {
@@ -30,16 +28,7 @@ void ShowGuide(GuideType type, bool manual);
 // The purchase dialog of prop 1 (undo), 2 (magic) or 3 (shuffle).
 void ShowBuyProp(int type);
 
-// Volumes of the music and the sound-effect players (0 to 1).
-float MusicVolume();
-void SetMusicVolume(float volume);
-float SoundVolume();
-void SetSoundVolume(float volume);
-
 // Asks the platform for the store's rating page.
 void Review();
-
-// What was opened through the links that are not built yet, for tests and the log.
-inline std::function<void(const std::string&)> Trace;
 
 } // namespace BoardLinks

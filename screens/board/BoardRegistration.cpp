@@ -116,8 +116,4 @@ void RegisterBoardScreens() {
         return true;
     }();
     (void)registered;
-    // The rules open the level-end dialogs through these.
-    BlockItem::ShowFailedPre = &GameFailedPreDialog::Show;
-    BlockItem::ShowFailed = &GameFailedDialog::Show;
-    BlockItem::ShowWin = &GameWinDialog::Show;
 }

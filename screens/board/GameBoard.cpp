@@ -7,7 +7,8 @@
 #include "game/BlockItemCommand.h"
 #include "game/Client.h"
 #include "game/GameModule.h"
-#include "game/GameServices.h"
+#include "game/ports/Dialogs.h"
+#include "game/ports/Sounds.h"
 #include "game/LevelData.h"
 #include "game/LevelModule.h"
 
@@ -29,8 +30,8 @@
 
 namespace {
 
-LevelModule* Rules() { return Client::Ins ? Client::Ins->Level : nullptr; }
-GameModule* Economy() { return Client::Ins ? Client::Ins->Game : nullptr; }
+LevelModule* Rules() { return Client::Ins ? Client::Ins->Level() : nullptr; }
+GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
 
 // The wallpaper pictures are a little taller than wide.
 constexpr float PAPER_ASPECT = 1.0414258f;
@@ -316,7 +317,7 @@ engine::Coroutine GameBoard::FlyIn() {
         if (!LayerHasCells(index)) continue;
         FlyShowBlocks(index, true);
         engine::Tween::LocalMoveTo(trsFloor[i].Get(), {}, FLOOR_FLYTIME);
-        GameServices::PlaySound("Block_Fly");
+        ports::Installed<ports::Sounds>::Get().Play("Block_Fly");
         co_await engine::WaitForSeconds(FLOOR_FLYTIME);
         FlyShowBlocks(index, false);
     }
@@ -338,7 +339,7 @@ engine::Coroutine GameBoard::FlyOut(FlyType type) {
     for (int i = static_cast<int>(trsFloor.size()) - 1; i >= 0; --i) {
         if (!LayerHasCells(i)) continue;
         engine::Tween::LocalMoveTo(trsFloor[static_cast<std::size_t>(i)].Get(), OffScreen(i), FLOOR_FLYTIME);
-        GameServices::PlaySound("Block_Fly");
+        ports::Installed<ports::Sounds>::Get().Play("Block_Fly");
         co_await engine::WaitForSeconds(FLOOR_FLYTIME * 0.5f);
     }
     if (trsTopUI) engine::Tween::LocalMoveTo(trsTopUI.Get(), {0.0f, 2.0f * ScreenH(), 0.0f}, FLOOR_FLYTIME * 0.5f);
@@ -471,7 +472,7 @@ void GameBoard::BtnRevoke() {
         PlayRevoke(command);
         RefreshPropState();
     } else if (Shake(trsRevoke.Get(), twRevoke)) {
-        GameServices::ShowTip(VornPlugin::LocalizedUtil::T("UI_GAMEBOARD_BTNREVOKE"));
+        ports::Installed<ports::Dialogs>::Get().ShowTip(VornPlugin::LocalizedUtil::T("UI_GAMEBOARD_BTNREVOKE"));
     }
 }
 
@@ -529,7 +530,7 @@ void GameBoard::BtnMagic() {
                 }
             }
         } else if (Shake(trsMagic.Get(), twMagic)) {
-            GameServices::ShowTip(VornPlugin::LocalizedUtil::T("UI_GAMEBOARD_BTNMAGIC"));
+            ports::Installed<ports::Dialogs>::Get().ShowTip(VornPlugin::LocalizedUtil::T("UI_GAMEBOARD_BTNMAGIC"));
         }
     }
     RefreshPropState();

@@ -1,5 +1,6 @@
 #include "screens/dialogs/LevelDialogs.h"
 
+#include "screens/audio/Volumes.h"
 #include "screens/board/BoardLinks.h"
 #include "screens/board/GameBoard.h"
 
@@ -20,8 +21,8 @@
 
 namespace {
 
-LevelModule* Rules() { return Client::Ins ? Client::Ins->Level : nullptr; }
-GameModule* Economy() { return Client::Ins ? Client::Ins->Game : nullptr; }
+LevelModule* Rules() { return Client::Ins ? Client::Ins->Level() : nullptr; }
+GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
 
 // Far above any canvas, until the entrance starts from one screen height above.
 constexpr float HIDDEN_OFFSET = 100000.0f;
@@ -175,7 +176,7 @@ void GamePauseDialog::Awake() {
     PausingDialogBase::Awake();
     engine::Ref<GamePauseDialog> self(this);
     if (engine::Toggle* music = togMusic.Get()) {
-        bool on = BoardLinks::MusicVolume() > 0.0f;
+        bool on = Volumes::Music() > 0.0f;
         music->SetIsOnWithoutNotify(on);
         music->onValueChanged.AddListener([self](bool isOn) {
             if (GamePauseDialog* d = self.Get()) d->togOpenMusic(isOn);
@@ -183,7 +184,7 @@ void GamePauseDialog::Awake() {
         togOpenMusic(on);
     }
     if (engine::Toggle* sound = togSound.Get()) {
-        bool on = BoardLinks::SoundVolume() > 0.0f;
+        bool on = Volumes::Sound() > 0.0f;
         sound->SetIsOnWithoutNotify(on);
         sound->onValueChanged.AddListener([self](bool isOn) {
             if (GamePauseDialog* d = self.Get()) d->togOpenSound(isOn);
@@ -193,13 +194,13 @@ void GamePauseDialog::Awake() {
 }
 
 void GamePauseDialog::togOpenMusic(bool isOn) {
-    BoardLinks::SetMusicVolume(isOn ? 1.0f : 0.0f);
+    Volumes::SetMusic(isOn ? 1.0f : 0.0f);
     if (goMusicOn) goMusicOn->SetActive(isOn);
     if (goMusicOff) goMusicOff->SetActive(!isOn);
 }
 
 void GamePauseDialog::togOpenSound(bool isOn) {
-    BoardLinks::SetSoundVolume(isOn ? 1.0f : 0.0f);
+    Volumes::SetSound(isOn ? 1.0f : 0.0f);
     if (goSoundOn) goSoundOn->SetActive(isOn);
     if (goSoundOff) goSoundOff->SetActive(!isOn);
 }

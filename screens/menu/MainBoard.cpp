@@ -1,10 +1,13 @@
 #include "screens/menu/MainBoard.h"
 
 #include "screens/board/GameBoard.h"
-#include "screens/menu/MenuServices.h"
+#include "screens/audio/Volumes.h"
+#include "screens/dialogs/LaterDialogs.h"
 #include "screens/start/ModMenu.h"
 
 #include "game/Client.h"
+#include "game/DailySignModule.h"
+#include "game/ports/Dialogs.h"
 #include "game/GameModule.h"
 #include "game/LevelModule.h"
 #include "game/SUtility.h"
@@ -32,8 +35,8 @@ using VornPlugin::LString;
 
 namespace {
 
-GameModule* Economy() { return Client::Ins ? Client::Ins->Game : nullptr; }
-LevelModule* Levels() { return Client::Ins ? Client::Ins->Level : nullptr; }
+GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
+LevelModule* Levels() { return Client::Ins ? Client::Ins->Level() : nullptr; }
 
 void SetShown(const Ref<GameObject>& go, bool shown) {
     if (GameObject* g = go.Get(); g && g->activeSelf() != shown) g->SetActive(shown);
@@ -64,12 +67,12 @@ int MainBoard::LevelListStart(int unlockMaxLevel) { return std::max(1, unlockMax
 
 void MainBoard::Awake() {
     if (Toggle* music = togMusic.Get()) {
-        music->SetIsOnWithoutNotify(MenuServices::MusicVolume() > 0.0f);
+        music->SetIsOnWithoutNotify(Volumes::Music() > 0.0f);
         music->onValueChanged.AddListener([this](bool isOn) { togOpenMusic(isOn); });
         togOpenMusic(music->isOn());
     }
     if (Toggle* sound = togSound.Get()) {
-        sound->SetIsOnWithoutNotify(MenuServices::SoundVolume() > 0.0f);
+        sound->SetIsOnWithoutNotify(Volumes::Sound() > 0.0f);
         sound->onValueChanged.AddListener([this](bool isOn) { togOpenSound(isOn); });
         togOpenSound(sound->isOn());
     }
@@ -101,7 +104,8 @@ void MainBoard::OnDisable() {
 
 void MainBoard::OnUIShow(const VornUI::UIArgs& args) {
     SingleUiBehaviour<MainBoard>::OnUIShow(args);
-    if (MenuServices::IsCanSign && MenuServices::IsCanSign()) MenuServices::OpenDialog("DailySignDialog");
+    DailySignModule* sign = Client::Ins ? Client::Ins->Sign() : nullptr;
+    if (sign != nullptr && sign->IsCanSign()) LaterDialogs::DailySignDialog();
 }
 
 void MainBoard::Update() {
@@ -220,25 +224,25 @@ void MainBoard::BtnOthers() {
     isOthersOpen = !isOthersOpen;
 }
 
-void MainBoard::BtnSign() { MenuServices::OpenDialog("DailySignDialog"); }
-void MainBoard::BtnTurn() { MenuServices::OpenDialog("LuckyTurnDialog"); }
-void MainBoard::BtnRedeem() { MenuServices::OpenDialog("RedeemCodeDialog"); }
-void MainBoard::BtnRemoveAds() { MenuServices::OpenDialog("RemoveAdsDialog"); }
+void MainBoard::BtnSign() { LaterDialogs::DailySignDialog(); }
+void MainBoard::BtnTurn() { LaterDialogs::LuckyTurnDialog(); }
+void MainBoard::BtnRedeem() { LaterDialogs::RedeemCodeDialog(); }
+void MainBoard::BtnRemoveAds() { LaterDialogs::RemoveAdsDialog(); }
 
 void MainBoard::BtnAddDiamond() {
     GameModule* game = Economy();
-    if (game && game->IsCanWatchVideo()) MenuServices::OpenDialog("AddDiamondDialog");
-    else MenuServices::ShowTip(LocalizedUtil::T(LString::UI_MAINBOARD_BTNADDDIAMOND));
+    if (game && game->IsCanWatchVideo()) LaterDialogs::AddDiamondDialog();
+    else ports::Installed<ports::Dialogs>::Get().ShowTip(LocalizedUtil::T(LString::UI_MAINBOARD_BTNADDDIAMOND));
 }
 
 void MainBoard::togOpenMusic(bool isOn) {
-    MenuServices::SetMusicVolume(isOn ? 1.0f : 0.0f);
+    Volumes::SetMusic(isOn ? 1.0f : 0.0f);
     SetShown(goMusicOn, isOn);
     SetShown(goMusicOff, !isOn);
 }
 
 void MainBoard::togOpenSound(bool isOn) {
-    MenuServices::SetSoundVolume(isOn ? 1.0f : 0.0f);
+    Volumes::SetSound(isOn ? 1.0f : 0.0f);
     SetShown(goSoundOn, isOn);
     SetShown(goSoundOff, !isOn);
 }
@@ -292,7 +296,7 @@ void PaperlItem::OnPointerClick(PointerEventData&) { Click(); }
 void PaperlItem::Click() {
     if (!Info) return;
     if (Info->IsLock) {
-        MenuServices::OpenWallpaperDialog(Info);
+        LaterDialogs::WallpaperDialog(Info);
         return;
     }
     if (GameModule* game = Economy()) game->ChangeWallpaper(Info->Data.Index);

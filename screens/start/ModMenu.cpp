@@ -1,13 +1,14 @@
 #include "screens/start/ModMenu.h"
 
-#include "screens/audio/AudioManager.h"
-#include "screens/common/CommonTip.h"
+#include "screens/common/ScreenPorts.h"
 #include "screens/menu/MainBoard.h"
 #include "screens/start/StartLanguage.h"
+#include "screens/start/UpdateClient.h"
+
+#include "services/ServiceModules.h"
 
 #include "game/Client.h"
 #include "game/Defines.h"
-#include "game/GameServices.h"
 #include "game/SUtility.h"
 
 #include "foundation/localization/LString.h"
@@ -35,31 +36,14 @@ void ModMenu::Start() {
     LString::Load_ScriptText();
     LString::Load_UIPrefabText();
 
-    ConnectGameServices();
+    ScreenPorts::Install();
     Client* client = Client::Create();
+    services::RegisterModules(*client);
     // The hot-update client takes the build's version here once it exists; until then no update
     // check can start, which is what the game does anyway (nothing starts the first one).
     client->Init([](std::exception_ptr error) {
         if (!error) MainBoard::Show();
     });
-}
-
-void ModMenu::ConnectGameServices() {
-    // The modules' toasts and sounds go to the start scene's toast stack and effects player,
-    // unless something (a test) has taken them already.
-    if (!GameServices::TipShower) GameServices::TipShower = [](const std::string& text) { CommonTip::Show(text); };
-    if (!GameServices::SoundPlayer) {
-        GameServices::SoundPlayer = [](const std::string& sound) {
-            AudioManager* audio = AudioManager::Ins;
-            AudioPlayer* player = audio ? audio->SfxPlayer.Get() : nullptr;
-            if (!player) return;
-            if (sound == "Block_Fly") player->Play(audio->Block_Fly);
-            else if (sound == "Block_Destroy") player->Play(audio->Block_Destroy);
-            else if (sound == "Game_Win") player->Play(audio->Game_Win);
-            else if (sound == "GetCoin") player->Play(audio->GetCoin);
-            else player->Play("Audio/" + sound);
-        };
-    }
 }
 
 void ModMenu::OnDestroy() {
@@ -80,8 +64,7 @@ void ModMenu::CheckUpdateIfNeed() {
     args->Add("pkgType", "");
     args->Add("udid", "");
     std::string url = Client::Ins && Client::Ins->Config.CheckUpdateURL ? *Client::Ins->Config.CheckUpdateURL : "";
-    if (CheckUpdate) CheckUpdate(url, args, this);
-    else engine::Log::Info("Update check due, but no update client is installed");
+    ports::Installed<UpdateClient>::Get().CheckUpdate(url, args, this);
 }
 
 void ModMenu::RestartIfUpdate() {
@@ -98,13 +81,13 @@ void ModMenu::OnPassUpdate() {
 }
 
 void ModMenu::OnFindMainUpdate(const std::string&) {
-    if (GoToMainUpdate) GoToMainUpdate();
+    ports::Installed<UpdateClient>::Get().GoToMainUpdate();
 }
 
 void ModMenu::OnFindPatchUpdate(const std::string& info, float size) {
     engine::Log::Info("Find patch: " + info + ", " + VornPlugin::Data::Json::Number::FormatGeneral(size, 7));
     hasPatch = 1;
-    if (GotoPatchUpdate) GotoPatchUpdate();
+    ports::Installed<UpdateClient>::Get().GotoPatchUpdate();
 }
 
 void ModMenu::OnPatchDownloadProgress(const std::string&, float, int, int) {}

@@ -25,12 +25,6 @@ public:
     // restarts the game.
     int hasPatch = 0;
 
-    // Starts an update check for a listener: the address, the caller's members and the listener.
-    // The hot-update client installs it; without one a due check is only logged.
-    using UpdateChecker = std::function<void(const std::string& url, const VornPlugin::Data::Json::JObjectPtr& args,
-                                             ModMenu* listener)>;
-    static inline UpdateChecker CheckUpdate;
-
     // A language for this run that wins over the stored choice (the program's --lang).
     static inline std::optional<VornPlugin::LanguageEnum> LanguageOverride;
 
@@ -57,12 +51,6 @@ public:
     void OnVerifySuccess();
     void OnError(const std::string& error);
 
-    // Sends the modules' toasts and sound names to the toast and the effects player.
-    static void ConnectGameServices();
-
-    // What the update listener asks the hot-update client to do next; installed with it.
-    static inline std::function<void()> GoToMainUpdate;
-    static inline std::function<void()> GotoPatchUpdate;
 };
 
 // ModTip: the second stack of the start scene, under which toasts and effects are shown.

@@ -135,8 +135,8 @@ protected:
         return t ? t->gameObject() : nullptr;
     }
 
-    static GameModule* Economy() { return Client::Ins ? Client::Ins->Game : nullptr; }
-    static LevelModule* Levels() { return Client::Ins ? Client::Ins->Level : nullptr; }
+    static GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
+    static LevelModule* Levels() { return Client::Ins ? Client::Ins->Level() : nullptr; }
 
     // The current frame written next to the test binary (for looking at).
     void SaveFrame(const std::string& name) {

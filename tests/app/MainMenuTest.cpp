@@ -5,12 +5,17 @@
 #include "AppTestSupport.h"
 
 #include "screens/board/GameBoard.h"
-#include "screens/menu/MenuServices.h"
+#include "screens/audio/Volumes.h"
+#include "screens/common/ScreenPorts.h"
+#include "screens/dialogs/LaterDialogs.h"
 #include "screens/start/StartLanguage.h"
+#include "screens/start/UpdateClient.h"
 #include "services/AdsModule.h"
 
+#include "common/FakePorts.h"
+
+#include "game/DailySignModule.h"
 #include "game/Defines.h"
-#include "game/GameServices.h"
 #include "game/SUtility.h"
 #include "game/Wallpaper.h"
 
@@ -67,14 +72,11 @@ TEST(MainBoardRulesTest, LevelListStartsEightLevelsBeforeTheHighestUnlocked) {
 class MainMenuTest : public AppFixture {
 protected:
     void SetUp() override {
-        MenuServices::DialogOpener = [this](const std::string& name, WallpaperInfo* info) {
-            dialogs.push_back(name);
-            dialogInfo = info;
-        };
+        LaterDialogs::Requests().clear();
         ASSERT_TRUE(Boot()) << "the main menu did not appear";
     }
     void TearDown() override {
-        MenuServices::DialogOpener = nullptr;
+        LaterDialogs::Requests().clear();
         AppFixture::TearDown();
     }
 
@@ -89,8 +91,12 @@ protected:
         Frames(2);
     }
 
-    std::vector<std::string> dialogs;
-    WallpaperInfo* dialogInfo = nullptr;
+    // The names of the dialogs asked for so far.
+    static std::vector<std::string> Dialogs() {
+        std::vector<std::string> names;
+        for (const auto& r : LaterDialogs::Requests()) names.push_back(r.dialog);
+        return names;
+    }
 };
 
 TEST_F(MainMenuTest, StartsOnTheMenuWithTheFirstWallpaperAndTheTextsOfTheLanguage) {
@@ -272,9 +278,8 @@ TEST_F(MainMenuTest, WallpaperCellsChooseUnlockedAndOfferLockedOnes) {
     EXPECT_EQ(Wallpaper::Ins->rawWallPaper->GetComponent<RawImage>()->texture()->name, "Main_WallPaper_2");
 
     Tap(cellOf(5)->transform());
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0], "WallpaperDialog");
-    EXPECT_EQ(dialogInfo, &Economy()->listWallpaperInfos[5]);
+    ASSERT_EQ(Dialogs(), (std::vector<std::string>{"WallpaperDialog"}));
+    EXPECT_EQ(LaterDialogs::Requests()[0].info, &Economy()->listWallpaperInfos[5]);
     EXPECT_EQ(Economy()->CurrentPaperIndex, 2);
 }
 
@@ -313,12 +318,12 @@ TEST_F(MainMenuTest, MusicAndSoundSwitchesSetTheVolumesAndTheirPictures) {
     Seconds(0.6f);
     Tap(menu->togMusic->transform());
     EXPECT_FALSE(menu->togMusic->isOn());
-    EXPECT_EQ(MenuServices::MusicVolume(), 0.0f);
+    EXPECT_EQ(Volumes::Music(), 0.0f);
     EXPECT_FALSE(menu->goMusicOn->activeSelf());
     EXPECT_TRUE(menu->goMusicOff->activeSelf());
-    EXPECT_EQ(MenuServices::SoundVolume(), 1.0f) << "the sound switch moved with the music one";
+    EXPECT_EQ(Volumes::Sound(), 1.0f) << "the sound switch moved with the music one";
     Tap(menu->togSound->transform());
-    EXPECT_EQ(MenuServices::SoundVolume(), 0.0f);
+    EXPECT_EQ(Volumes::Sound(), 0.0f);
     EXPECT_TRUE(menu->goSoundOff->activeSelf());
 
     // A new menu reads the switches from the volumes.
@@ -371,41 +376,35 @@ TEST_F(MainMenuTest, FreeDiamondMarkerFirstChangesTenSecondsAfterTheMenuShows) {
 
 TEST_F(MainMenuTest, FreeDiamondButtonWithoutAVideoShowsATip) {
     std::vector<std::string> tips;
-    GameServices::TipShower = [&](const std::string& text) { tips.push_back(text); };
+    testsupport::TipSpy spy(ScreenPorts::Dialogs(), tips);
     AdsModule::DesktopVideoReady = false;
     Tap(Menu("TopBar/BtnAddDiamond"));
     AdsModule::DesktopVideoReady = true;
-    GameServices::TipShower = nullptr;
     ASSERT_EQ(tips.size(), 1u);
     EXPECT_EQ(tips[0], "Free diamonds aren't ready yet. Come back soon!");
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(Dialogs().empty());
 }
 
 TEST_F(MainMenuTest, FreeDiamondButtonWithAVideoOpensItsDialog) {
     Tap(Menu("TopBar/BtnAddDiamond"));
-    EXPECT_EQ(dialogs, (std::vector<std::string>{"AddDiamondDialog"}));
+    EXPECT_EQ(Dialogs(), (std::vector<std::string>{"AddDiamondDialog"}));
 }
 
 TEST_F(MainMenuTest, DailyButtonsOpenTheirDialogs) {
     Tap(Menu("BottomBar/BtnSign"));
     Tap(Menu("BottomBar/BtnTurn"));
-    EXPECT_EQ(dialogs, (std::vector<std::string>{"DailySignDialog", "LuckyTurnDialog"}));
+    EXPECT_EQ(Dialogs(), (std::vector<std::string>{"DailySignDialog", "LuckyTurnDialog"}));
 }
 
-TEST_F(MainMenuTest, SignInDialogOpensEachTimeTheMenuShowsWhileTheRewardWaits) {
-    bool canSign = true;
-    MenuServices::IsCanSign = [&] { return canSign; };
+TEST_F(MainMenuTest, ShowingTheMenuAsksTheSignInRulesWhetherARewardWaits) {
+    // Until the sign-in rules are in, no reward ever waits: showing the menu again opens nothing.
     Tap(Menu("Content/Main/Btn_Play"));
     Frames(2);
     ModMenu::Ins->Back(true);
     MainBoard::Show();
     Frames(1);
-    canSign = false;
-    ModMenu::Ins->Back(true);
-    MainBoard::Show();
-    Frames(1);
-    MenuServices::IsCanSign = nullptr;
-    EXPECT_EQ(dialogs, (std::vector<std::string>{"DailySignDialog"}));
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_FALSE(Client::Ins->Sign()->IsCanSign());
 }
 
 // ---- update checks through the start module ----
@@ -414,15 +413,12 @@ class StartModuleUpdateTest : public AppFixture {
 protected:
     void SetUp() override {
         ModMenu::passUpdateTime = 0;
-        ModMenu::CheckUpdate = [this](const std::string&, const VornPlugin::Data::Json::JObjectPtr& args, ModMenu*) {
-            ++checks;
-            lastArgs = args;
-        };
+        ports::Installed<UpdateClient>::Install(&updates);
         SUtility::Clock = [this] { return now; };
         ASSERT_TRUE(Boot());
     }
     void TearDown() override {
-        ModMenu::CheckUpdate = nullptr;
+        ports::Installed<UpdateClient>::Install(nullptr);
         SUtility::Clock = nullptr;
         ModMenu::passUpdateTime = 0;
         AppFixture::TearDown();
@@ -431,6 +427,16 @@ protected:
         Application::SetPaused(true);
         Application::SetPaused(false);
     }
+    struct RecordingUpdates : UpdateClient {
+        explicit RecordingUpdates(StartModuleUpdateTest& t) : test(t) {}
+        void CheckUpdate(const std::string&, const VornPlugin::Data::Json::JObjectPtr& args, ModMenu*) override {
+            ++test.checks;
+            test.lastArgs = args;
+        }
+        void GoToMainUpdate() override {}
+        void GotoPatchUpdate() override {}
+        StartModuleUpdateTest& test;
+    } updates{*this};
     int checks = 0;
     VornPlugin::Data::Json::JObjectPtr lastArgs;
     std::int64_t now = 1700000000;

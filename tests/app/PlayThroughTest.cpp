@@ -3,12 +3,13 @@
 // with single blocks until the level is lost, takes the dialogs that follow, goes home, and finds
 // the won level's stars and the unlocked level again after the program starts anew.
 #include "AppTestSupport.h"
+#include "common/FakePorts.h"
 
+#include "screens/common/ScreenPorts.h"
 #include "screens/board/BlockItemView.h"
 #include "screens/board/GameBoard.h"
 #include "screens/dialogs/LevelDialogs.h"
 
-#include "game/GameServices.h"
 #include "game/LevelData.h"
 #include "game/SaveData.h"
 
@@ -54,23 +55,20 @@ std::map<BlockType, int> StoreFaces(const LevelModule& rules) {
 
 class PlayThroughTest : public AppFixture {
 protected:
-    void SetUp() override {
-        GameServices::TipShower = [this](const std::string& text) { tips.push_back(text); };
-    }
     void TearDown() override {
-        GameServices::TipShower = nullptr;
+        spy_.reset();
         AppFixture::TearDown();
     }
 
     // Waits for the board to take taps: the floors have flown in and the clock runs.
     bool WaitForPlay() {
-        return RunUntil([] { return GameBoard::Ins && !GameBoard::Ins->IsFlying() && Client::Ins->Level->IsLevelStart; },
+        return RunUntil([] { return GameBoard::Ins && !GameBoard::Ins->IsFlying() && Client::Ins->Level()->IsLevelStart; },
                         8.0f);
     }
     // Taps a view where it is drawn and lets the pick fly and land.
     void TapView(const BlockItemView* view) {
         TapPixel(GameBoard::Ins->ScreenPixelOf(view));
-        RunUntil([] { return Client::Ins->Level->isAllBlocksFlyEnd(); }, 3.0f);
+        RunUntil([] { return Client::Ins->Level()->isAllBlocksFlyEnd(); }, 3.0f);
         Seconds(0.35f);
     }
     void Press(GameObject* screen, const std::string& method) {
@@ -109,6 +107,7 @@ protected:
     }
 
     std::vector<std::string> tips;
+    std::unique_ptr<testsupport::TipSpy> spy_ = std::make_unique<testsupport::TipSpy>(ScreenPorts::Dialogs(), tips);
 };
 
 TEST_F(PlayThroughTest, WinLoseAndComeBack) {

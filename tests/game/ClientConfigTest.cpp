@@ -2,10 +2,11 @@
 #include "services/ClientTestSupport.h"
 
 #include "game/ClientConfig.h"
+#include "game/ports/BackEnd.h"
 #include "game/Defines.h"
 
 #include "foundation/security/DESUtil.h"
-#include "services/resources/ResManager.h"
+#include "foundation/resources/ResManager.h"
 
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
@@ -124,11 +125,14 @@ TEST_F(ClientConfigTest, RemoteLayerKeepsOmittedSwitchesButResetsTheFixedDefault
 }
 
 TEST_F(ClientConfigTest, RemoteLayerTakesTheBackEndAddresses) {
+    struct Addresses : ports::BackEnd {
+        std::optional<std::string> CheckUpdateURL() override { return "https://u"; }
+        std::optional<std::string> FeedBackURL() override { return std::nullopt; }
+    } backEnd;
     ClientConfig config;
-    ClientConfig::BackEndCheckUpdateURL = [] { return std::optional<std::string>("https://u"); };
-    ClientConfig::BackEndFeedbackURL = nullptr;
+    ports::Installed<ports::BackEnd>::Install(&backEnd);
     config.OnConfigInited(std::make_shared<JObject>());
-    ClientConfig::BackEndCheckUpdateURL = nullptr;
+    ports::Installed<ports::BackEnd>::Install(nullptr);
     EXPECT_EQ(config.CheckUpdateURL.value_or(""), "https://u");
     EXPECT_FALSE(config.FeedbackURL.has_value());
 }

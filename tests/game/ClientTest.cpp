@@ -11,6 +11,7 @@
 #include "services/LoginModule.h"
 #include "services/NativeModule.h"
 #include "services/NotificationModule.h"
+#include "services/ServiceModules.h"
 
 #include "engine/core/GameObject.h"
 
@@ -36,9 +37,9 @@ TEST_F(ClientStartUp, FirstRunStartsFromDefaultsAndTheFirstSaveWritesEveryMember
     EXPECT_TRUE(Logged(engine::LogLevel::Info, "客户端开始初始化"));
     EXPECT_TRUE(Logged(engine::LogLevel::Info, "[客户端]初始化完成"));
     EXPECT_EQ(client->modList.size(), 11u);
-    EXPECT_EQ(client->modList.front(), static_cast<BaseModule*>(client->Native));
+    EXPECT_EQ(client->modList.front(), static_cast<BaseModule*>(client->Get<NativeModule>()));
     EXPECT_EQ(client->Config.TypeName, "desktop");
-    EXPECT_EQ(client->modList.back(), static_cast<BaseModule*>(client->LuckyTurn));
+    EXPECT_EQ(client->modList.back(), static_cast<BaseModule*>(client->LuckyTurn()));
     ASSERT_NE(client->DB, nullptr);
     EXPECT_NE((*client->DB)["Floor"], nullptr);
     EXPECT_FALSE(std::filesystem::exists(data_ / "SaveData"));
@@ -54,8 +55,7 @@ TEST_F(ClientStartUp, FirstRunStartsFromDefaultsAndTheFirstSaveWritesEveryMember
 
 // Probes with save keys, added ahead of the game's modules.
 ProbeModule* AddSavingProbe(Client* client, const std::string& key) {
-    ProbeModule* probe = nullptr;
-    client->AddModule(probe);
+    ProbeModule* probe = &client->Add<ProbeModule>();
     probe->name = key;
     probe->key = key;
     probe->value = std::make_shared<JObject>();
@@ -69,6 +69,7 @@ TEST_F(ClientStartUp, EveryModuleSeesTheWholeDocumentAndAMissingMemberLeavesItsD
     ProbeModule* a = AddSavingProbe(client, "ProbeA");
     ProbeModule* b = AddSavingProbe(client, "ProbeB");
     ProbeModule* unsaved = AddSavingProbe(client, "");
+    services::RegisterModules(*client);
     client->Init(nullptr);
     Frames(4);
     ASSERT_TRUE(Client::IsInited());
@@ -122,8 +123,7 @@ public:
 
 TEST_F(ClientStartUp, AComponentModuleIsAddedToTheClientsObject) {
     Client* client = Client::Create();
-    ComponentModule* mod = nullptr;
-    client->AddModule(mod);
+    ComponentModule* mod = &client->Add<ComponentModule>();
     ASSERT_NE(mod, nullptr);
     EXPECT_EQ(client->gameObject()->GetComponent<ComponentModule>(), mod);
     EXPECT_EQ(client->modList.back(), static_cast<BaseModule*>(mod));
@@ -133,14 +133,13 @@ TEST_F(ClientStartUp, AModuleThatAnswersLaterHoldsBackEveryModuleAfterIt) {
     auto host = std::make_shared<ScriptedHost>();
     engine::NativeHost::SetCurrent(host);
     Client* client = Client::Create();
-    ProbeModule* first = nullptr;
-    client->AddModule(first);
+    ProbeModule* first = &client->Add<ProbeModule>();
     first->name = "first";
     first->hold = true;
     bool done = false;
+    services::RegisterModules(*client);
     client->Init([&](std::exception_ptr) { done = true; });
-    ProbeModule* last = nullptr;
-    client->AddModule(last);
+    ProbeModule* last = &client->Add<ProbeModule>();
     last->name = "last";
     last->journal = first->journal;
     const auto& journal = *first->journal;
@@ -165,8 +164,8 @@ TEST_F(ClientStartUp, AModuleThatAnswersLaterHoldsBackEveryModuleAfterIt) {
     EXPECT_TRUE(done);
     EXPECT_EQ(client->Config.TypeName, "tv");
     EXPECT_TRUE(client->Config.SupportPay);
-    ASSERT_NE(client->Login->LoginData, nullptr);
-    EXPECT_EQ(client->Login->LoginData->Item("uid")->AsInt(), 7);
+    ASSERT_NE(client->Get<LoginModule>()->LoginData, nullptr);
+    EXPECT_EQ(client->Get<LoginModule>()->LoginData->Item("uid")->AsInt(), 7);
 
     // A second answer to the same id is dropped.
     host->AnswerInit(R"({"Config": {"TypeName": "other"}})");
@@ -178,12 +177,13 @@ TEST_F(ClientStartUp, AnInitAnswerThatIsNotAnObjectStillLetsStartUpFinish) {
     engine::NativeHost::SetCurrent(host);
     Client* client = Client::Create();
     bool done = false;
+    services::RegisterModules(*client);
     client->Init([&](std::exception_ptr e) { done = e == nullptr; });
     Frames(2);
     host->AnswerInit("not json");
     EXPECT_TRUE(done);
     EXPECT_EQ(client->Config.TypeName, "test");
-    EXPECT_EQ(client->Login->LoginData, nullptr);
+    EXPECT_EQ(client->Get<LoginModule>()->LoginData, nullptr);
 }
 
 TEST_F(ClientStartUp, MissingOrBrokenStaticTablesStopStartUpAndSaySo) {
@@ -215,31 +215,32 @@ TEST_F(ClientStartUp, SaveAndResumeBeforeStartUpHasFinishedDoNothing) {
     client->Save();
     engine::Application::SetPaused(true);
     engine::Application::SetPaused(false);
+    services::RegisterModules(*client);
     client->Init(nullptr);
     Frames(2); // now waiting for the host
     client->Save();
     engine::Application::SetPaused(true);
     engine::Application::SetPaused(false);
     EXPECT_FALSE(std::filesystem::exists(data_ / "SaveData"));
-    EXPECT_FALSE(client->Analytcs->SessionRunning);
+    EXPECT_FALSE(client->Get<AnalytcsModule>()->SessionRunning);
     EXPECT_FALSE(Logged(engine::LogLevel::Info, "[Save Data]"));
 
     host->AnswerInit(R"({"Config": {}, "LoginData": null})");
     ASSERT_TRUE(Client::IsInited());
     engine::Application::SetPaused(true);
-    EXPECT_FALSE(client->Analytcs->SessionRunning);
-    EXPECT_TRUE(client->Notification->Scheduled);
-    EXPECT_FALSE(std::filesystem::exists(data_ / "SaveData"));
+    EXPECT_FALSE(client->Get<AnalytcsModule>()->SessionRunning);
+    EXPECT_TRUE(client->Get<NotificationModule>()->Scheduled);
+    EXPECT_TRUE(std::filesystem::exists(data_ / "SaveData")) << "the economy saves on pause";
+    std::filesystem::remove(data_ / "SaveData");
     engine::Application::SetPaused(false);
-    EXPECT_TRUE(client->Analytcs->SessionRunning);
-    EXPECT_FALSE(client->Notification->Scheduled);
+    EXPECT_TRUE(client->Get<AnalytcsModule>()->SessionRunning);
+    EXPECT_FALSE(client->Get<NotificationModule>()->Scheduled);
     EXPECT_TRUE(std::filesystem::exists(data_ / "SaveData")) << "resume saves";
 }
 
 TEST_F(ClientStartUp, RestartGameEndsTheRunAndLeavesNoClientUntilTheNextOne) {
     Client* client = StartClient();
-    ProbeModule* probe = nullptr;
-    client->AddModule(probe);
+    ProbeModule* probe = &client->Add<ProbeModule>();
     auto journal = probe->journal;
     engine::GameObject::Create("Board");
     auto* keeper = engine::GameObject::Create("Keeper");
@@ -264,6 +265,7 @@ TEST_F(ClientStartUp, RestartGameEndsTheRunAndLeavesNoClientUntilTheNextOne) {
 TEST_F(ClientStartUp, AFailedSaveIsKeptAsTheExceptionAndTheSaveOnDiskStaysWhole) {
     Client* client = Client::Create();
     ProbeModule* probe = AddSavingProbe(client, "ProbeA");
+    services::RegisterModules(*client);
     client->Init(nullptr);
     Frames(4);
     ASSERT_TRUE(Client::IsInited());
@@ -312,6 +314,7 @@ TEST_F(ClientStartUp, ABrokenSaveIsMovedAsideAndTheGameStartsFromTheBackup) {
     ProbeModule* probe = AddSavingProbe(client, "ProbeA");
     bool done = false;
     std::exception_ptr result;
+    services::RegisterModules(*client);
     client->Init([&](std::exception_ptr e) {
         done = true;
         result = e;

@@ -8,8 +8,10 @@
 #include "game/BaseModule.h"
 #include "game/Client.h"
 
+#include "services/ServiceModules.h"
+
 #include "foundation/io/CacheFile.h"
-#include "services/resources/ResManager.h"
+#include "foundation/resources/ResManager.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -115,6 +117,7 @@ protected:
     Client* StartClient(std::exception_ptr* result = nullptr, bool* done = nullptr) {
         Client* client = Client::Create();
         auto finished = std::make_shared<bool>(false);
+        services::RegisterModules(*client);
         client->Init([finished, result, done](std::exception_ptr e) {
             *finished = true;
             if (result) *result = e;

@@ -114,7 +114,7 @@ TEST_F(Economy, WallpapersUnlockForTheirPrice) {
         game.Coin = c.coins;
         game.Diamond = c.diamonds;
         WallpaperInfo& info = game.listWallpaperInfos[static_cast<size_t>(c.index)];
-        EXPECT_EQ(info.Buy(), c.result) << c.index;
+        EXPECT_EQ(info.Buy(game), c.result) << c.index;
         EXPECT_EQ(info.IsLock, c.lockedAfter) << c.index;
         EXPECT_EQ(game.Coin, c.coinsAfter) << c.index;
         EXPECT_EQ(game.Diamond, c.diamondsAfter) << c.index;

@@ -200,10 +200,6 @@ TEST_F(Props, ShuffleIsAUniformPermutationOfTheBoardFaces) {
 
 TEST_F(Props, AViewPicksLandsAndHandsTheEndOfTheLevelToTheDialogs) {
     Board board(rules);
-    int pre = 0, failed = 0, wins = 0;
-    BlockItem::ShowFailedPre = [&] { ++pre; };
-    BlockItem::ShowFailed = [&] { ++failed; };
-    BlockItem::ShowWin = [&] { ++wins; };
     auto view = [&](BlockData* block) {
         auto* item = engine::GameObject::Create("block")->AddComponent<BlockItem>();
         item->Init(block, nullptr);
@@ -221,11 +217,11 @@ TEST_F(Props, AViewPicksLandsAndHandsTheEndOfTheLevelToTheDialogs) {
     covered->SetState(true);
     EXPECT_EQ(covered->Pick(), -1); // seven in the store: every tap is refused
     seventh->Land();
-    EXPECT_EQ(pre, 1); // the second chance first
+    EXPECT_EQ(Calls("GameFailedPreDialog"), 1); // the second chance first
     EXPECT_TRUE(rules.IsShowPreFailed);
     seventh->Land();
-    EXPECT_EQ(failed, 1); // then the failure dialog
-    EXPECT_EQ(wins, 0);
+    EXPECT_EQ(Calls("GameFailedDialog"), 1); // then the failure dialog
+    EXPECT_EQ(Calls("GameWinDialog"), 0);
     // The views go before the blocks they show.
     engine::Object::DestroyImmediate(seventh->gameObject());
     engine::Object::DestroyImmediate(covered->gameObject());
@@ -235,8 +231,6 @@ TEST_F(Props, TheLastTripleWinsThroughTheView) {
     rules.LoadTables(*Tables(TablesText({{1, 1, {"1,1", "1,2", "1,3"}}}, {{1, "1", 1}, {2, "1", 1}})));
     rules.InitLevel(1);
     rules.IsLevelStart = true;
-    int wins = 0;
-    BlockItem::ShowWin = [&] { ++wins; };
     std::vector<BlockItem*> views;
     for (BlockData* block : rules.listBlockData) {
         auto* item = engine::GameObject::Create("block")->AddComponent<BlockItem>();
@@ -250,7 +244,7 @@ TEST_F(Props, TheLastTripleWinsThroughTheView) {
     EXPECT_TRUE(views[2]->IsInDestroy);
     EXPECT_EQ(rules.UnlockMaxLevel, 2);
     EXPECT_EQ(Calls("Sound Game_Win"), 1);
-    EXPECT_EQ(wins, 1); // no clock in the scene: the dialog opens at once
+    EXPECT_EQ(Calls("GameWinDialog"), 1); // no clock in the scene: the dialog opens at once
     for (BlockItem* v : views) engine::Object::DestroyImmediate(v->gameObject());
     EXPECT_TRUE(rules.listBlockItemCommand.empty());
 }

@@ -8,11 +8,11 @@
 #include "game/Client.h"
 #include "game/EventModule.h"
 #include "game/GameModule.h"
-#include "game/GameServices.h"
 #include "game/LevelModule.h"
 
 #include "foundation/db/JsonLiteDB.h"
 
+#include "common/FakePorts.h"
 #include "common/TestSupport.h"
 
 #include "engine/core/Application.h"
@@ -34,13 +34,8 @@ class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::RestartHeadless();
-        GameServices::Trace = [this](const std::string& line) { calls.push_back(line); };
     }
     void TearDown() override {
-        GameServices::Trace = nullptr;
-        BlockItem::ShowFailed = nullptr;
-        BlockItem::ShowFailedPre = nullptr;
-        BlockItem::ShowWin = nullptr;
         engine::Application::Shutdown();
         engine::MainThreadQueue::Clear();
         Client::Ins = nullptr;
@@ -53,22 +48,29 @@ protected:
     }
 
     std::vector<std::string> calls;
+    testsupport::PortRecorder ports{calls};
 };
 
-// A client object without start-up: its module slots point at the fixture's own modules.
+// A client object without start-up, holding the fixture's modules and the recording fakes.
 class ClientShellFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         client = Client::Create();
-        client->Event = &events;
-        client->Game = &game;
-        client->Level = &rules;
+        modules_.AddTo(*client);
+        ads = &ports.AddModulesTo(*client);
     }
     Client* client = nullptr;
-    EventModule events;
-    GameModule game;
-    LevelModule rules;
+
+private:
+    testsupport::GameModules modules_;
+
+protected:
+    // Owned by the client from SetUp on.
+    EventModule& events = modules_.events;
+    GameModule& game = modules_.game;
+    LevelModule& rules = modules_.rules;
+    testsupport::PortRecorder::Ads* ads = nullptr;
 };
 
 // Blocks put straight into a level's state: floors are filed in the order first used.

@@ -90,8 +90,8 @@ TEST_F(Timers, TheClockTicksTheModulesOnlyOnceTheClientHasStarted) {
 
 TEST_F(Timers, NoAdvertisementsAfterTheNoAdsPurchase) {
     Client* client = Client::Create();
-    GameModule game;
-    client->Game = &game;
+    GameModule& game = client->Add<GameModule>();
+    ports.AddModulesTo(*client).videoReady = false;
     int started = 0, finished = 0;
     game.IsNoADS = true;
     Utility::ShowInter("", [&] { ++started; }, [&] { ++finished; });
@@ -106,7 +106,6 @@ TEST_F(Timers, NoAdvertisementsAfterTheNoAdsPurchase) {
     Utility::Ads_ShowVideo([&] { ++finished; }, "", nullptr);
     EXPECT_EQ(Calls("ShowVideo"), 0);
     EXPECT_EQ(Calls("Tip "), 1);
-    client->Game = nullptr;
 }
 
 TEST(StampText, SecondsAndBigNumbersAreWrittenAsTheScreensShowThem) {

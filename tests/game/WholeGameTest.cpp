@@ -10,7 +10,7 @@
 #include "game/Utility.h"
 
 #include "foundation/io/CacheFile.h"
-#include "services/resources/ResManager.h"
+#include "foundation/resources/ResManager.h"
 
 #include "engine/core/GameObject.h"
 
@@ -50,34 +50,34 @@ protected:
 
 TEST_F(WholeGame, AWonLevelAndTheEconomyComeBackAfterARestart) {
     Client* client = Run();
-    ASSERT_NE(client->Level, nullptr);
-    EXPECT_GE(client->Level->LevelCount(), 100);
-    client->Game->AddCoin(40);
-    ASSERT_TRUE(client->Game->BuyProp(1, 1, true));
+    ASSERT_NE(client->Level(), nullptr);
+    EXPECT_GE(client->Level()->LevelCount(), 100);
+    client->Game()->AddCoin(40);
+    ASSERT_TRUE(client->Game()->BuyProp(1, 1, true));
 
     levelgen::PlayOptions options;
     options.recordWin = true;
     options.keepLevel = true;
     bool won = false;
     for (uint64_t seed = 1; seed < 20 && !won; ++seed) {
-        won = levelgen::PlayDeal(*client->Level, 1, seed, options).won;
-        if (!won) client->Level->ResetLevel();
+        won = levelgen::PlayDeal(*client->Level(), 1, seed, options).won;
+        if (!won) client->Level()->ResetLevel();
     }
     ASSERT_TRUE(won);
-    EXPECT_EQ(client->Level->BlocksNum(), 0);
-    EXPECT_TRUE(client->Level->listStoreBlockData.empty());
+    EXPECT_EQ(client->Level()->BlocksNum(), 0);
+    EXPECT_TRUE(client->Level()->listStoreBlockData.empty());
     EXPECT_TRUE(Logged(engine::LogLevel::Info, "[Save Data]"));
-    client->Level->ResetLevel();
+    client->Level()->ResetLevel();
 
     Restart();
     client = Run();
-    EXPECT_EQ(client->Level->GetLevelInfo(1)->StarsCount, 3); // no time went by: full clock
-    EXPECT_EQ(client->Level->GetLevelInfo(2)->StarsCount, 0);
-    EXPECT_TRUE(client->Level->GetLevelInfo(3)->IsLock());
-    EXPECT_EQ(client->Level->UnlockMaxLevel, 2);
-    EXPECT_EQ(client->Game->Coin, 10);
-    EXPECT_EQ(client->Game->Prop_RevokeNum, 11);
-    EXPECT_EQ(client->Game->Prop_MagicNum, 10);
+    EXPECT_EQ(client->Level()->GetLevelInfo(1)->StarsCount, 3); // no time went by: full clock
+    EXPECT_EQ(client->Level()->GetLevelInfo(2)->StarsCount, 0);
+    EXPECT_TRUE(client->Level()->GetLevelInfo(3)->IsLock());
+    EXPECT_EQ(client->Level()->UnlockMaxLevel, 2);
+    EXPECT_EQ(client->Game()->Coin, 10);
+    EXPECT_EQ(client->Game()->Prop_RevokeNum, 11);
+    EXPECT_EQ(client->Game()->Prop_MagicNum, 10);
 }
 
 TEST_F(WholeGame, MidnightIsNoticedOnceAndSaved) {

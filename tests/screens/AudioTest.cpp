@@ -8,6 +8,7 @@
 #include "engine/io/Resources.h"
 #include "engine/ui/Toggle.h"
 #include "screens/audio/AudioManager.h"
+#include "screens/audio/Volumes.h"
 #include "screens/common/HelpersRegistration.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,21 @@ TEST_F(AudioTest, VolumesSurviveARestartThroughThePreferences) {
     EXPECT_FLOAT_EQ(Player("MusicVol", true)->Vol(), 0.0f);
     EXPECT_FLOAT_EQ(Player("SfxVol", false)->Vol(), 0.25f);
     EXPECT_FLOAT_EQ(Player("VoiceVol", false)->Vol(), 1.0f);
+}
+
+// The pause dialog and the main menu share one record of the volumes: a switch thrown where no player
+// is on screen is what the scene's players read later, and what the other screen shows.
+TEST_F(AudioTest, TheVolumesAgreeWithAndWithoutTheScenePlayers) {
+    Volumes::SetMusic(0.0f); // no audio manager: a screen shown on its own
+    Volumes::SetSound(0.5f);
+    EXPECT_FLOAT_EQ(Volumes::Music(), 0.0f);
+    EXPECT_FLOAT_EQ(Player("MusicVol", true)->Vol(), 0.0f);
+    EXPECT_FLOAT_EQ(Player("SfxVol", false)->Vol(), 0.5f);
+    Volumes::SetMusic(7.0f); // out of range: clamped
+    EXPECT_FLOAT_EQ(Volumes::Music(), 1.0f);
+    PlayerPrefs::Reload();
+    EXPECT_FLOAT_EQ(Volumes::Music(), 1.0f) << "the choice survives a restart";
+    EXPECT_FLOAT_EQ(Volumes::Sound(), 0.5f);
 }
 
 TEST_F(AudioTest, AMutedPlayerStartsNothingUntilItsVolumeIsRaised) {

@@ -7,12 +7,14 @@
 #include "screens/board/BoardLinks.h"
 #include "screens/board/BoardRegistration.h"
 #include "screens/board/GameBoard.h"
+#include "screens/audio/Volumes.h"
+#include "screens/common/ScreenPorts.h"
+#include "screens/dialogs/LaterDialogs.h"
 #include "screens/dialogs/LevelDialogs.h"
 
 #include "game/Client.h"
 #include "game/EventModule.h"
 #include "game/GameModule.h"
-#include "game/GameServices.h"
 #include "game/LevelData.h"
 #include "game/LevelModule.h"
 #include "game/Utility.h"
@@ -38,6 +40,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
+#include "common/FakePorts.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +113,6 @@ protected:
         RegisterBoardScreens();
         Tween::SetRandomSeed(7);
         SetLanguage(VornPlugin::LanguageEnum::en);
-        GameServices::Trace = [this](const std::string& line) { calls.push_back(line); };
 
         GameObject* root = GameObject::Create("ModMenu", std::make_unique<RectTransform>());
         root->AddComponent<Canvas>();
@@ -122,15 +124,13 @@ protected:
         Canvas::ForceUpdateCanvases();
 
         client = Client::Create();
-        client->Event = &eventModule;
-        client->Game = &game;
-        client->Level = &rules;
+        modules_.AddTo(*client);
+        ports.AddModulesTo(*client);
         client->Inited = true;
         GameObject::Create("Utility")->AddComponent<Utility>();
     }
 
     void TearDown() override {
-        GameServices::Trace = nullptr;
         BoardLinks::SetMenuStack(nullptr);
         Time::SetTimeScale(1.0f);
         Application::Shutdown();
@@ -204,6 +204,12 @@ protected:
             if (T* t = root->GetComponentInChildren<T>()) return t;
         return nullptr;
     }
+    // The stand-in dialogs asked for, as "<dialog> <detail>".
+    static std::vector<std::string> Asked() {
+        std::vector<std::string> lines;
+        for (const auto& r : LaterDialogs::Requests()) lines.push_back(r.Line());
+        return lines;
+    }
     int Calls(const std::string& prefix) const {
         return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
     }
@@ -212,10 +218,19 @@ protected:
     VornUI::UIMod<>* stack = nullptr;
     EventSystem* events = nullptr;
     Client* client = nullptr;
-    EventModule eventModule;
-    GameModule game;
-    LevelModule rules;
     std::vector<std::string> calls;
+    testsupport::PortRecorder ports{calls};
+    // The board's own dialogs open for real; their tips are recorded as "Tip <text>".
+    testsupport::TipSpy dialogs{ScreenPorts::Dialogs(), calls, "Tip "};
+
+private:
+    testsupport::GameModules modules_;
+
+protected:
+    // Owned by the client from Open on.
+    EventModule& eventModule = modules_.events;
+    GameModule& game = modules_.game;
+    LevelModule& rules = modules_.rules;
 };
 
 } // namespace boardtest

@@ -266,11 +266,10 @@ TEST_F(GameBoardTest, RevokeDoesNothingWhileABlockFliesThenUndoesTheLandedPick) 
 }
 
 TEST_F(GameBoardTest, ShuffleKeepsTheFacesOnTheBoardAndShowsItsGuideAgain) {
-    std::vector<std::string> guides;
-    BoardLinks::Trace = [&](const std::string& line) { guides.push_back(line); };
+    LaterDialogs::Requests().clear();
     GameBoard* board = Play(20, {1, 2, 3, 1, 2, 3, 1, 2, 3});
     WaitFlyIn();
-    ASSERT_EQ(guides, std::vector<std::string>{"Guide Shuffling"});
+    ASSERT_EQ(Asked(), std::vector<std::string>{"GuideDialog 3"}); // the shuffle's guide
     std::map<int, int> before;
     for (BlockData* b : rules.listBlockData) before[static_cast<int>(b->Type)]++;
     board->BtnShuffling();
@@ -281,8 +280,7 @@ TEST_F(GameBoardTest, ShuffleKeepsTheFacesOnTheBoardAndShowsItsGuideAgain) {
     for (BlockItemView* v : board->listBlocks) after[static_cast<int>(v->data->Type)]++;
     EXPECT_EQ(after, before);
     EXPECT_EQ(game.Prop_ShufflingNum, 9);
-    EXPECT_EQ(guides.size(), 2u);
-    BoardLinks::Trace = nullptr;
+    EXPECT_EQ(Asked().size(), 2u);
 }
 
 TEST_F(GameBoardTest, HoverLiftsOnlyFreeBlocks) {
@@ -399,8 +397,6 @@ TEST_F(GameBoardTest, ALostStarDropsPetalsThatGoAgain) {
 }
 
 TEST_F(GameBoardTest, EmptyPropStockShowsPlusAndOffersThePurchase) {
-    std::vector<std::string> links;
-    BoardLinks::Trace = [&](const std::string& line) { links.push_back(line); };
     GameBoard* board = Play(20);
     WaitFlyIn();
     EXPECT_EQ(board->txtRevokeNum->text(), "10");
@@ -410,12 +406,11 @@ TEST_F(GameBoardTest, EmptyPropStockShowsPlusAndOffersThePurchase) {
     EXPECT_EQ(board->txtRevokeNum->text(), "+");
     EXPECT_EQ(board->txtShufflingNum->text(), "+");
     EXPECT_EQ(board->txtMagicNum->text(), "10");
-    links.clear();
+    LaterDialogs::Requests().clear();
     board->BtnRevoke();
     board->BtnShuffling();
-    EXPECT_EQ(links, (std::vector<std::string>{"BuyProp 1", "BuyProp 3"}));
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"BuyPropDialog 1", "BuyPropDialog 3"}));
     EXPECT_FALSE(board->IsFlying());
-    BoardLinks::Trace = nullptr;
 }
 
 // A greedy player: a face already twice in the store first, then once, then whatever is free.
@@ -526,11 +521,11 @@ TEST_F(GameBoardTest, PauseStopsTheClockUntilItClosesAndSwitchesTheMusic) {
     EXPECT_FLOAT_EQ(rules.LeftOverTime, left);
 
     TapObject(dialog->togMusic->transform());
-    EXPECT_EQ(BoardLinks::MusicVolume(), 0.0f);
+    EXPECT_EQ(Volumes::Music(), 0.0f);
     EXPECT_TRUE(dialog->goMusicOff->activeSelf());
     EXPECT_FALSE(dialog->goMusicOn->activeSelf());
     TapObject(dialog->togMusic->transform());
-    EXPECT_EQ(BoardLinks::MusicVolume(), 1.0f);
+    EXPECT_EQ(Volumes::Music(), 1.0f);
 
     TapObject(dialog->transform()->Find("Content/BG/BottomBtn/Continue"));
     Frames(2);

@@ -2,10 +2,10 @@
 // streaming assets and the URL cache.
 #include "services/ClientTestSupport.h"
 
-#include "services/resources/AssetBundle.h"
-#include "services/resources/ResManager.h"
-#include "services/resources/UResources.h"
-#include "services/resources/UrlCache.h"
+#include "foundation/resources/AssetBundle.h"
+#include "foundation/resources/ResManager.h"
+#include "foundation/resources/UResources.h"
+#include "foundation/resources/UrlCache.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

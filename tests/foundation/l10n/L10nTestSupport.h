@@ -10,7 +10,7 @@
 #include "engine/io/Resources.h"
 #include "foundation/localization/LocalizedDict.h"
 #include "foundation/localization/Localization.h"
-#include "services/resources/ResManager.h"
+#include "foundation/resources/ResManager.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "services/resources/AssetBundle.h"
+#include "foundation/resources/AssetBundle.h"
 
 #include <zip.h>
 

@@ -3,8 +3,8 @@
 // the request's key, and otherwise from the built-in assets.
 #pragma once
 
-#include "services/resources/AssetBundle.h"
-#include "services/resources/AssetRequest.h"
+#include "foundation/resources/AssetBundle.h"
+#include "foundation/resources/AssetRequest.h"
 
 #include "engine/core/Behaviour.h"
 

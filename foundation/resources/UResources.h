@@ -3,7 +3,7 @@
 // built into the game; beside that it keeps a small on-disk cache of web downloads named by URL hash.
 #pragma once
 
-#include "services/resources/AssetRequest.h"
+#include "foundation/resources/AssetRequest.h"
 
 #include <filesystem>
 #include <functional>
@@ -62,4 +62,4 @@ public:
 
 } // namespace VornPlugin::Update
 
-#include "services/resources/UResources.inl"
+#include "foundation/resources/UResources.inl"

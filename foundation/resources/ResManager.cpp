@@ -1,6 +1,6 @@
-#include "services/resources/ResManager.h"
+#include "foundation/resources/ResManager.h"
 
-#include "services/resources/UrlCache.h"
+#include "foundation/resources/UrlCache.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "services/resources/UResources.h"
+#include "foundation/resources/UResources.h"
 
 namespace VornPlugin::Update {
 

@@ -1,7 +1,7 @@
 // Template bodies of UResources (included by UResources.h).
 #pragma once
 
-#include "services/resources/ResManager.h"
+#include "foundation/resources/ResManager.h"
 
 #include <typeinfo>
 

@@ -1,4 +1,4 @@
-#include "services/resources/UrlCache.h"
+#include "foundation/resources/UrlCache.h"
 
 #include "foundation/json/Utf.h"
 

@@ -1,0 +1,36 @@
+// The dialogs whose screens are not in the game yet. Each is the one place its screen opens from;
+// until the screen exists it logs once that it is missing and shows the player nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class WallpaperInfo;
+
+namespace LaterDialogs {
+
+void DailySignDialog();
+void LuckyTurnDialog();
+void RedeemCodeDialog();
+void RemoveAdsDialog();
+void AddDiamondDialog();
+void WallpaperDialog(WallpaperInfo* info);
+// The guide page of prop `type` (0 the first level); `manual` when the player asked for it.
+void GuideDialog(int type, bool manual);
+// The purchase dialog of prop 1 (undo), 2 (magic) or 3 (shuffle).
+void BuyPropDialog(int type);
+// The link as a QR code.
+void QRCodeDialog(const std::string& url);
+
+// What was asked for in this run, in order: the dialog's name, what it was asked to show as text
+// (the prop or guide number, "manual" when the player asked for a guide) and a wallpaper's info.
+struct Request {
+    std::string dialog;
+    std::string detail;
+    WallpaperInfo* info = nullptr;
+    // "<dialog>" or "<dialog> <detail>".
+    std::string Line() const { return detail.empty() ? dialog : dialog + " " + detail; }
+};
+std::vector<Request>& Requests();
+
+} // namespace LaterDialogs
