@@ -23,10 +23,6 @@ LevelModule* Rules() { return Client::Ins ? Client::Ins->Level() : nullptr; }
 
 const engine::Color GREY{0.5f, 0.5f, 0.5f, 1.0f};
 
-void Erase(std::vector<BlockItemView*>& list, const BlockItemView* view) {
-    list.erase(std::remove(list.begin(), list.end(), view), list.end());
-}
-
 } // namespace
 
 void BlockItemView::Init(BlockData* block, engine::Transform* parent) {
@@ -97,10 +93,11 @@ engine::Vector3 BlockItemView::TileWorldCenter() const {
 }
 
 void BlockItemView::OnPointerEnter(engine::PointerEventData&) {
-    GameBoard* board = GameBoard::Ins;
-    if (!IsCanClick || hovered_ || board == nullptr || board->trsAbove.Get() == nullptr) return;
+    BlockHost* board = Host();
+    engine::Transform* above = board != nullptr ? board->HoverLayer() : nullptr;
+    if (!IsCanClick || hovered_ || above == nullptr) return;
     hovered_ = true;
-    transform()->SetParent(board->trsAbove.Get(), true);
+    transform()->SetParent(above, true);
     if (engine::RectTransform* tile = trsImg.Get()) {
         if (twScale_) twScale_->Kill();
         twScale_ = engine::Tween::ScaleTo(tile, HOVER_SCALE, SCALE_TIME);
@@ -124,31 +121,30 @@ void BlockItemView::EndHover() {
 
 void BlockItemView::OnPointerClick(engine::PointerEventData&) { Tap(); }
 
+BlockHost* BlockItemView::Host() { return GameBoard::Ins; }
+
 bool BlockItemView::Tap() {
     LevelModule* rules = Rules();
-    GameBoard* board = GameBoard::Ins;
+    BlockHost* board = Host();
     if (rules == nullptr || board == nullptr || data == nullptr || !IsCanClick) return false;
     if (static_cast<int>(rules->listStoreBlockData.size()) >= LevelModule::MAX_STORE_NUM) return false;
 
     SetTapTarget(false);
     hovered_ = false;
-    // The board must know the view is a store view before the rules announce the change, so that
-    // the store refresh that the announcement starts already places it.
-    Erase(board->listBlocks, this);
-    board->listStoreBlocks.push_back(this);
-    if (engine::Transform* layer = board->trsStoreChild.Get()) transform()->SetParent(layer, true);
+    // Before the pick: the board must know the view is a store view when the rules announce it.
+    board->OnBlockToStore(this);
+    if (engine::Transform* layer = board->StoreLayer()) transform()->SetParent(layer, true);
 
     int slot = Pick();
     if (slot < 0) {
         // Not expected after the checks above; put the view back rather than leave it stranded.
-        Erase(board->listStoreBlocks, this);
-        board->listBlocks.push_back(this);
+        board->OnBlockBackToBoard(this);
         if (engine::Transform* holder = trsPreParent.Get()) transform()->SetParent(holder, true);
         SetTapTarget(true);
         return false;
     }
 
-    engine::Vector2 target = board->GetStorePos(slot + 1);
+    engine::Vector2 target = board->StorePosition(slot + 1);
     auto flight = engine::Sequence::Create();
     flight->Append(engine::Tween::LocalMoveTo(transform(), {target.x, target.y, 0.0f}, FLY_TIME));
     if (engine::RectTransform* tile = trsImg.Get()) {
@@ -181,9 +177,6 @@ void BlockItemView::OnLand() {
 }
 
 void BlockItemView::OnDestroy() {
-    if (GameBoard* board = GameBoard::Ins) {
-        Erase(board->listStoreBlocks, this);
-        Erase(board->listBlocks, this);
-    }
+    if (BlockHost* board = Host()) board->OnBlockGone(this);
     BlockItem::OnDestroy();
 }

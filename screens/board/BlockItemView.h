@@ -3,6 +3,8 @@
 // row and lands there; the rules' side of the pick and the landing is the BlockItem it extends.
 #pragma once
 
+#include "screens/board/BlockHost.h"
+
 #include "game/BlockItem.h"
 
 #include "engine/core/Ref.h"
@@ -50,6 +52,9 @@ public:
     engine::Vector3 TileWorldCenter() const;
 
     void OnDestroy() override;
+
+    // The board the view lies on (the open game board; null when none is open).
+    static BlockHost* Host();
 
     engine::Ref<engine::Image> imgIcon;
     engine::Ref<engine::RectTransform> trsImg;

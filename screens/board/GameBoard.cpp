@@ -204,6 +204,29 @@ void GameBoard::InitData() {
     StartFly(FlyIn());
 }
 
+namespace {
+void Erase(std::vector<BlockItemView*>& list, const BlockItemView* view) {
+    list.erase(std::remove(list.begin(), list.end(), view), list.end());
+}
+} // namespace
+
+void GameBoard::OnBlockToStore(BlockItemView* view) {
+    // The board must know the view is a store view before the rules announce the change, so that
+    // the store refresh that the announcement starts already places it.
+    Erase(listBlocks, view);
+    listStoreBlocks.push_back(view);
+}
+
+void GameBoard::OnBlockBackToBoard(BlockItemView* view) {
+    Erase(listStoreBlocks, view);
+    listBlocks.push_back(view);
+}
+
+void GameBoard::OnBlockGone(BlockItemView* view) {
+    Erase(listStoreBlocks, view);
+    Erase(listBlocks, view);
+}
+
 void GameBoard::SpawnBlock(BlockData* data, engine::Transform* layer, engine::Vector2 offset) {
     if (data == nullptr || !goBlock || !goEmpty) return;
     engine::GameObject* holder = engine::GameObject::Instantiate(goEmpty.Get(), layer);

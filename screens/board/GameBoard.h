@@ -4,7 +4,10 @@
 // slots, flies the floors in and out, shows the level clock with its stars and drives the props.
 #pragma once
 
+#include "screens/board/BlockHost.h"
+
 #include "game/ClientEvent.h"
+
 #include "ui/UIBehaviour.h"
 
 #include "engine/core/Coroutine.h"
@@ -33,7 +36,7 @@ struct BlockData;
 
 enum class FlyType { RePlay = 1, Shuffling = 2 };
 
-class GameBoard : public VornUI::SingleUiBehaviour<GameBoard> {
+class GameBoard : public VornUI::SingleUiBehaviour<GameBoard>, public BlockHost {
 public:
     static constexpr float FLOOR_FLYTIME = 0.3f;
     static constexpr float STORE_MOVE_TIME = 1.0f / 6.0f;
@@ -66,6 +69,14 @@ public:
     void FlyShowBlocks(int index, bool flag);
     // Moves a view that the rules took back out of the store onto the board again.
     void PlayRevoke(const std::shared_ptr<BlockItemCommand>& command);
+
+    // ---- what the block views report ----
+    engine::Transform* HoverLayer() const override { return trsAbove.Get(); }
+    engine::Transform* StoreLayer() const override { return trsStoreChild.Get(); }
+    engine::Vector2 StorePosition(int index) const override { return GetStorePos(index); }
+    void OnBlockToStore(BlockItemView* view) override;
+    void OnBlockBackToBoard(BlockItemView* view) override;
+    void OnBlockGone(BlockItemView* view) override;
 
     // ---- buttons bound in the template ----
     void BtnPause();
