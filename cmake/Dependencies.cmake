@@ -16,6 +16,8 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 if(GAME_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # The local servers network tests talk to (built with OpenSSL support by Debian).
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(GAME_BUILD_BENCH)
   find_package(benchmark REQUIRED)

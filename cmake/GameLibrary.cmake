@@ -30,7 +30,7 @@ function(game_test name dir)
   game_link_whole(${name} ${GT_DEPS})
   target_compile_options(${name} PRIVATE ${GAME_WARNINGS})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests")
-  target_link_libraries(${name} PRIVATE ${GT_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${GT_DEPS} test_support GTest::gmock GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     GAME_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     GAME_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")

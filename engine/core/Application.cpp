@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/net/WebRequest.h"
 
 #include <algorithm>
 #include <charconv>
@@ -162,6 +163,7 @@ void Application::Step(float dt) {
 
     RunGuarded("Input", s.input);
     MainThreadQueue::Drain();
+    WebRequest::PollAll();
 
     // Fixed steps catch up with scaled time, a few at most so a long frame can't snowball.
     s.fixedAccumulator += Time::deltaTime();

@@ -35,6 +35,9 @@ struct WebSettings {
     bool allowLocalHttp = false;
     // Seconds to connect before the request fails; 0: libcurl's default.
     double connectTimeout = 10.0;
+    // Seconds a request may go with no bytes arriving or leaving (a server that never answers) before
+    // it fails; 0: no limit.
+    double responseTimeout = 30.0;
     // What InternetReachable answers: -1 finds out from the network interfaces, 0 says offline,
     // 1 online (tests that talk to 127.0.0.1).
     int reachability = -1;
