@@ -34,6 +34,10 @@ std::string ErrnoText(int error) { return std::error_code(error, std::generic_ca
 
 constexpr const char* INJECTED = "injected failure";
 
+int SyncFolder(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+File::FolderSync g_syncFolder = SyncFolder;
+
 // Closes a descriptor, retrying on interruption; the result of the first real close counts.
 int CloseFd(int fd) {
     int rc = ::close(fd);
@@ -166,16 +170,22 @@ bool File::WriteAtomic(const fs::path& path, std::string_view bytes) {
     if (!Step()) return abandon("rename", INJECTED, false);
     if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("rename", ErrnoText(errno), false);
 
-    // The rename is only durable once the folder entry itself reaches the disk.
-    if (!Step()) return fail("sync folder", INJECTED);
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return fail("open folder", ErrnoText(errno));
-    int syncResult = ::fsync(dirFd);
-    int syncError = errno;
-    CloseFd(dirFd);
-    // Some file systems cannot sync a folder at all; that is no failure of this write.
-    if (syncResult != 0 && syncError != EINVAL && syncError != EROFS) {
-        return fail("sync folder", ErrnoText(syncError));
+    // The rename is only durable once the folder entry itself reaches the disk. The new file is in
+    // place whatever happens here, so a failure is a doubt about durability, not a failed write.
+    std::string doubt;
+    if (!Step()) {
+        doubt = INJECTED;
+    } else if (int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd < 0) {
+        doubt = "cannot open the folder: " + ErrnoText(errno);
+    } else {
+        int syncError = g_syncFolder(dirFd);
+        CloseFd(dirFd);
+        // Some file systems cannot sync a folder at all; that casts no doubt on this write.
+        if (syncError != 0 && syncError != EINVAL && syncError != EROFS) doubt = ErrnoText(syncError);
+    }
+    if (!doubt.empty()) {
+        Log::Warning("File: wrote " + target +
+                     ", but durability of the rename could not be confirmed: folder sync: " + doubt);
     }
     return true;
 }
@@ -223,6 +233,8 @@ std::vector<std::string> File::ListFiles(const fs::path& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+void File::SetFolderSyncForTest(FolderSync sync) { g_syncFolder = sync ? sync : SyncFolder; }
 
 void File::FailNthOperation(int n) { g_failCountdown.store(n > 0 ? n : 0); }
 

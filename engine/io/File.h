@@ -25,9 +25,9 @@ public:
     // Replaces the file with the bytes so that a crash or failure at any point leaves either the old
     // file or the new one, never a mix: a temporary file in the same folder, written, flushed and
     // synced, renamed over the old file, then the folder synced. Missing parent folders are created.
-    // Any failure: false, one logged error, the temporary file removed; a failure before the rename
-    // leaves the old file untouched (a failed folder sync after it leaves the new file in place, not
-    // known to be durable, and still answers false).
+    // Any failure up to the rename: false, one logged error, the temporary file removed and the old
+    // file untouched. After the rename the new file is in place: a failed folder sync answers true
+    // with one logged warning that durability of the rename could not be confirmed.
     static bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
 
     // Deletes a file (or an empty folder). A missing file counts as removed. Not logged.
@@ -47,6 +47,10 @@ public:
     // file creation, write, sync, close, rename, folder sync), Remove, RemoveDirectory, Rename,
     // CreateDirectories and ListFiles.
     static void FailNthOperation(int n);
+    // Test seam: the folder sync after the rename (takes the folder's descriptor, answers 0 or an
+    // errno value); nullptr puts back the real fsync.
+    using FolderSync = int (*)(int folderFd);
+    static void SetFolderSyncForTest(FolderSync sync);
     // True while an armed failure has not fired yet.
     static bool FailurePending();
     // Counted operations since the program started (tests size their fault loops with it).

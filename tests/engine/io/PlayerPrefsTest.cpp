@@ -191,19 +191,22 @@ TEST_F(PlayerPrefsTest, FailedSaveAtAnyStepKeepsMemoryAndFileAndRetries) {
             break;
         }
         SCOPED_TRACE("failing operation " + std::to_string(n));
-        EXPECT_FALSE(saved);
-        EXPECT_GE(log.Count(LogLevel::Error), 1);
-        EXPECT_TRUE(PlayerPrefs::IsDirty()) << "a later Save must try again";
-        EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);
-        std::string now = ReadRaw(PrefsFile());
-        if (now != savedBytes) {
-            // Only a failed folder sync after the rename leaves the new file; it must be whole.
+        if (saved) {
+            // Only a failed folder sync after the rename: the new file is in place and whole.
+            EXPECT_EQ(log.Count(LogLevel::Error), 0);
+            EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+            EXPECT_FALSE(PlayerPrefs::IsDirty());
             PlayerPrefs::Reload();
             EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);
             PlayerPrefs::SetInt("level", 1);
             ASSERT_TRUE(PlayerPrefs::Save());
             PlayerPrefs::SetInt("level", 2);
+            continue;
         }
+        EXPECT_GE(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(PlayerPrefs::IsDirty()) << "a later Save must try again";
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);
+        EXPECT_EQ(ReadRaw(PrefsFile()), savedBytes);
     }
     EXPECT_FALSE(PlayerPrefs::IsDirty());
     PlayerPrefs::Reload();
