@@ -1,6 +1,7 @@
 // SaveData: the player's save document, one JSON object with a member per saved module, kept in the
 // file "SaveData" under the persistent folder. Written atomically with the previous save kept as
-// "SaveData.bak"; a file that cannot be read back is moved aside, never overwritten.
+// "SaveData.bak"; a file that cannot be read back is moved aside ("SaveData.corrupt", then
+// "SaveData.corrupt.1", ".2", ...), never overwritten.
 #pragma once
 
 #include "foundation/json/Json.h"

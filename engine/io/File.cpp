@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -18,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::atomic<int> g_failCountdown{0};
+std::atomic<int> g_failRun{0}; // further failures after the armed one
 std::atomic<std::uint64_t> g_operations{0};
 
 // Every counted step goes through here; false means "fail this step" (the injected failure).
@@ -26,6 +28,10 @@ bool Step() {
     int left = g_failCountdown.load();
     while (left > 0) {
         if (g_failCountdown.compare_exchange_weak(left, left - 1)) return left != 1;
+    }
+    int run = g_failRun.load();
+    while (run > 0) {
+        if (g_failRun.compare_exchange_weak(run, run - 1)) return false;
     }
     return true;
 }
@@ -212,6 +218,35 @@ bool File::Rename(const fs::path& from, const fs::path& to) {
     return !ec;
 }
 
+fs::path File::FreeName(const fs::path& first) {
+    auto taken = [](const fs::path& name) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(name, ec));
+    };
+    if (!taken(first)) return first;
+    for (unsigned long n = 1;; ++n) {
+        fs::path name = first;
+        name += "." + std::to_string(n);
+        if (!taken(name)) return name;
+    }
+}
+
+std::optional<fs::path> File::MoveAside(const fs::path& path, const fs::path& first) {
+    if (!Step()) return std::nullopt;
+    // A bounded number of races: another run can only take so many names from under us.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path name = FreeName(first);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return name;
+        if (errno == EEXIST) continue;
+        // A file system without no-replace renames: the name was free a moment ago.
+        if (errno != EINVAL && errno != ENOSYS) return std::nullopt;
+        std::error_code ec;
+        fs::rename(path, name, ec);
+        return ec ? std::nullopt : std::optional<fs::path>(name);
+    }
+    return std::nullopt;
+}
+
 bool File::CreateDirectories(const fs::path& path) {
     if (!Step()) return false;
     std::error_code ec;
@@ -236,7 +271,10 @@ std::vector<std::string> File::ListFiles(const fs::path& folder) {
 
 void File::SetFolderSyncForTest(FolderSync sync) { g_syncFolder = sync ? sync : SyncFolder; }
 
-void File::FailNthOperation(int n) { g_failCountdown.store(n > 0 ? n : 0); }
+void File::FailNthOperation(int n, int count) {
+    g_failRun.store(n > 0 && count > 1 ? count - 1 : 0);
+    g_failCountdown.store(n > 0 ? n : 0);
+}
 
 bool File::FailurePending() { return g_failCountdown.load() > 0; }
 

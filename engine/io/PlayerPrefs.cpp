@@ -307,11 +307,12 @@ private:
 };
 
 void MoveAside(Store& store, const std::string& reason) {
-    fs::path aside = store.file;
-    aside += CORRUPT_SUFFIX;
-    if (File::Rename(store.file, aside)) {
+    fs::path first = store.file;
+    first += CORRUPT_SUFFIX;
+    // Every damaged file is kept: an earlier one already there is never overwritten.
+    if (auto aside = File::MoveAside(store.file, first)) {
         Log::Warning("PlayerPrefs: " + store.file.string() + " cannot be read (" + reason + "); moved aside as " +
-                     aside.filename().string() + ", starting with empty preferences");
+                     aside->filename().string() + ", starting with empty preferences");
     } else {
         store.blocked = true;
         Log::Error("PlayerPrefs: " + store.file.string() + " cannot be read (" + reason +

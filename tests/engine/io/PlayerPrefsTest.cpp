@@ -248,6 +248,19 @@ TEST_F(PlayerPrefsTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+// A second corrupt file does not overwrite the first one kept.
+TEST_F(PlayerPrefsTest, EveryCorruptFileIsKeptUnderItsOwnName) {
+    const std::pair<std::string, std::string> rounds[] = {{"{first", "prefs.json.corrupt"},
+                                                          {"second", "prefs.json.corrupt.1"}};
+    for (const auto& [bytes, keptAs] : rounds) {
+        WriteRaw(PrefsFile(), bytes);
+        LogCapture log;
+        PlayerPrefs::Reload();
+        EXPECT_EQ(log.Count(LogLevel::Warning, "moved aside as " + keptAs), 1) << keptAs;
+    }
+    for (const auto& [bytes, keptAs] : rounds) EXPECT_EQ(ReadRaw(dir_ / keptAs), bytes) << keptAs;
+}
+
 TEST_F(PlayerPrefsTest, HandWrittenFileWithEscapesIsRead) {
     WriteRaw(PrefsFile(), " { \"a\" : { \"string\" : \"\\u00e9\\ud83d\\ude00\\/\\b\" } ,\n"
                           "\"b\":{\"int\":-3},\"c\":{\"float\":1e3}, \"b\": {\"int\": 4} }\n");
