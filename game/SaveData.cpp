@@ -40,6 +40,8 @@ void SaveData::MoveAside(const std::string* text) {
 
 JObjectPtr SaveData::Load() {
     blocked_ = false;
+    // A run killed in the middle of a save leaves its temporary file behind.
+    for (const char* name : {FILE_NAME, BACKUP_NAME}) engine::File::RemoveStaleTemporaries(CacheFile::RootDir(), name);
     std::optional<std::string> text;
     const bool exists = CacheFile::IsFileExist(FILE_NAME);
     if (CacheFile::Read(FILE_NAME, text)) {

@@ -16,7 +16,7 @@ public:
 
     // The document to start from: "SaveData" when it holds a JSON object; otherwise (after moving a
     // bad file aside as "SaveData.corrupt") "SaveData.bak" when that does; otherwise an empty object.
-    // Every fallback is logged.
+    // Every fallback is logged. Temporary files left by a save that was cut short are removed first.
     static VornPlugin::Data::Json::JObjectPtr Load();
 
     // Replaces the save with the text, keeping the save it replaces as "SaveData.bak". False with the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +44,20 @@ constexpr const char* INJECTED = "injected failure";
 int SyncFolder(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 File::FolderSync g_syncFolder = SyncFolder;
+
+// The temporary file of a write sits next to its target: "." + name + ".tmp" + six characters that
+// mkostemp picks from letters and digits.
+constexpr std::size_t TEMP_RANDOM = 6;
+std::string TempPrefix(const std::string& name) { return "." + name + ".tmp"; }
+
+bool IsTempOf(const std::string& candidate, const std::string& name) {
+    const std::string prefix = TempPrefix(name);
+    if (candidate.size() != prefix.size() + TEMP_RANDOM || candidate.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(prefix.size()), candidate.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 // Closes a descriptor, retrying on interruption; the result of the first real close counts.
 int CloseFd(int fd) {
@@ -149,9 +164,7 @@ bool File::WriteAtomic(const fs::path& path, std::string_view bytes) {
     }
 
     // The temporary file sits next to the target so that the rename never crosses file systems.
-    std::string tempName = ".";
-    tempName += path.filename().string();
-    tempName += ".tmpXXXXXX";
+    std::string tempName = TempPrefix(path.filename().string()) + std::string(TEMP_RANDOM, 'X');
     std::string temp = (folder / tempName).string();
     if (!Step()) return fail("create temporary file", INJECTED);
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -194,6 +207,21 @@ bool File::WriteAtomic(const fs::path& path, std::string_view bytes) {
                      ", but durability of the rename could not be confirmed: folder sync: " + doubt);
     }
     return true;
+}
+
+int File::RemoveStaleTemporaries(const fs::path& folder, const std::string& name) {
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_symlink(typeError) && it->is_regular_file(typeError) &&
+            IsTempOf(it->path().filename().string(), name) && ::unlink(it->path().c_str()) == 0) {
+            Log::Info("File: removed " + it->path().string() + ", left by a write that was cut short");
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool File::Remove(const fs::path& path) {

@@ -30,6 +30,11 @@ public:
     // with one logged warning that durability of the rename could not be confirmed.
     static bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
 
+    // Removes what a WriteAtomic of `name` in `folder` left behind when the program was killed in
+    // the middle: the regular files named "." + name + ".tmp" and six letters or digits, nothing
+    // else. Logs one line per removed file; answers how many were removed. Not counted.
+    static int RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& name);
+
     // Deletes a file (or an empty folder). A missing file counts as removed. Not logged.
     static bool Remove(const std::filesystem::path& path);
     // Deletes a folder with everything in it. False when it is missing or on failure. Not logged.

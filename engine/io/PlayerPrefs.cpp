@@ -387,6 +387,7 @@ void PlayerPrefs::Reload() {
     store.blocked = false;
     store.values.clear();
     store.file = Paths::PersistentDataPath() / FILE_NAME;
+    File::RemoveStaleTemporaries(store.file.parent_path(), FILE_NAME);
 
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(store.file, ec))) return; // first run

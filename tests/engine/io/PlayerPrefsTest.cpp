@@ -248,6 +248,25 @@ TEST_F(PlayerPrefsTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+// A save killed in the middle leaves its temporary file; the next load removes it, and only it.
+TEST_F(PlayerPrefsTest, LoadRemovesTemporaryFilesLeftByAKilledSave) {
+    const std::pair<std::string, bool> files[] = {
+        {".prefs.json.tmpAb12Cd", true},   {".prefs.json.tmp9zZ0aQ", true},      {".prefs.json.tmpAb12C", false},
+        {".prefs.json.tmpAb12Cd7", false}, {".prefs.json.tmpAb-2Cd", false},     {"prefs.json.tmpAb12Cd", false},
+        {".SaveData.tmpAb12Cd", false},    {".prefs.json.bak.tmpAb12Cd", false},
+    };
+    for (const auto& [name, stale] : files) WriteRaw(dir_ / name, "half");
+    fs::create_directories(dir_ / ".prefs.json.tmpFolder");
+    LogCapture log;
+    PlayerPrefs::Reload();
+    for (const auto& [name, stale] : files) {
+        EXPECT_EQ(fs::exists(dir_ / name), !stale) << name;
+        EXPECT_EQ(log.Count(LogLevel::Info, "/" + name + ","), stale ? 1 : 0) << name;
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / ".prefs.json.tmpFolder"));
+    EXPECT_EQ(log.Total(), 2);
+}
+
 // A second corrupt file does not overwrite the first one kept.
 TEST_F(PlayerPrefsTest, EveryCorruptFileIsKeptUnderItsOwnName) {
     const std::pair<std::string, std::string> rounds[] = {{"{first", "prefs.json.corrupt"},
