@@ -4,6 +4,7 @@
 #include "screens/board/BoardRegistration.h"
 #include "screens/menu/MainBoard.h"
 #include "screens/menu/MenuRegistration.h"
+#include "screens/start/GameStart.h"
 #include "screens/start/ModMenu.h"
 
 #include "foundation/localization/LanguageEnum.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
     MenuScreens::RegisterTypes();
     RegisterBoardScreens();
     engine::Application::Init(options);
+    // A build that lacks what the game loads at start stops here, before any window opens.
+    if (display.templatePath.empty() && !GameStart::CheckBuildAssets(options.startScene)) return 1;
 
     engine::RenderDeviceOptions deviceOptions;
     deviceOptions.headless = options.headless;

@@ -21,13 +21,17 @@ JObjectPtr SaveData::ParseDocument(const std::string& text) {
 }
 
 void SaveData::MoveAside(const std::string* text) {
-    if (engine::File::Rename(CacheFile::PathOf(FILE_NAME), CacheFile::PathOf(CORRUPT_NAME))) {
-        engine::Log::Warning(std::string("SaveData: ") + FILE_NAME + " cannot be read; kept as " + CORRUPT_NAME);
+    // Every damaged save is kept under its own name: an earlier one is never overwritten.
+    const std::string first = CacheFile::PathOf(CORRUPT_NAME);
+    if (auto kept = engine::File::MoveAside(CacheFile::PathOf(FILE_NAME), first)) {
+        engine::Log::Warning(std::string("SaveData: ") + FILE_NAME + " cannot be read; kept as " +
+                             kept->filename().string());
         return;
     }
     // A copy does as well as a move: what matters is that the bad file's bytes survive the next save.
-    if (text != nullptr && CacheFile::Save(CORRUPT_NAME, *text)) {
-        engine::Log::Warning(std::string("SaveData: ") + FILE_NAME + " cannot be read; copied to " + CORRUPT_NAME);
+    const std::string copy = engine::File::FreeName(first).filename().string();
+    if (text != nullptr && CacheFile::Save(copy, *text)) {
+        engine::Log::Warning(std::string("SaveData: ") + FILE_NAME + " cannot be read; copied to " + copy);
         return;
     }
     blocked_ = true;
@@ -36,6 +40,8 @@ void SaveData::MoveAside(const std::string* text) {
 
 JObjectPtr SaveData::Load() {
     blocked_ = false;
+    // A run killed in the middle of a save leaves its temporary file behind.
+    for (const char* name : {FILE_NAME, BACKUP_NAME}) engine::File::RemoveStaleTemporaries(CacheFile::RootDir(), name);
     std::optional<std::string> text;
     const bool exists = CacheFile::IsFileExist(FILE_NAME);
     if (CacheFile::Read(FILE_NAME, text)) {

@@ -1,6 +1,7 @@
 // SaveData: the player's save document, one JSON object with a member per saved module, kept in the
 // file "SaveData" under the persistent folder. Written atomically with the previous save kept as
-// "SaveData.bak"; a file that cannot be read back is moved aside, never overwritten.
+// "SaveData.bak"; a file that cannot be read back is moved aside ("SaveData.corrupt", then
+// "SaveData.corrupt.1", ".2", ...), never overwritten.
 #pragma once
 
 #include "foundation/json/Json.h"
@@ -15,7 +16,7 @@ public:
 
     // The document to start from: "SaveData" when it holds a JSON object; otherwise (after moving a
     // bad file aside as "SaveData.corrupt") "SaveData.bak" when that does; otherwise an empty object.
-    // Every fallback is logged.
+    // Every fallback is logged. Temporary files left by a save that was cut short are removed first.
     static VornPlugin::Data::Json::JObjectPtr Load();
 
     // Replaces the save with the text, keeping the save it replaces as "SaveData.bak". False with the

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -18,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::atomic<int> g_failCountdown{0};
+std::atomic<int> g_failRun{0}; // further failures after the armed one
 std::atomic<std::uint64_t> g_operations{0};
 
 // Every counted step goes through here; false means "fail this step" (the injected failure).
@@ -27,12 +30,34 @@ bool Step() {
     while (left > 0) {
         if (g_failCountdown.compare_exchange_weak(left, left - 1)) return left != 1;
     }
+    int run = g_failRun.load();
+    while (run > 0) {
+        if (g_failRun.compare_exchange_weak(run, run - 1)) return false;
+    }
     return true;
 }
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 constexpr const char* INJECTED = "injected failure";
+
+int SyncFolder(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+File::FolderSync g_syncFolder = SyncFolder;
+
+// The temporary file of a write sits next to its target: "." + name + ".tmp" + six characters that
+// mkostemp picks from letters and digits.
+constexpr std::size_t TEMP_RANDOM = 6;
+std::string TempPrefix(const std::string& name) { return "." + name + ".tmp"; }
+
+bool IsTempOf(const std::string& candidate, const std::string& name) {
+    const std::string prefix = TempPrefix(name);
+    if (candidate.size() != prefix.size() + TEMP_RANDOM || candidate.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(prefix.size()), candidate.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 // Closes a descriptor, retrying on interruption; the result of the first real close counts.
 int CloseFd(int fd) {
@@ -139,9 +164,7 @@ bool File::WriteAtomic(const fs::path& path, std::string_view bytes) {
     }
 
     // The temporary file sits next to the target so that the rename never crosses file systems.
-    std::string tempName = ".";
-    tempName += path.filename().string();
-    tempName += ".tmpXXXXXX";
+    std::string tempName = TempPrefix(path.filename().string()) + std::string(TEMP_RANDOM, 'X');
     std::string temp = (folder / tempName).string();
     if (!Step()) return fail("create temporary file", INJECTED);
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -166,18 +189,39 @@ bool File::WriteAtomic(const fs::path& path, std::string_view bytes) {
     if (!Step()) return abandon("rename", INJECTED, false);
     if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("rename", ErrnoText(errno), false);
 
-    // The rename is only durable once the folder entry itself reaches the disk.
-    if (!Step()) return fail("sync folder", INJECTED);
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return fail("open folder", ErrnoText(errno));
-    int syncResult = ::fsync(dirFd);
-    int syncError = errno;
-    CloseFd(dirFd);
-    // Some file systems cannot sync a folder at all; that is no failure of this write.
-    if (syncResult != 0 && syncError != EINVAL && syncError != EROFS) {
-        return fail("sync folder", ErrnoText(syncError));
+    // The rename is only durable once the folder entry itself reaches the disk. The new file is in
+    // place whatever happens here, so a failure is a doubt about durability, not a failed write.
+    std::string doubt;
+    if (!Step()) {
+        doubt = INJECTED;
+    } else if (int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd < 0) {
+        doubt = "cannot open the folder: " + ErrnoText(errno);
+    } else {
+        int syncError = g_syncFolder(dirFd);
+        CloseFd(dirFd);
+        // Some file systems cannot sync a folder at all; that casts no doubt on this write.
+        if (syncError != 0 && syncError != EINVAL && syncError != EROFS) doubt = ErrnoText(syncError);
+    }
+    if (!doubt.empty()) {
+        Log::Warning("File: wrote " + target +
+                     ", but durability of the rename could not be confirmed: folder sync: " + doubt);
     }
     return true;
+}
+
+int File::RemoveStaleTemporaries(const fs::path& folder, const std::string& name) {
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_symlink(typeError) && it->is_regular_file(typeError) &&
+            IsTempOf(it->path().filename().string(), name) && ::unlink(it->path().c_str()) == 0) {
+            Log::Info("File: removed " + it->path().string() + ", left by a write that was cut short");
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool File::Remove(const fs::path& path) {
@@ -202,6 +246,35 @@ bool File::Rename(const fs::path& from, const fs::path& to) {
     return !ec;
 }
 
+fs::path File::FreeName(const fs::path& first) {
+    auto taken = [](const fs::path& name) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(name, ec));
+    };
+    if (!taken(first)) return first;
+    for (unsigned long n = 1;; ++n) {
+        fs::path name = first;
+        name += "." + std::to_string(n);
+        if (!taken(name)) return name;
+    }
+}
+
+std::optional<fs::path> File::MoveAside(const fs::path& path, const fs::path& first) {
+    if (!Step()) return std::nullopt;
+    // A bounded number of races: another run can only take so many names from under us.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path name = FreeName(first);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return name;
+        if (errno == EEXIST) continue;
+        // A file system without no-replace renames: the name was free a moment ago.
+        if (errno != EINVAL && errno != ENOSYS) return std::nullopt;
+        std::error_code ec;
+        fs::rename(path, name, ec);
+        return ec ? std::nullopt : std::optional<fs::path>(name);
+    }
+    return std::nullopt;
+}
+
 bool File::CreateDirectories(const fs::path& path) {
     if (!Step()) return false;
     std::error_code ec;
@@ -224,7 +297,12 @@ std::vector<std::string> File::ListFiles(const fs::path& folder) {
     return names;
 }
 
-void File::FailNthOperation(int n) { g_failCountdown.store(n > 0 ? n : 0); }
+void File::SetFolderSyncForTest(FolderSync sync) { g_syncFolder = sync ? sync : SyncFolder; }
+
+void File::FailNthOperation(int n, int count) {
+    g_failRun.store(n > 0 && count > 1 ? count - 1 : 0);
+    g_failCountdown.store(n > 0 ? n : 0);
+}
 
 bool File::FailurePending() { return g_failCountdown.load() > 0; }
 

@@ -25,10 +25,15 @@ public:
     // Replaces the file with the bytes so that a crash or failure at any point leaves either the old
     // file or the new one, never a mix: a temporary file in the same folder, written, flushed and
     // synced, renamed over the old file, then the folder synced. Missing parent folders are created.
-    // Any failure: false, one logged error, the temporary file removed; a failure before the rename
-    // leaves the old file untouched (a failed folder sync after it leaves the new file in place, not
-    // known to be durable, and still answers false).
+    // Any failure up to the rename: false, one logged error, the temporary file removed and the old
+    // file untouched. After the rename the new file is in place: a failed folder sync answers true
+    // with one logged warning that durability of the rename could not be confirmed.
     static bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+    // Removes what a WriteAtomic of `name` in `folder` left behind when the program was killed in
+    // the middle: the regular files named "." + name + ".tmp" and six letters or digits, nothing
+    // else. Logs one line per removed file; answers how many were removed. Not counted.
+    static int RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& name);
 
     // Deletes a file (or an empty folder). A missing file counts as removed. Not logged.
     static bool Remove(const std::filesystem::path& path);
@@ -36,17 +41,30 @@ public:
     static bool RemoveDirectory(const std::filesystem::path& path);
     // Renames, replacing a file at the destination. Not logged.
     static bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Where a damaged file is kept: `first` ("SaveData.corrupt") when that name is free, else the
+    // first free one of "<first>.1", "<first>.2", ... A name taken by anything (a folder too) is not
+    // free. Never fails, not counted by the hook.
+    static std::filesystem::path FreeName(const std::filesystem::path& first);
+    // Moves a damaged file to FreeName(first) without ever replacing what is there (another run
+    // taking the name in between moves it on to the next one). The name it now has, or nullopt on
+    // failure. Not logged; counted as one operation.
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
+                                                          const std::filesystem::path& first);
     // Creates the folder and every missing parent; true when it exists afterwards. Not logged.
     static bool CreateDirectories(const std::filesystem::path& path);
     // Names of the regular files directly inside the folder, sorted by byte order. A missing or
     // unreadable folder gives an empty list. Not logged.
     static std::vector<std::string> ListFiles(const std::filesystem::path& folder);
 
-    // Test hook: the Nth counted file operation from now fails (once, then the hook is off);
-    // 0 turns the hook off. Counted: every step of ReadAll, WriteAtomic (folder creation, temporary
+    // Test hook: the Nth counted file operation from now fails, and so do the `count` - 1 after it;
+    // then the hook is off. 0 turns the hook off. Counted: every step of ReadAll, WriteAtomic (folder creation, temporary
     // file creation, write, sync, close, rename, folder sync), Remove, RemoveDirectory, Rename,
     // CreateDirectories and ListFiles.
-    static void FailNthOperation(int n);
+    static void FailNthOperation(int n, int count = 1);
+    // Test seam: the folder sync after the rename (takes the folder's descriptor, answers 0 or an
+    // errno value); nullptr puts back the real fsync.
+    using FolderSync = int (*)(int folderFd);
+    static void SetFolderSyncForTest(FolderSync sync);
     // True while an armed failure has not fired yet.
     static bool FailurePending();
     // Counted operations since the program started (tests size their fault loops with it).

@@ -307,11 +307,12 @@ private:
 };
 
 void MoveAside(Store& store, const std::string& reason) {
-    fs::path aside = store.file;
-    aside += CORRUPT_SUFFIX;
-    if (File::Rename(store.file, aside)) {
+    fs::path first = store.file;
+    first += CORRUPT_SUFFIX;
+    // Every damaged file is kept: an earlier one already there is never overwritten.
+    if (auto aside = File::MoveAside(store.file, first)) {
         Log::Warning("PlayerPrefs: " + store.file.string() + " cannot be read (" + reason + "); moved aside as " +
-                     aside.filename().string() + ", starting with empty preferences");
+                     aside->filename().string() + ", starting with empty preferences");
     } else {
         store.blocked = true;
         Log::Error("PlayerPrefs: " + store.file.string() + " cannot be read (" + reason +
@@ -386,6 +387,7 @@ void PlayerPrefs::Reload() {
     store.blocked = false;
     store.values.clear();
     store.file = Paths::PersistentDataPath() / FILE_NAME;
+    File::RemoveStaleTemporaries(store.file.parent_path(), FILE_NAME);
 
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(store.file, ec))) return; // first run

@@ -28,9 +28,9 @@ public:
     static bool Save();
     // Drops memory (unsaved changes too) and reads the file again from the current persistent
     // folder. A file that cannot be read as preferences is moved aside as "prefs.json.corrupt"
-    // with a logged warning and the store starts empty. A file that cannot be read at all, or not
+    // (".1", ".2", ... when taken: no earlier one is overwritten) with a logged warning and the store starts empty. A file that cannot be read at all, or not
     // moved aside, is left as it is: the store starts empty and Save refuses to write over it until
-    // the next Reload.
+    // the next Reload. A temporary file left by a save that was cut short is removed first.
     static void Reload();
 
     // True when there are changes that Save has not written yet.

@@ -6,6 +6,7 @@
 #include "screens/board/BoardRegistration.h"
 #include "screens/menu/MainBoard.h"
 #include "screens/menu/MenuRegistration.h"
+#include "screens/start/GameStart.h"
 #include "screens/start/ModMenu.h"
 
 #include "game/Client.h"
@@ -61,6 +62,8 @@ protected:
         ApplicationOptions options;
         options.headless = true;
         Application::Init(options);
+        // As the program starts: a build asset that cannot be used stops it before any window opens.
+        if (!GameStart::CheckBuildAssets("Menu")) return false;
         device = testsupport::HeadlessWindow(w, h);
         if (!device) return false;
         // Frames are drawn only when a test looks at one (SaveFrame): the software renderer's

@@ -289,8 +289,13 @@ TEST_F(ClientStartUp, AFailedSaveIsKeptAsTheExceptionAndTheSaveOnDiskStaysWhole)
             EXPECT_EQ(client->exception, nullptr);
             break;
         }
+        if (!client->exception) {
+            // A failed folder sync after a rename: that file is in place, so the save went through.
+            EXPECT_TRUE(Logged(engine::LogLevel::Warning, "could not be confirmed")) << "step " << n;
+            EXPECT_EQ(parsed->Item("ProbeA")->Item("n")->AsInt(), n + 1) << "step " << n;
+            continue;
+        }
         ++failures;
-        EXPECT_NE(client->exception, nullptr) << "step " << n;
         EXPECT_TRUE(Logged(engine::LogLevel::Error, "saving failed")) << "step " << n;
         EXPECT_FALSE(Logged(engine::LogLevel::Info, "[Save Data]")) << "step " << n;
         const int saved = parsed->Item("ProbeA")->Item("n")->AsInt();

@@ -53,9 +53,13 @@ TEST_F(SaveDataRecovery, StartsFromTheBestWholeDocumentAndKeepsEveryBadFile) {
 
 TEST_F(SaveDataRecovery, ABadSaveThatCannotBeMovedAsideIsNeverOverwritten) {
     testsupport::WriteFile(data_ / "SaveData", "{broken");
-    // A folder in the way of the moved-aside name makes both the move and the copy fail.
-    testsupport::WriteFile(data_ / "SaveData.corrupt/keep", "x");
+    // Every file operation after reading the save fails: both the move and the copy.
+    std::optional<std::string> text;
+    const std::uint64_t before = engine::File::OperationCount();
+    ASSERT_TRUE(VornPlugin::CacheFile::Read("SaveData", text));
+    engine::File::FailNthOperation(static_cast<int>(engine::File::OperationCount() - before) + 1, 1000);
     auto document = SaveData::Load();
+    engine::File::FailNthOperation(0);
     EXPECT_EQ(document->ToString(), "{}");
     EXPECT_TRUE(SaveData::WritesBlocked());
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "saving is off"));
@@ -65,11 +69,25 @@ TEST_F(SaveDataRecovery, ABadSaveThatCannotBeMovedAsideIsNeverOverwritten) {
     EXPECT_EQ(testsupport::ReadFile(data_ / "SaveData"), "{broken");
 
     // The next start that can move it aside saves again.
-    std::filesystem::remove_all(data_ / "SaveData.corrupt");
     SaveData::Load();
     EXPECT_FALSE(SaveData::WritesBlocked());
     EXPECT_TRUE(SaveData::Write(R"({"ModGame":{}})", error)) << error;
     EXPECT_EQ(testsupport::ReadFile(data_ / "SaveData.corrupt"), "{broken");
+}
+
+// Damaged saves met one after another are all kept, each under the first free name.
+TEST_F(SaveDataRecovery, EveryDamagedSaveIsKeptUnderItsOwnName) {
+    testsupport::WriteFile(data_ / "SaveData.corrupt.1/x", "a name taken by a folder is not free");
+    const std::pair<std::string, std::string> rounds[] = {
+        {"{one", "SaveData.corrupt"}, {"[2]", "SaveData.corrupt.2"}, {"", "SaveData.corrupt.3"}};
+    for (const auto& [bytes, keptAs] : rounds) {
+        testsupport::WriteFile(data_ / "SaveData", bytes);
+        logs.clear();
+        SaveData::Load();
+        EXPECT_TRUE(Logged(engine::LogLevel::Warning, "kept as " + keptAs)) << keptAs;
+    }
+    for (const auto& [bytes, keptAs] : rounds) EXPECT_EQ(testsupport::ReadFile(data_ / keptAs), bytes) << keptAs;
+    EXPECT_FALSE(std::filesystem::exists(data_ / "SaveData.corrupt.4"));
 }
 
 TEST_F(SaveDataRecovery, WritingKeepsThePreviousSaveAsTheBackup) {

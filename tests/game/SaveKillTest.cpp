@@ -148,6 +148,12 @@ TEST(SaveKill, ASaveKilledAtAnyMomentLeavesAWholeDocument) {
                 ASSERT_LE(b, n) << "round " << round;
             }
             ASSERT_FALSE(std::filesystem::exists(*lane.dir / "SaveData.corrupt")) << "round " << round;
+            // Each start removes what the kill before it left: at most the one write in flight remains.
+            int temporaries = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(lane.dir->Path())) {
+                temporaries += entry.path().filename().string().rfind(".SaveData", 0) == 0;
+            }
+            ASSERT_LE(temporaries, 1) << "round " << round;
             lane.lastSeen = n;
         }
     }

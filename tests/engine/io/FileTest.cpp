@@ -22,8 +22,8 @@ std::uint64_t OperationsOfWrite(const fs::path& path, const std::string& bytes) 
 } // namespace
 
 // Fails every step of the write in turn: each failure is reported, logged once, leaves no stray
-// file, and the old contents stay whole until the rename (only a failed folder sync after the
-// rename may leave the new contents in place).
+// file, and the old contents stay whole until the rename. The folder sync is the only step after
+// the rename: the new contents are then in place and the write succeeds with a warning.
 TEST(File, WriteAtomicFailingAtEveryStepNeverLosesTheOldFile) {
     TempDir dir;
     FaultGuard guard;
@@ -51,20 +51,43 @@ TEST(File, WriteAtomicFailingAtEveryStepNeverLosesTheOldFile) {
         }
         ++failures;
         SCOPED_TRACE("failing operation " + std::to_string(n));
-        EXPECT_FALSE(written);
-        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        const bool afterRename = static_cast<std::uint64_t>(n) == steps;
+        EXPECT_EQ(written, afterRename);
+        EXPECT_EQ(log.Count(LogLevel::Error), afterRename ? 0 : 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning), afterRename ? 1 : 0);
         EXPECT_EQ(File::ListFiles(dir.Path()), std::vector<std::string>{"SaveData"});
         std::string now = ReadRaw(target);
-        if (static_cast<std::uint64_t>(n) == steps) {
-            EXPECT_EQ(now, newBytes); // the folder sync is the only step after the rename
-        } else {
-            EXPECT_EQ(now, oldBytes);
-        }
+        EXPECT_EQ(now, afterRename ? newBytes : oldBytes);
         if (now != oldBytes) {
             ASSERT_TRUE(File::WriteAtomic(target, oldBytes));
         }
     }
     EXPECT_EQ(static_cast<std::uint64_t>(failures), steps);
+}
+
+// A folder sync that fails after the rename: the new file is in place, so the write succeeded; only
+// a real failure casts doubt on its durability, file systems that cannot sync folders do not.
+TEST(File, FailedFolderSyncAfterTheRenameIsASuccessWithAWarning) {
+    struct Case {
+        int error;
+        int warnings;
+    };
+    static int s_error = 0;
+    const Case cases[] = {{EIO, 1}, {EINVAL, 0}, {EROFS, 0}};
+    TempDir dir;
+    File::SetFolderSyncForTest([](int) { return s_error; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE("errno " + std::to_string(c.error));
+        s_error = c.error;
+        WriteRaw(dir / "prefs.json", "old");
+        LogCapture log;
+        EXPECT_TRUE(File::WriteAtomic(dir / "prefs.json", "new"));
+        EXPECT_EQ(ReadRaw(dir / "prefs.json"), "new");
+        EXPECT_EQ(File::ListFiles(dir.Path()), std::vector<std::string>{"prefs.json"});
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "durability of the rename could not be confirmed"), c.warnings);
+    }
+    File::SetFolderSyncForTest(nullptr);
 }
 
 TEST(File, FailedFirstWriteLeavesNoFileAtAll) {

@@ -191,19 +191,22 @@ TEST_F(PlayerPrefsTest, FailedSaveAtAnyStepKeepsMemoryAndFileAndRetries) {
             break;
         }
         SCOPED_TRACE("failing operation " + std::to_string(n));
-        EXPECT_FALSE(saved);
-        EXPECT_GE(log.Count(LogLevel::Error), 1);
-        EXPECT_TRUE(PlayerPrefs::IsDirty()) << "a later Save must try again";
-        EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);
-        std::string now = ReadRaw(PrefsFile());
-        if (now != savedBytes) {
-            // Only a failed folder sync after the rename leaves the new file; it must be whole.
+        if (saved) {
+            // Only a failed folder sync after the rename: the new file is in place and whole.
+            EXPECT_EQ(log.Count(LogLevel::Error), 0);
+            EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+            EXPECT_FALSE(PlayerPrefs::IsDirty());
             PlayerPrefs::Reload();
             EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);
             PlayerPrefs::SetInt("level", 1);
             ASSERT_TRUE(PlayerPrefs::Save());
             PlayerPrefs::SetInt("level", 2);
+            continue;
         }
+        EXPECT_GE(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(PlayerPrefs::IsDirty()) << "a later Save must try again";
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);
+        EXPECT_EQ(ReadRaw(PrefsFile()), savedBytes);
     }
     EXPECT_FALSE(PlayerPrefs::IsDirty());
     PlayerPrefs::Reload();
@@ -243,6 +246,38 @@ TEST_F(PlayerPrefsTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_TRUE(PlayerPrefs::Save());
         EXPECT_EQ(ReadRaw(dir_ / "prefs.json.corrupt"), bytes);
     }
+}
+
+// A save killed in the middle leaves its temporary file; the next load removes it, and only it.
+TEST_F(PlayerPrefsTest, LoadRemovesTemporaryFilesLeftByAKilledSave) {
+    const std::pair<std::string, bool> files[] = {
+        {".prefs.json.tmpAb12Cd", true},   {".prefs.json.tmp9zZ0aQ", true},      {".prefs.json.tmpAb12C", false},
+        {".prefs.json.tmpAb12Cd7", false}, {".prefs.json.tmpAb-2Cd", false},     {"prefs.json.tmpAb12Cd", false},
+        {".SaveData.tmpAb12Cd", false},    {".prefs.json.bak.tmpAb12Cd", false},
+    };
+    for (const auto& [name, stale] : files) WriteRaw(dir_ / name, "half");
+    fs::create_directories(dir_ / ".prefs.json.tmpFolder");
+    LogCapture log;
+    PlayerPrefs::Reload();
+    for (const auto& [name, stale] : files) {
+        EXPECT_EQ(fs::exists(dir_ / name), !stale) << name;
+        EXPECT_EQ(log.Count(LogLevel::Info, "/" + name + ","), stale ? 1 : 0) << name;
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / ".prefs.json.tmpFolder"));
+    EXPECT_EQ(log.Total(), 2);
+}
+
+// A second corrupt file does not overwrite the first one kept.
+TEST_F(PlayerPrefsTest, EveryCorruptFileIsKeptUnderItsOwnName) {
+    const std::pair<std::string, std::string> rounds[] = {{"{first", "prefs.json.corrupt"},
+                                                          {"second", "prefs.json.corrupt.1"}};
+    for (const auto& [bytes, keptAs] : rounds) {
+        WriteRaw(PrefsFile(), bytes);
+        LogCapture log;
+        PlayerPrefs::Reload();
+        EXPECT_EQ(log.Count(LogLevel::Warning, "moved aside as " + keptAs), 1) << keptAs;
+    }
+    for (const auto& [bytes, keptAs] : rounds) EXPECT_EQ(ReadRaw(dir_ / keptAs), bytes) << keptAs;
 }
 
 TEST_F(PlayerPrefsTest, HandWrittenFileWithEscapesIsRead) {

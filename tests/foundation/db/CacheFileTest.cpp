@@ -90,9 +90,14 @@ TEST_F(CacheFileTest, FailedSaveAtAnyStepKeepsTheOldFileWhole) {
             EXPECT_TRUE(ok);
             break;
         }
-        ++failures;
-        EXPECT_FALSE(ok) << "step " << n;
-        EXPECT_GE(errors_, 1) << "step " << n;
+        if (ok) {
+            // Only a failed folder sync after the rename: the new file is in place.
+            EXPECT_EQ(now, "new contents") << "step " << n;
+            EXPECT_EQ(errors_, 0) << "step " << n;
+        } else {
+            ++failures;
+            EXPECT_GE(errors_, 1) << "step " << n;
+        }
         EXPECT_TRUE(now == "old" || now == "new contents") << "step " << n << ": " << now;
         ASSERT_TRUE(CacheFile::Save("SaveData", "old"));
     }
