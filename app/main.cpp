@@ -1,7 +1,6 @@
 // The desktop program: reads the command line, opens the window (or, headless, an off-screen
 // surface), registers every library's component types, opens the start scene (the game) or a
 // single template under a root canvas, and runs the frame loop.
-#include "screens/board/BoardRegistration.h"
 #include "screens/menu/MainBoard.h"
 #include "screens/menu/MenuRegistration.h"
 #include "screens/start/GameStart.h"
@@ -100,7 +99,6 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDir.empty()) engine::Paths::SetPersistentDataPath(options.dataDir);
     MenuScreens::RegisterTypes();
-    RegisterBoardScreens();
     engine::Application::Init(options);
     // A build that lacks what the game loads at start stops here, before any window opens.
     if (display.templatePath.empty() && !GameStart::CheckBuildAssets(options.startScene)) return 1;

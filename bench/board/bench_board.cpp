@@ -11,7 +11,6 @@
 // --seed N (of the deal, default 1).
 #include "screens/board/BlockItemView.h"
 #include "screens/board/BoardLinks.h"
-#include "screens/board/BoardRegistration.h"
 #include "screens/board/GameBoard.h"
 #include "screens/dialogs/LevelDialogs.h"
 
@@ -460,7 +459,6 @@ int main(int argc, char** argv) {
     Screen::SetSize(device->Width(), device->Height());
     UISystem::Install(nullptr);
     VornUI::RegisterTypes();
-    RegisterBoardScreens();
     Tween::SetRandomSeed(7);
     SetLanguage(VornPlugin::LanguageEnum::en);
 

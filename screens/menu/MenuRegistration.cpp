@@ -18,6 +18,10 @@
 
 using engine::TypeBuilder;
 
+// The start scene also holds the game's own clock and wallpaper holder.
+REGISTER_COMPONENT(Utility) { r.Field("checkTime", &Utility::checkTime); }
+REGISTER_COMPONENT(Wallpaper) { r.Field("rawWallPaper", &Wallpaper::rawWallPaper); }
+
 REGISTER_COMPONENT(ModMenu) { r.Base<VornUI::UIStack>(); }
 
 REGISTER_COMPONENT(ModTip) { r.Base<VornUI::UIStack>(); }
@@ -88,20 +92,10 @@ REGISTER_COMPONENT(MainBGManager) {
 
 namespace MenuScreens {
 
-namespace {
-// The start scene also holds the game's own clock and wallpaper holder; they are registered here
-// unless the game's library has done it already.
-void UtilityMembers(TypeBuilder<Utility>& r) { r.Field("checkTime", &Utility::checkTime); }
-void WallpaperMembers(TypeBuilder<Wallpaper>& r) { r.Field("rawWallPaper", &Wallpaper::rawWallPaper); }
-} // namespace
 
 void RegisterTypes() {
     RegisterScreenHelperTypes();
     [[maybe_unused]] static const bool textHelper = VornPlugin::TextHelper::REGISTERED;
-    if (!engine::TypeRegistry::Find("Utility")) engine::TypeRegistry::Register<Utility>("Utility", &UtilityMembers);
-    if (!engine::TypeRegistry::Find("Wallpaper")) {
-        engine::TypeRegistry::Register<Wallpaper>("Wallpaper", &WallpaperMembers);
-    }
 }
 
 } // namespace MenuScreens

@@ -3,7 +3,6 @@
 // scratch data folder; frames stepped with a fixed delta; taps at window pixels and on objects.
 #pragma once
 
-#include "screens/board/BoardRegistration.h"
 #include "screens/menu/MainBoard.h"
 #include "screens/menu/MenuRegistration.h"
 #include "screens/start/GameStart.h"
@@ -70,7 +69,6 @@ protected:
         // triangle fill is slow, and the play-through needs none of it.
         UISystem::Install(nullptr);
         MenuScreens::RegisterTypes();
-        RegisterBoardScreens();
         Tween::SetRandomSeed(11);
         // The same deals every run, so a play-through meets the same boards.
         GameRandom::Seed(20261231);

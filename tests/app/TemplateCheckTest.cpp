@@ -12,7 +12,6 @@
 #include "foundation/json/Json.h"
 #include "foundation/localization/ShowByLang.h"
 #include "foundation/localization/TextHelper.h"
-#include "screens/board/BoardRegistration.h"
 #include "screens/common/HelpersRegistration.h"
 #include "screens/menu/MenuRegistration.h"
 #include "ui/UIRegistration.h"
@@ -38,7 +37,6 @@ void RegisterEverything() {
     VornUI::RegisterTypes();
     RegisterScreenHelperTypes();
     MenuScreens::RegisterTypes();
-    RegisterBoardScreens();
     ASSERT_TRUE(VornPlugin::TextHelper::REGISTERED);
     ASSERT_TRUE(VornPlugin::ShowByLang::REGISTERED);
 }

@@ -5,7 +5,6 @@
 
 #include "screens/board/BlockItemView.h"
 #include "screens/board/BoardLinks.h"
-#include "screens/board/BoardRegistration.h"
 #include "screens/board/GameBoard.h"
 #include "screens/audio/Volumes.h"
 #include "screens/common/ScreenPorts.h"
@@ -110,7 +109,6 @@ protected:
         ASSERT_NE(device, nullptr);
         UISystem::Install(nullptr);
         VornUI::RegisterTypes();
-        RegisterBoardScreens();
         Tween::SetRandomSeed(7);
         SetLanguage(VornPlugin::LanguageEnum::en);
 
