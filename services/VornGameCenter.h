@@ -5,6 +5,8 @@
 // the same name, made by Init, does the per-frame work and hears pause and quit.
 #pragma once
 
+#include "game/Defines.h"
+
 #include "foundation/json/Json.h"
 
 #include "engine/core/Behaviour.h"
@@ -39,7 +41,7 @@ public:
 // Where the back end is and how long a request may take. The program may change them before the
 // first request; tests point them at a local server.
 struct VornGameCenterSettings {
-    std::string BaseURL = "https://gamecenter.vorn-games.com";
+    std::string BaseURL = Defines::VORN_GAME_CENTER_URL;
     // Seconds before a request is given up with the transport error "TimeOut".
     float RequestTimeout = 20.0f;
     // Seconds of network-connected time between a failed report and the next try.

@@ -312,6 +312,30 @@ TEST_F(VornGameCenterTest, RequestAPIGivesExactlyOneOutcome) {
     }
 }
 
+TEST_F(VornGameCenterTest, TheFeedbackRedPointIsAFlagAndFalseOnAnyFailure) {
+    Init();
+    VornGameCenter::SetAccount("u5", "n");
+    struct Case {
+        std::string body;
+        std::string error;
+        bool flag;
+    };
+    const Case cases[] = {
+        {R"({"P": true})", "", true}, {R"({"P": false})", "", false}, {R"({"P": 1})", "", false},
+        {R"({})", "", false},         {R"({"E": "no"})", "", false},  {"", "HTTP 502", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body + c.error);
+        std::vector<bool> flags;
+        VornGameCenter::CheckFeedbackRedPoint("ignored", [&](bool flag) { flags.push_back(flag); });
+        auto call = web.calls.back();
+        EXPECT_EQ(call->Field("A"), "Feedback.RedPoint");
+        EXPECT_EQ(call->Field("P"), R"({"appId":")" + config->appId + R"(","udid":"dev-1","uid":"u5"})");
+        Answer(call, c.body, c.error);
+        EXPECT_EQ(flags, std::vector<bool>{c.flag});
+    }
+}
+
 TEST_F(VornGameCenterTest, ARequestThatIsNeverAnsweredTimesOut) {
     VornGameCenter::Settings().RequestTimeout = 2.0f;
     std::vector<std::string> outcomes;
