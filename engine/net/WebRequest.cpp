@@ -108,6 +108,7 @@ struct Address {
     std::string scheme; // lower case; empty when the address does not parse
     std::string host;
     std::string path; // decoded
+    std::string url;  // the whole address as parsed: what libcurl is handed, so it fetches what was checked
 };
 
 Address ParseAddress(const std::string& url) {
@@ -119,6 +120,7 @@ Address ParseAddress(const std::string& url) {
         out.scheme = Lower(UrlPart(parsed, CURLUPART_SCHEME));
         out.host = Lower(UrlPart(parsed, CURLUPART_HOST));
         out.path = UrlPart(parsed, CURLUPART_PATH, CURLU_URLDECODE);
+        out.url = UrlPart(parsed, CURLUPART_URL);
     }
     curl_url_cleanup(parsed);
     return out;
@@ -207,13 +209,13 @@ std::string TransportError(CURLcode code, const WebRequest::State& state) {
 }
 
 // Sets up the easy handle of an http(s) request; false when libcurl refuses an option.
-bool Configure(WebRequest::State& state, const WebSettings& settings, bool allowHttp) {
+bool Configure(WebRequest::State& state, const WebSettings& settings, const Address& address) {
     CURL* easy = state.easy;
-    const char* protocols = allowHttp ? "https,http" : "https";
+    const char* protocols = address.scheme == "http" ? "https,http" : "https";
     bool ok = true;
     auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
-    set(curl_easy_setopt(easy, CURLOPT_URL, state.url.c_str()));
-    set(curl_easy_setopt(easy, CURLOPT_PRIVATE, &state));
+    set(curl_easy_setopt(easy, CURLOPT_URL, address.url.c_str()));
+    set(curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(&state)));
     set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, state.curlError));
     set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
     set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols));
@@ -263,7 +265,7 @@ std::shared_ptr<WebRequest> Start(std::shared_ptr<WebRequest> request, WebReques
     }
     CURLM* multi = reg.Multi();
     state.easy = multi ? curl_easy_init() : nullptr;
-    if (!state.easy || !Configure(state, reg.settings, address.scheme == "http") ||
+    if (!state.easy || !Configure(state, reg.settings, address) ||
         curl_multi_add_handle(multi, state.easy) != CURLM_OK) {
         if (state.easy) curl_easy_cleanup(state.easy);
         state.easy = nullptr;
@@ -287,8 +289,9 @@ void Drive() {
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(reg.multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
-        WebRequest::State* state = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &state);
+        char* owner = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
+        auto* state = reinterpret_cast<WebRequest::State*>(owner);
         if (!state) continue;
         const CURLcode code = msg->data.result;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &state->responseCode);

@@ -8,7 +8,13 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using engine::WebRequest;
 using engine::WWWForm;
@@ -17,6 +23,33 @@ using testsupport::TlsTestServer;
 namespace {
 
 const std::string BOM = "\xEF\xBB\xBF";
+
+// A socket on 127.0.0.1 that listens but never accepts: connections complete in the kernel and
+// then hear nothing, not even a TLS handshake.
+class SilentPort {
+public:
+    SilentPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof addr;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), size) != 0 || ::listen(fd_, 4) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &size) != 0) {
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        }
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentPort() { ::close(fd_); }
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+
+    std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
 
 // Every test talks to a fresh local TLS server trusted through its generated authority, with the
 // settings put back afterwards.
@@ -128,7 +161,10 @@ TEST_F(WebRequestTest, OutcomesOfAddressesAndServers) {
     server.NeverAnswer("/hang");
     testsupport::TempDir dir("web");
     testsupport::WriteFile(dir / "local.txt", BOM + "from disk");
-    WebRequest::Settings().responseTimeout = 0.3;
+    SilentPort silent;
+    // Both short, the connection's the shorter, so each case shows which one fired.
+    WebRequest::Settings().connectTimeout = 0.5;
+    WebRequest::Settings().responseTimeout = 1.0;
 
     struct Case {
         const char* name;
@@ -161,7 +197,9 @@ TEST_F(WebRequestTest, OutcomesOfAddressesAndServers) {
         {"no scheme", [] { return std::string("127.0.0.1/hello"); }, true, "Refused: not a valid address", "", 0},
         {"file", [&] { return fileUrl; }, false, "", "from disk", 0},
         {"missing file", [&] { return missingUrl; }, false, "File not found: " + (dir / "missing.txt").string(), "", 0},
-        {"server never answers", [&] { return server.Url("/hang"); }, false, "Timed out", "", 0},
+        {"server never answers", [&] { return server.Url("/hang"); }, false, "Timed out: nothing received for 1000 ms",
+         "", 0},
+        {"handshake never answered", [&] { return silent.Url(); }, false, "SSL connection timeout", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
