@@ -1,9 +1,127 @@
 #include "services/AnalytcsModule.h"
 
-#include "game/ports/Port.h"
+#include "services/ClientConfigRemote.h"
+#include "services/NativeModule.h"
 
-void AnalytcsModule::Event(const std::string&, const std::string&, const Params&) {
-    ports::LogMissingOnce("Statistics events");
+#include "game/Client.h"
+#include "game/Defines.h"
+
+#include "engine/core/Log.h"
+#include "engine/host/NativeHost.h"
+
+#include <string>
+
+using namespace VornPlugin::Data::Json;
+using VornPlugin::VornGameCenter::VornGameCenter;
+
+namespace {
+
+NativeModule* Native() { return Client::Ins ? Client::Ins->Get<NativeModule>() : nullptr; }
+
+// The host's device facts through the native module, for as much of it as that module offers.
+template <class N>
+std::string NativeText(N* native, int which) {
+    (void)which;
+    if (!native) return {};
+    if constexpr (requires {
+                      native->GetPkgType();
+                      native->GetChannelName();
+                      native->GetTDAppID();
+                  }) {
+        switch (which) {
+        case 0: return native->GetPkgType();
+        case 1: return native->GetChannelName();
+        default: return native->GetTDAppID();
+        }
+    }
+    return {};
 }
 
-void AnalytcsModule::SetValid() { ports::LogMissingOnce("Statistics events"); }
+template <class N>
+JObjectPtr NativeDeviceInfo(N* native) {
+    if constexpr (requires { native->GetDeviceInfo(); }) {
+        if (native) return native->GetDeviceInfo();
+    }
+    return std::make_shared<JObject>();
+}
+
+template <class N>
+std::string NativeDeviceID(N*) {
+    if constexpr (requires { N::GetDeviceID(); }) return N::GetDeviceID();
+    return {};
+}
+
+enum NativeFact { PKG_TYPE = 0, CHANNEL = 1, TD_APP_ID = 2 };
+
+} // namespace
+
+std::string AnalytcsModule::VornGameConfig::AppID() { return Defines::VORN_GAME_CENTER_APPID; }
+
+std::string AnalytcsModule::VornGameConfig::UDID() { return NativeDeviceID(Native()); }
+
+std::string AnalytcsModule::VornGameConfig::PkgType() { return NativeText(Native(), PKG_TYPE); }
+
+std::string AnalytcsModule::VornGameConfig::PkgVersion() {
+    const int versionCode = Client::Ins ? Client::Ins->Config.VersionCode : 0;
+    const int patch = PatchVersionCode ? PatchVersionCode() : 0;
+    return std::to_string(versionCode) + "." + std::to_string(patch);
+}
+
+JObjectPtr AnalytcsModule::VornGameConfig::DeviceInfo() { return NativeDeviceInfo(Native()); }
+
+void AnalytcsModule::Init(const std::shared_ptr<JsonLiteDB>&, const JObjectPtr&, std::function<void()> cb) {
+    Current = this;
+    // Linked before the back-end client starts, which announces the stored configuration at once.
+    if (Client::Ins) ClientConfigRemote::Attach(Client::Ins->Config);
+    VornGameCenter::Init(std::make_shared<VornGameConfig>());
+    OnStart();
+    SetAccount(VornGameConfig().UDID(), "none");
+    if (cb) cb();
+}
+
+void AnalytcsModule::Destroy() {
+    if (Client::Ins) ClientConfigRemote::Detach(Client::Ins->Config);
+    if (Current == this) Current = nullptr;
+}
+
+void AnalytcsModule::OnStart() {
+    SessionRunning = true;
+    NativeModule* native = Native();
+    engine::NativeHost::Current().Call(HOST_START, {NativeText(native, TD_APP_ID), NativeText(native, CHANNEL)});
+}
+
+void AnalytcsModule::OnEnd() {
+    SessionRunning = false;
+    engine::NativeHost::Current().Call(HOST_END, {});
+}
+
+void AnalytcsModule::SetAccount(const std::string& id, const std::string& name) {
+    VornGameCenter::SetAccount(id, name);
+    engine::NativeHost::Current().Call(HOST_ACCOUNT, {id, name});
+}
+
+void AnalytcsModule::SetValid() { VornGameCenter::SetTodayValid(); }
+
+void AnalytcsModule::Event(const std::string& id, const std::string& label, const Params& params) {
+    auto map = std::make_shared<JObject>();
+    for (const auto& [key, value] : params) map->Add(key, value ? value : std::make_shared<JNull>());
+    Event(id, label, map);
+}
+
+void AnalytcsModule::Event(const std::string& id, const std::string&, const JObjectPtr& param) {
+    auto sent = std::make_shared<JObject>();
+    if (param) {
+        for (const auto& [key, value] : *param) {
+            if (!value || value->IsNull() || value->IsNone()) {
+                engine::Log::Warning("AnalytcsModule: event \"" + id + "\" parameter \"" + key +
+                                     "\" has no value; left out");
+                continue;
+            }
+            if (value->IsString() || value->IsNumber())
+                sent->Add(key, value);
+            else
+                sent->Add(key, value->ToString());
+        }
+    }
+    engine::NativeHost::Current().Call(HOST_EVENT, {id, sent->ToString()});
+}

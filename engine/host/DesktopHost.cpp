@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 namespace engine {
 
@@ -53,8 +56,13 @@ std::string DesktopHost::InitAnswer() {
 
 std::string DesktopHost::Call(const std::string& method, const std::vector<Arg>& args) {
     if (method == "init") {
-        const int id = !args.empty() && std::holds_alternative<std::int32_t>(args[0]) ? std::get<std::int32_t>(args[0]) : -1;
+        const int id =
+            !args.empty() && std::holds_alternative<std::int32_t>(args[0]) ? std::get<std::int32_t>(args[0]) : -1;
         Answer(id, InitAnswer());
+        return {};
+    }
+    if (method.rfind("analytics", 0) == 0) {
+        RecordAnalytics(method, args);
         return {};
     }
     if (std::find(unanswered_.begin(), unanswered_.end(), method) == unanswered_.end()) {
@@ -62,6 +70,24 @@ std::string DesktopHost::Call(const std::string& method, const std::vector<Arg>&
         Log::Info("DesktopHost: \"" + method + "\" has no desktop answer yet");
     }
     return {};
+}
+
+void DesktopHost::RecordAnalytics(const std::string& method, const std::vector<Arg>& args) {
+    auto line = std::make_shared<JObject>();
+    line->Add("method", method);
+    auto values = std::make_shared<JArray>();
+    for (const Arg& arg : args) std::visit([&values](const auto& value) { values->Add(value); }, arg);
+    // An event's parameters come as JSON object text; kept as an object they stay readable.
+    if (method == "analyticsEvent" && values->Count() == 2) {
+        if (auto params = JObject::OptParse(values->Item(1)->OptString(""), nullptr)) values->SetItem(1, params);
+    }
+    line->Add("args", values);
+    const auto path = Paths::PersistentDataPath() / ANALYTICS_FILE;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << line->ToString() << '\n';
+    if (!out) Log::Warning("DesktopHost: cannot append to " + path.string());
 }
 
 void DesktopHost::Answer(int callbackId, std::string json) {

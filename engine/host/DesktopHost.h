@@ -14,6 +14,9 @@ public:
     // Looked for in the persistent folder first, then among the streaming assets. It holds
     // {"Config": {...}, "LoginData": {...} or null}; without it the answer has an empty "Config".
     static constexpr const char* SETTINGS_FILE = "DesktopHost.json";
+    // The analytics calls ("analytics..." methods) land here, in the persistent folder: one JSON
+    // line {"method": ..., "args": [...]} per call.
+    static constexpr const char* ANALYTICS_FILE = "Analytics.jsonl";
 
     void SetCallback(CallbackSink onCallback, EventSink onEvent) override;
     // "init" (callback id): answered on a later frame. Other methods are not answered yet (logged once each).
@@ -24,6 +27,7 @@ public:
 
 private:
     void Answer(int callbackId, std::string json);
+    static void RecordAnalytics(const std::string& method, const std::vector<Arg>& args);
 
     CallbackSink onCallback_;
     EventSink onEvent_;
