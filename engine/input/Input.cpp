@@ -24,6 +24,7 @@ struct InputState {
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
     std::vector<std::pair<std::uint64_t, Input::EventListener>> listeners;
     std::uint64_t nextToken = 1;
+    std::uint64_t frameSerial = 0;
     bool installed = false;
     bool controllersTried = false;
     bool controllerSubsystem = false;
@@ -77,7 +78,8 @@ void OpenController(int deviceIndex) {
         return;
     }
     s.controllers[id] = pad;
-    Log::Info(std::string("Input: game controller ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+    Log::Info(std::string("Input: game controller ") +
+              (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
 }
 
 void CloseController(SDL_JoystickID id) {
@@ -104,6 +106,7 @@ bool Input::anyKeyDown() { return !State().down.empty(); }
 void Input::NextFrame() {
     auto& s = State();
     if (!s.controllersTried) OpenControllers();
+    ++s.frameSerial;
     s.down = std::move(s.pendingDown);
     s.up = std::move(s.pendingUp);
     s.pendingDown.clear();
@@ -149,9 +152,7 @@ bool Input::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED:
         if (State().controllerSubsystem) OpenController(e.cdevice.which);
         return true;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        CloseController(e.cdevice.which);
-        return true;
+    case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); return true;
     case SDL_WINDOWEVENT:
         // Keys let go while another window has the focus would never come up here.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -159,8 +160,7 @@ bool Input::HandleEvent(const SDL_Event& e) {
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -239,8 +239,11 @@ void Input::RemoveEventListener(std::uint64_t token) {
     l.erase(std::remove_if(l.begin(), l.end(), [token](const auto& p) { return p.first == token; }), l.end());
 }
 
+std::uint64_t Input::FrameSerial() { return State().frameSerial; }
+
 void Input::Reset() {
     auto& s = State();
+    ++s.frameSerial;
     s.holders.clear();
     s.pendingDown.clear();
     s.pendingUp.clear();

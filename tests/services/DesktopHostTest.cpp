@@ -72,7 +72,7 @@ TEST_F(DesktopHostTest, AnAnswerForAHostThatIsGoneIsDropped) {
         auto host = std::make_shared<engine::DesktopHost>();
         host->SetCallback([&](int, const std::string&) { answered = true; }, nullptr);
         host->Call("init", {engine::NativeHost::Arg(1)});
-        EXPECT_EQ(host->Call("getPkgType", {}), "");
+        EXPECT_EQ(host->Call("noSuchMethod", {}), "");
     }
     engine::MainThreadQueue::Drain();
     EXPECT_FALSE(answered);
