@@ -14,7 +14,9 @@ int NativeDelegate::WrapCallback(Callback callback) {
 JObjectPtr NativeDelegate::ParseObject(const std::string& json) {
     try {
         return JObject::Parse(json);
-    } catch (const std::exception&) { return nullptr; }
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 void NativeDelegate::OnCallback(int id, const std::string& json) {
