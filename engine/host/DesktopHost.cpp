@@ -112,6 +112,8 @@ std::string DesktopHost::Call(const std::string& method, const std::vector<Arg>&
         Answer(IdArg(args, 1), ok ? info->ToString() : "null");
     } else if (method == "connectSNS") {
         Answer(IdArg(args, 1), "null");
+    } else if (method == "openWebView") {
+        OpenPage(TextArg(args, 0));
     } else if (method == "quit") {
         MainThreadQueue::Post(&DesktopHost::AskToQuit);
     } else if (method == "getDeviceInfo") {
@@ -132,6 +134,17 @@ std::string DesktopHost::Call(const std::string& method, const std::vector<Arg>&
         Log::Warning("DesktopHost: unknown method \"" + method + "\"");
     }
     return {};
+}
+
+void DesktopHost::OpenPage(const std::string& url) {
+    // Only web pages go to the browser: the address comes from outside the program.
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        Log::Warning("DesktopHost: not a web page address, not opened");
+        return;
+    }
+    if (Application::Options().headless || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (SDL_OpenURL(url.c_str()) != 0)
+        Log::Warning(std::string("DesktopHost: cannot open the page (") + SDL_GetError() + ")");
 }
 
 void DesktopHost::AskToQuit() {

@@ -37,6 +37,8 @@ private:
     void Answer(int callbackId, std::string json);
     static std::shared_ptr<VornPlugin::Data::Json::JObject> Settings();
     static void AskToQuit();
+    // The host's web view: the system's browser, for web addresses only.
+    static void OpenPage(const std::string& url);
 
     CallbackSink onCallback_;
     EventSink onEvent_;

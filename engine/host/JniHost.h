@@ -1,7 +1,8 @@
 // JniHost: the host bridge over JNI. Calls go to the singleton that the static
 // com.corvane.NativePluginBase.ins() returns, each method with the Java argument and result types of
 // its row in the call table; answers come back through a com.corvane.NativeDelegate proxy whose
-// methods are native, and are handed to the main thread through MainThreadQueue.
+// methods are native, and are handed to the main thread through MainThreadQueue. Calls are made
+// on the main thread; answers may come on any Java thread.
 #pragma once
 
 #include "engine/host/NativeHost.h"
