@@ -143,6 +143,12 @@ std::string JniHost::Signature(const std::string& method) {
     return signature + ")" + JavaType(row->result);
 }
 
+std::vector<std::string> JniHost::Methods() {
+    std::vector<std::string> names;
+    for (const Row& row : TABLE) names.emplace_back(row.name);
+    return names;
+}
+
 bool JniHost::Failed(JNIEnv* env, const std::string& what) {
     if (!env->ExceptionCheck()) return false;
     jthrowable error = env->ExceptionOccurred();

@@ -34,6 +34,8 @@ public:
 
     // The JNI signature of a table method ("" for one outside the table).
     static std::string Signature(const std::string& method);
+    // The methods of the call table, in its order.
+    static std::vector<std::string> Methods();
 
 private:
     explicit JniHost(JavaVM* vm) : vm_(vm) {}

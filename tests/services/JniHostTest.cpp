@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -186,13 +187,17 @@ TEST_F(JniHostTest, EveryOperationReachesJavaWithItsArgumentTypes) {
         {[](NativeModule& m) { return m.GetTDAppID(); }, "getTDAppID()", "td"},
         {[](NativeModule&) { return NativeModule::GetDeviceID(); }, "getDeviceID()", "ignored"},
     };
+    std::set<std::string> covered{"init"}; // sent at start-up
     for (const Case& c : cases) {
         SCOPED_TRACE(c.java);
         const std::string result = c.call(module);
         EXPECT_EQ(TakeCalls(), c.java);
         if (c.result != "ignored") { EXPECT_EQ(result, c.result); }
-        EXPECT_FALSE(engine::JniHost::Signature(c.java.substr(0, c.java.find('('))).empty());
+        covered.insert(c.java.substr(0, c.java.find('(')));
     }
+    // Every row of the host's call table has its case here.
+    const auto methods = engine::JniHost::Methods();
+    EXPECT_EQ(covered, std::set<std::string>(methods.begin(), methods.end()));
 }
 
 TEST_F(JniHostTest, StartUpSendsTheProxyAndWaitsForTheAnswer) {
