@@ -18,38 +18,21 @@ namespace {
 
 NativeModule* Native() { return Client::Ins ? Client::Ins->Get<NativeModule>() : nullptr; }
 
-// The host's device facts through the native module, for as much of it as that module offers.
-template <class N>
-std::string NativeText(N* native, int which) {
-    (void)which;
+// The host's device facts through the native module (empty without one).
+std::string NativeText(NativeModule* native, int which) {
     if (!native) return {};
-    if constexpr (requires {
-                      native->GetPkgType();
-                      native->GetChannelName();
-                      native->GetTDAppID();
-                  }) {
-        switch (which) {
-        case 0: return native->GetPkgType();
-        case 1: return native->GetChannelName();
-        default: return native->GetTDAppID();
-        }
+    switch (which) {
+    case 0: return native->GetPkgType();
+    case 1: return native->GetChannelName();
+    default: return native->GetTDAppID();
     }
-    return {};
 }
 
-template <class N>
-JObjectPtr NativeDeviceInfo(N* native) {
-    if constexpr (requires { native->GetDeviceInfo(); }) {
-        if (native) return native->GetDeviceInfo();
-    }
-    return std::make_shared<JObject>();
+JObjectPtr NativeDeviceInfo(NativeModule* native) {
+    return native ? native->GetDeviceInfo() : std::make_shared<JObject>();
 }
 
-template <class N>
-std::string NativeDeviceID(N*) {
-    if constexpr (requires { N::GetDeviceID(); }) return N::GetDeviceID();
-    return {};
-}
+std::string NativeDeviceID(NativeModule*) { return NativeModule::GetDeviceID(); }
 
 enum NativeFact { PKG_TYPE = 0, CHANNEL = 1, TD_APP_ID = 2 };
 
@@ -63,7 +46,7 @@ std::string AnalytcsModule::VornGameConfig::PkgType() { return NativeText(Native
 
 std::string AnalytcsModule::VornGameConfig::PkgVersion() {
     const int versionCode = Client::Ins ? Client::Ins->Config.VersionCode : 0;
-    const int patch = PatchVersionCode ? PatchVersionCode() : 0;
+    const int patch = PatchVersionCode();
     return std::to_string(versionCode) + "." + std::to_string(patch);
 }
 

@@ -34,9 +34,9 @@ public:
         JObjectPtr DeviceInfo() override;
     };
 
-    // The patch version of the installed hot update, for the package version; the update manager
-    // installs it (0 without one).
-    static inline std::function<int()> PatchVersionCode;
+    // The patch version of the installed hot update, for the package version: 0, as no patch can be
+    // installed until the hot update is in the game.
+    static int PatchVersionCode() { return 0; }
 
     void Init(const std::shared_ptr<JsonLiteDB>& db, const JObjectPtr& json, std::function<void()> cb) override;
     void Ready() override {}

@@ -1,5 +1,6 @@
 #include "services/NativeDelegate.h"
 
+#include <algorithm>
 #include <exception>
 
 using namespace VornPlugin::Data::Json;
@@ -33,9 +34,24 @@ void NativeDelegate::OnEvent(const std::string& name, const std::string& json) {
     auto handlers = it->second;
     auto data = ParseObject(json);
     for (auto& handler : handlers)
-        if (handler) handler(data);
+        if (handler && *handler) (*handler)(data);
 }
 
-void NativeDelegate::RegisterEvent(const std::string& name, Callback handler) {
-    if (handler) evtList[name].push_back(std::move(handler));
+NativeDelegate::Handler NativeDelegate::RegisterEvent(const std::string& name, Callback handler) {
+    if (!handler) return nullptr;
+    auto shared = std::make_shared<const Callback>(std::move(handler));
+    RegisterEvent(name, shared);
+    return shared;
+}
+
+void NativeDelegate::RegisterEvent(const std::string& name, const Handler& handler) {
+    if (handler) evtList[name].push_back(handler);
+}
+
+void NativeDelegate::RemoveEvent(const std::string& name, const Handler& handler) {
+    auto it = evtList.find(name);
+    if (it == evtList.end()) return;
+    auto& list = it->second;
+    auto last = std::find(list.rbegin(), list.rend(), handler);
+    if (last != list.rend()) list.erase(std::next(last).base());
 }

@@ -1,5 +1,6 @@
 #include "engine/host/DesktopHost.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/io/File.h"
@@ -7,6 +8,8 @@
 #include "engine/io/StreamingAssets.h"
 
 #include "foundation/json/Json.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <exception>
@@ -18,12 +21,37 @@ namespace engine {
 
 using namespace VornPlugin::Data::Json;
 
+namespace {
+
+std::string TextArg(const std::vector<NativeHost::Arg>& args, std::size_t i) {
+    return i < args.size() && std::holds_alternative<std::string>(args[i]) ? std::get<std::string>(args[i]) : "";
+}
+
+int IdArg(const std::vector<NativeHost::Arg>& args, std::size_t i) {
+    return i < args.size() && std::holds_alternative<std::int32_t>(args[i]) ? std::get<std::int32_t>(args[i]) : -1;
+}
+
+bool Flag(const JObjectPtr& settings, const char* name, bool fallback) {
+    return settings ? settings->Item(name)->OptBool(fallback) : fallback;
+}
+
+std::string Setting(const JObjectPtr& settings, const char* name, const char* fallback) {
+    return settings ? settings->Item(name)->OptString(fallback) : fallback;
+}
+
+JTokenPtr ObjectOrNull(const JObjectPtr& settings, const char* name) {
+    JTokenPtr value = settings ? settings->Item(name) : nullptr;
+    return value && value->IsObject() ? value : JTokenPtr(std::make_shared<JNull>());
+}
+
+} // namespace
+
 void DesktopHost::SetCallback(CallbackSink onCallback, EventSink onEvent) {
     onCallback_ = std::move(onCallback);
     onEvent_ = std::move(onEvent);
 }
 
-std::string DesktopHost::InitAnswer() {
+JObjectPtr DesktopHost::Settings() {
     std::string text;
     std::string source;
     const auto persistent = Paths::PersistentDataPath() / SETTINGS_FILE;
@@ -46,28 +74,69 @@ std::string DesktopHost::InitAnswer() {
         }
         if (!settings) Log::Warning("DesktopHost: " + source + " holds no settings object; answering with defaults");
     }
+    return settings;
+}
+
+std::string DesktopHost::InitAnswer() {
+    const JObjectPtr settings = Settings();
     auto answer = std::make_shared<JObject>();
     JTokenPtr config = settings ? settings->Item("Config") : nullptr;
     answer->Add("Config", config && config->IsObject() ? config : JTokenPtr(std::make_shared<JObject>()));
-    JTokenPtr login = settings ? settings->Item("LoginData") : nullptr;
-    answer->Add("LoginData", login && login->IsObject() ? login : JTokenPtr(std::make_shared<JNull>()));
+    answer->Add("LoginData", ObjectOrNull(settings, "LoginData"));
     return answer->ToString();
 }
 
 std::string DesktopHost::Call(const std::string& method, const std::vector<Arg>& args) {
+    // Calls that only ask the platform to do something have nothing to show on the desktop.
+    static const char* const quiet[] = {
+        "logout",          "openUserCenter",    "initAds",           "showBannerAds",     "hideBannerAds",
+        "showNativeAds",   "hideNativeAds",     "showFloatAds",      "hideFloatAds",      "share",
+        "review",          "vibrator",          "localNotification", "cleanNotification", "initLeaderboard",
+        "showLeaderboard", "reportLeaderboard", "openWebView"};
     if (method == "init") {
-        const int id =
-            !args.empty() && std::holds_alternative<std::int32_t>(args[0]) ? std::get<std::int32_t>(args[0]) : -1;
-        Answer(id, InitAnswer());
-        return {};
-    }
-    if (method.rfind("analytics", 0) == 0) {
+        Answer(IdArg(args, 0), InitAnswer());
+    } else if (method == "login") {
+        Answer(IdArg(args, 1), ObjectOrNull(Settings(), "LoginData")->ToString());
+    } else if (method == "showVideoAds") {
+        const JObjectPtr settings = Settings();
+        auto result = std::make_shared<JObject>();
+        result->Add("Status", Flag(settings, "VideoReward", true));
+        Answer(IdArg(args, 1), "{}");
+        Answer(IdArg(args, 2), result->ToString());
+    } else if (method == "showInterAds") {
+        Answer(IdArg(args, 1), "{}");
+        Answer(IdArg(args, 2), "{}");
+    } else if (method == "isVideoAdsReady") {
+        return Flag(Settings(), "VideoAdsReady", true) ? "true" : "false";
+    } else if (method == "order" || method == "restore") {
+        // A payment that goes through is answered with the order it was for.
+        const bool ok = Flag(Settings(), method == "order" ? "Pay" : "Restore", method == "order");
+        const JObjectPtr info = JObject::OptParse(TextArg(args, 0));
+        Answer(IdArg(args, 1), ok ? info->ToString() : "null");
+    } else if (method == "connectSNS") {
+        Answer(IdArg(args, 1), "null");
+    } else if (method == "openWebView") {
+        OpenPage(TextArg(args, 0));
+    } else if (method == "quit") {
+        MainThreadQueue::Post(&DesktopHost::AskToQuit);
+    } else if (method == "getDeviceInfo") {
+        const JObjectPtr settings = Settings();
+        JTokenPtr info = settings ? settings->Item("DeviceInfo") : nullptr;
+        return info && info->IsObject() ? info->ToString() : "{}";
+    } else if (method == "getPkgType") {
+        return Setting(Settings(), "PkgType", "desktop");
+    } else if (method == "getChannelName") {
+        return Setting(Settings(), "ChannelName", "desktop");
+    } else if (method == "getTDAppID") {
+        return Setting(Settings(), "TDAppID", "");
+    } else if (method == "getDeviceID") {
+        return Setting(Settings(), "DeviceID", "");
+    } else if (method.rfind("analytics", 0) == 0) {
         RecordAnalytics(method, args);
-        return {};
-    }
-    if (std::find(unanswered_.begin(), unanswered_.end(), method) == unanswered_.end()) {
+    } else if (std::find(std::begin(quiet), std::end(quiet), method) == std::end(quiet) &&
+               std::find(unanswered_.begin(), unanswered_.end(), method) == unanswered_.end()) {
         unanswered_.push_back(method);
-        Log::Info("DesktopHost: \"" + method + "\" has no desktop answer yet");
+        Log::Warning("DesktopHost: unknown method \"" + method + "\"");
     }
     return {};
 }
@@ -90,9 +159,47 @@ void DesktopHost::RecordAnalytics(const std::string& method, const std::vector<A
     if (!out) Log::Warning("DesktopHost: cannot append to " + path.string());
 }
 
+void DesktopHost::OpenPage(const std::string& url) {
+    // Only web pages go to the browser: the address comes from outside the program.
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        Log::Warning("DesktopHost: not a web page address, not opened");
+        return;
+    }
+    if (Application::Options().headless || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (SDL_OpenURL(url.c_str()) != 0)
+        Log::Warning(std::string("DesktopHost: cannot open the page (") + SDL_GetError() + ")");
+}
+
+void DesktopHost::AskToQuit() {
+    auto answer = [](bool yes) {
+        if (yes) Application::Quit();
+    };
+    if (ConfirmQuit) {
+        ConfirmQuit(answer);
+        return;
+    }
+    if (Application::Options().headless || !SDL_WasInit(SDL_INIT_VIDEO)) {
+        answer(true);
+        return;
+    }
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
+    };
+    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, nullptr, "Quit", "Quit the game?", 2, buttons, nullptr};
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        Log::Warning(std::string("DesktopHost: no quit confirmation (") + SDL_GetError() + "); quitting");
+        pressed = 1;
+    }
+    answer(pressed == 1);
+}
+
 void DesktopHost::Answer(int callbackId, std::string json) {
     // The host layer answers from its own thread in a real build; here the answer comes on the
-    // next frame through the same queue, so the game sees the same timing.
+    // next frame through the same queue, so the game sees the same timing. An id of -1 stands for
+    // no callback: nothing waits for it.
+    if (callbackId < 0) return;
     std::weak_ptr<DesktopHost> weak = weak_from_this();
     MainThreadQueue::Post([weak, callbackId, json = std::move(json)] {
         auto self = weak.lock();

@@ -1,25 +1,36 @@
-// DesktopHost: stands in for the platform host layer on the desktop and answers as it would. For
-// now it answers the start call "init" with the configuration from a settings file.
+// DesktopHost: stands in for the platform host layer on the desktop and answers every call as it
+// would, from a settings file in the data folder. It makes no network call: payments, logins and
+// advertisements succeed or fail as the settings say, and their answers come on a later frame.
 #pragma once
 
 #include "engine/host/NativeHost.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+
+namespace VornPlugin::Data::Json {
+class JObject;
+}
 
 namespace engine {
 
 class DesktopHost : public NativeHost, public std::enable_shared_from_this<DesktopHost> {
 public:
     // Looked for in the persistent folder first, then among the streaming assets. It holds
-    // {"Config": {...}, "LoginData": {...} or null}; without it the answer has an empty "Config".
+    // {"Config": {...}, "LoginData": {...} or null} and optionally "VideoAdsReady" (true),
+    // "VideoReward" (true), "Pay" (true), "Restore" (false), "DeviceInfo" ({}), "PkgType",
+    // "ChannelName", "TDAppID" and "DeviceID" (texts, "desktop" for the first two, "" otherwise).
     static constexpr const char* SETTINGS_FILE = "DesktopHost.json";
     // The analytics calls ("analytics..." methods) land here, in the persistent folder: one JSON
     // line {"method": ..., "args": [...]} per call.
     static constexpr const char* ANALYTICS_FILE = "Analytics.jsonl";
 
+    // Asks the player whether to end the game and calls the answer with true to end it. Unset: a
+    // message box when there is a window, else yes at once.
+    static inline std::function<void(std::function<void(bool)> answer)> ConfirmQuit;
+
     void SetCallback(CallbackSink onCallback, EventSink onEvent) override;
-    // "init" (callback id): answered on a later frame. Other methods are not answered yet (logged once each).
     std::string Call(const std::string& method, const std::vector<Arg>& args) override;
 
     // The answer to "init": the settings file's "Config" (an object) and "LoginData" (object or null).
@@ -28,6 +39,10 @@ public:
 private:
     void Answer(int callbackId, std::string json);
     static void RecordAnalytics(const std::string& method, const std::vector<Arg>& args);
+    static std::shared_ptr<VornPlugin::Data::Json::JObject> Settings();
+    static void AskToQuit();
+    // The host's web view: the system's browser, for web addresses only.
+    static void OpenPage(const std::string& url);
 
     CallbackSink onCallback_;
     EventSink onEvent_;

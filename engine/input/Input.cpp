@@ -24,6 +24,7 @@ struct InputState {
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
     std::vector<std::pair<std::uint64_t, Input::EventListener>> listeners;
     std::uint64_t nextToken = 1;
+    std::uint64_t frameSerial = 0;
     bool installed = false;
     bool controllersTried = false;
     bool controllerSubsystem = false;
@@ -104,6 +105,7 @@ bool Input::anyKeyDown() { return !State().down.empty(); }
 void Input::NextFrame() {
     auto& s = State();
     if (!s.controllersTried) OpenControllers();
+    ++s.frameSerial;
     s.down = std::move(s.pendingDown);
     s.up = std::move(s.pendingUp);
     s.pendingDown.clear();
@@ -239,8 +241,11 @@ void Input::RemoveEventListener(std::uint64_t token) {
     l.erase(std::remove_if(l.begin(), l.end(), [token](const auto& p) { return p.first == token; }), l.end());
 }
 
+std::uint64_t Input::FrameSerial() { return State().frameSerial; }
+
 void Input::Reset() {
     auto& s = State();
+    ++s.frameSerial;
     s.holders.clear();
     s.pendingDown.clear();
     s.pendingUp.clear();

@@ -57,6 +57,8 @@ public:
     static std::uint64_t AddEventListener(EventListener listener);
     static void RemoveEventListener(std::uint64_t token);
 
+    // Changes with every NextFrame and Reset: tells one frame's edges from the next.
+    static std::uint64_t FrameSerial();
     // Forgets every key and edge (tests).
     static void Reset();
 

@@ -1,12 +1,15 @@
 #include "screens/common/MenuBackBtn.h"
 
-#include "engine/input/Input.h"
+#include "engine/ui/BackKey.h"
 #include "screens/common/WaitingDialog.h"
 #include "screens/start/ModMenu.h"
 
 void MenuBackBtn::Update() {
     if (dontRespondToEscapeKey || !BackKeyPlatform) return;
-    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) OnClick();
+    // Taken so that the main menu's quit request does not also answer this press.
+    if (!engine::BackKey::Released()) return;
+    engine::BackKey::Take();
+    OnClick();
 }
 
 void MenuBackBtn::OnPointerClick(engine::PointerEventData& e) {

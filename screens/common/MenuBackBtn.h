@@ -1,5 +1,5 @@
 // MenuBackBtn: a back button that closes the top group of the menu stack when clicked, and on
-// the device's back key (Escape), unless a waiting dialog is up.
+// the device's back key (Escape, Backspace outside text fields), unless a waiting dialog is up.
 #pragma once
 
 #include "engine/core/Behaviour.h"

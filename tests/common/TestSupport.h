@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Screen.h"
@@ -106,6 +107,17 @@ private:
     std::uint64_t token_ = 0;
     std::vector<engine::LogLevel> levels_; // the level of each of `lines`
 };
+
+// A keyboard event handed to the input, as SDL would deliver it, then one frame of `dt`.
+inline void SendKey(Uint32 type, SDL_Keycode key, SDL_Scancode scancode, float dt) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = scancode;
+    engine::Input::HandleEvent(e);
+    engine::Input::NextFrame();
+    engine::Application::Step(dt);
+}
 
 // The engine started afresh with no window of its own.
 inline void RestartHeadless() {

@@ -73,15 +73,7 @@ TEST_F(HelpersTest, BackButtonClosesTheTopDialogOnClickAndOnTheBackKey) {
 
 TEST_F(HelpersTest, TheAndroidBackKeyClosesTheTopDialogLikeEscape) {
     menu->Overlay({DialogWithBack(false)});
-    auto send = [](Uint32 type) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
-        e.key.keysym.sym = SDLK_AC_BACK;
-        Input::HandleEvent(e);
-        Input::NextFrame();
-        Application::Step(0.02f);
-    };
+    auto send = [](Uint32 type) { testsupport::SendKey(type, SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, 0.02f); };
     send(SDL_KEYDOWN);
     EXPECT_FALSE(menu->Pages.empty());
     send(SDL_KEYUP);

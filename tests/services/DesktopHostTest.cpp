@@ -2,6 +2,7 @@
 // delivered on a later frame.
 #include "services/ClientTestSupport.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/io/Paths.h"
@@ -66,13 +67,82 @@ TEST_F(DesktopHostTest, AnswersInitOnALaterFrameFromTheSettingsFile) {
     }
 }
 
+TEST_F(DesktopHostTest, AnswersEveryCallAsTheSettingsSay) {
+    using Arg = engine::NativeHost::Arg;
+    struct Case {
+        const char* method;
+        std::vector<Arg> args;
+        std::string settings;
+        std::string result;                               // what the call returns
+        std::vector<std::pair<int, std::string>> answers; // what arrives on the next frame
+    };
+    const std::string order = R"({"sku":"gem"})";
+    const Case cases[] = {
+        {"login", {Arg(std::string("{}")), Arg(3)}, R"({"LoginData":{"uid":9}})", "", {{3, R"({"uid":9})"}}},
+        {"login", {Arg(std::string("{}")), Arg(3)}, "{}", "", {{3, "null"}}},
+        {"showVideoAds", {Arg(std::string("v")), Arg(4), Arg(5)}, "{}", "", {{4, "{}"}, {5, R"({"Status":true})"}}},
+        {"showVideoAds",
+         {Arg(std::string("v")), Arg(4), Arg(5)},
+         R"({"VideoReward":false})",
+         "",
+         {{4, "{}"}, {5, R"({"Status":false})"}}},
+        {"showVideoAds", {Arg(std::string("v")), Arg(-1), Arg(-1)}, "{}", "", {}},
+        {"showInterAds", {Arg(std::string("i")), Arg(6), Arg(7)}, "{}", "", {{6, "{}"}, {7, "{}"}}},
+        {"isVideoAdsReady", {Arg(std::string("v"))}, "{}", "true", {}},
+        {"isVideoAdsReady", {Arg(std::string("v"))}, R"({"VideoAdsReady":false})", "false", {}},
+        {"order", {Arg(order), Arg(8)}, "{}", "", {{8, order}}},
+        {"order", {Arg(order), Arg(8)}, R"({"Pay":false})", "", {{8, "null"}}},
+        {"restore", {Arg(order), Arg(9)}, "{}", "", {{9, "null"}}},
+        {"restore", {Arg(order), Arg(9)}, R"({"Restore":true})", "", {{9, order}}},
+        {"connectSNS", {Arg(std::string("sns")), Arg(2)}, "{}", "", {{2, "null"}}},
+        {"getDeviceInfo", {}, R"({"DeviceInfo":{"model":"pc"}})", R"({"model":"pc"})", {}},
+        {"getDeviceInfo", {}, R"({"DeviceInfo":"pc"})", "{}", {}},
+        {"getPkgType", {}, "{}", "desktop", {}},
+        {"getChannelName", {}, R"({"ChannelName":"web"})", "web", {}},
+        {"getTDAppID", {}, "{}", "", {}},
+        {"getDeviceID", {}, R"({"DeviceID":"pc-1"})", "pc-1", {}},
+        {"review", {}, "{}", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.settings);
+        testsupport::WriteFile(data_ / "DesktopHost.json", c.settings);
+        auto host = std::make_shared<engine::DesktopHost>();
+        std::vector<std::pair<int, std::string>> answers;
+        host->SetCallback([&](int cb, const std::string& json) { answers.emplace_back(cb, json); }, nullptr);
+        EXPECT_EQ(host->Call(c.method, c.args), c.result);
+        EXPECT_TRUE(answers.empty());
+        engine::MainThreadQueue::Drain();
+        EXPECT_EQ(answers, c.answers);
+    }
+}
+
+TEST_F(DesktopHostTest, QuitAsksThePlayerFirst) {
+    testsupport::RestartHeadless();
+    std::vector<bool> asked;
+    bool quitWhenAsked = false;
+    engine::DesktopHost::ConfirmQuit = [&](std::function<void(bool)> answer) {
+        asked.push_back(quitWhenAsked);
+        answer(quitWhenAsked);
+    };
+    auto host = std::make_shared<engine::DesktopHost>();
+    for (bool yes : {false, true}) {
+        quitWhenAsked = yes;
+        host->Call("quit", {});
+        EXPECT_EQ(asked.size(), yes ? 1u : 0u); // asked on the next frame, as the host layer would
+        engine::MainThreadQueue::Drain();
+        EXPECT_EQ(engine::Application::IsQuitting(), yes);
+    }
+    engine::DesktopHost::ConfirmQuit = nullptr;
+    engine::Application::Shutdown();
+}
+
 TEST_F(DesktopHostTest, AnAnswerForAHostThatIsGoneIsDropped) {
     bool answered = false;
     {
         auto host = std::make_shared<engine::DesktopHost>();
         host->SetCallback([&](int, const std::string&) { answered = true; }, nullptr);
         host->Call("init", {engine::NativeHost::Arg(1)});
-        EXPECT_EQ(host->Call("getPkgType", {}), "");
+        EXPECT_EQ(host->Call("noSuchMethod", {}), "");
     }
     engine::MainThreadQueue::Drain();
     EXPECT_FALSE(answered);

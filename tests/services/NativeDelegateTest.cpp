@@ -36,4 +36,24 @@ TEST(NativeDelegateTest, EventsReachEveryHandlerInOrder) {
     EXPECT_EQ(seen, "aba-");
 }
 
+TEST(NativeDelegateTest, RemovingTakesOutTheLastRegistrationOfTheHandler) {
+    NativeDelegate d;
+    std::string seen;
+    auto a = d.RegisterEvent("E", [&](const JObjectPtr&) { seen += "a"; });
+    auto b = d.RegisterEvent("E", [&](const JObjectPtr&) { seen += "b"; });
+    d.RegisterEvent("E", a); // a, b, a
+    d.RemoveEvent("E", a);
+    d.OnEvent("E", "{}");
+    EXPECT_EQ(seen, "ab");
+    d.RemoveEvent("Unknown", a);
+    d.RemoveEvent("E", a);
+    d.RemoveEvent("E", b);
+    d.RemoveEvent("E", b); // nothing left to remove
+    seen.clear();
+    d.OnEvent("E", "{}");
+    EXPECT_EQ(seen, "");
+    EXPECT_EQ(d.evtList.count("E"), 1u); // the name stays, with an empty list
+    EXPECT_EQ(d.evtList.count("Unknown"), 0u);
+}
+
 } // namespace

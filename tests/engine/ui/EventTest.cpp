@@ -3,6 +3,7 @@
 // the click away, bubbling to handlers above, clicks sent by code, selection and text entry.
 #include "UITestSupport.h"
 
+#include "engine/ui/BackKey.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
@@ -298,6 +299,41 @@ TEST_F(EventTest, InputFieldTakesTypedTextWithLimitPasswordAndPlaceholder) {
     EXPECT_EQ(shown->text(), "\xE2\x80\xA2\xE2\x80\xA2");
     EXPECT_EQ(changes, (std::vector<std::string>{"ab", "abc\xE4\xB8\xAD", "abc", "pw"}));
     EXPECT_EQ(ends, (std::vector<std::string>{"pw"}));
+}
+
+TEST_F(EventTest, BackspaceIsTheBackKeyExceptWhileTypingInAField) {
+    GameObject* field = Element("Input", {0, 0}, {400, 80});
+    field->AddComponent<InputField>();
+    struct Case {
+        const char* why;
+        KeyCode key;
+        bool typing;
+        bool back;
+    };
+    const Case cases[] = {
+        {"Escape", KeyCode::Escape, false, true},
+        {"Backspace", KeyCode::Backspace, false, true},
+        {"Backspace in a field", KeyCode::Backspace, true, false},
+        {"Escape in a field", KeyCode::Escape, true, true},
+        {"another key", KeyCode::Return, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        events->SetSelectedGameObject(c.typing ? field : nullptr);
+        Input::SetKey(c.key, true);
+        Input::NextFrame();
+        Input::SetKey(c.key, false);
+        Input::NextFrame();
+        EXPECT_EQ(BackKey::Released(), c.back);
+        EXPECT_EQ(BackKey::ReleasedUnanswered(), c.back);
+        // Once answered, the press stays released for every back button but is no longer unanswered.
+        BackKey::Take();
+        EXPECT_EQ(BackKey::Released(), c.back);
+        EXPECT_FALSE(BackKey::ReleasedUnanswered());
+        Input::NextFrame();
+        EXPECT_FALSE(BackKey::Released());
+    }
+    events->SetSelectedGameObject(nullptr);
 }
 
 TEST_F(EventTest, SdlEventsReachTheEventSystemInWindowPixels) {
