@@ -31,7 +31,7 @@ namespace {
 
 // The program's own options, taken out before the frame loop reads the rest.
 struct DisplayOptions {
-    std::string screenshot; // PNG written from the last frame
+    std::string screenshot;   // PNG written from the last frame
     std::string templatePath; // shown under a root canvas instead of the start scene
     std::string language;     // zh, zht or en for this run, ahead of the stored choice
     bool quitOnMenu = false;  // print "menu" and stop after the first frame that shows the main menu
@@ -45,7 +45,7 @@ bool TakeDisplayOptions(std::vector<const char*>& args, DisplayOptions& out, std
             out.quitOnMenu = true;
             continue;
         }
-        std::string* target = a == "--screenshot"   ? &out.screenshot
+        std::string* target = a == "--screenshot" ? &out.screenshot
                               : a == "--template" ? &out.templatePath
                               : a == "--lang"     ? &out.language
                                                   : nullptr;

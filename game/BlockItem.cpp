@@ -65,8 +65,10 @@ void BlockItem::OnWin() {
     rules->GameWin();
     ports::Installed<ports::Sounds>::Get().Play("Game_Win");
     auto showWin = [] { ports::Installed<ports::Dialogs>::Get().ShowGameWin(); };
-    if (Utility::Ins != nullptr) Utility::Ins->Delay(showWin, 0.2f);
-    else showWin();
+    if (Utility::Ins != nullptr)
+        Utility::Ins->Delay(showWin, 0.2f);
+    else
+        showWin();
 }
 
 void BlockItem::OnDestroy() {

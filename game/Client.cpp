@@ -75,7 +75,8 @@ engine::Coroutine Client::StartInit(OnDone onDone) {
     try {
         if (!data) throw std::runtime_error(std::string("the static tables \"") + DATA_RESOURCE + "\" are missing");
         db->Load(JObject::Parse(data->text));
-        if (!db->Inited()) throw std::runtime_error(std::string("the static tables \"") + DATA_RESOURCE + "\" are not an object");
+        if (!db->Inited())
+            throw std::runtime_error(std::string("the static tables \"") + DATA_RESOURCE + "\" are not an object");
     } catch (const std::exception& e) {
         exception = std::make_exception_ptr(std::runtime_error(std::string("[客户端]") + e.what()));
         engine::Log::Error(Describe(exception));
@@ -90,8 +91,7 @@ engine::Coroutine Client::StartInit(OnDone onDone) {
     // is still there first.
     auto life = Life();
     AsyncExt::ForEachAsync<BaseModule*>(
-        modList,
-        [db, json](BaseModule* mod, std::function<void()> next) { mod->Init(db, json, std::move(next)); },
+        modList, [db, json](BaseModule* mod, std::function<void()> next) { mod->Init(db, json, std::move(next)); },
         [this, life, onDone] {
             if (life->alive) FinishInit(onDone);
         });
@@ -99,8 +99,10 @@ engine::Coroutine Client::StartInit(OnDone onDone) {
 
 void Client::FinishInit(const OnDone& onDone) {
     for (BaseModule* mod : modList) mod->Ready();
-    if (exception) engine::Log::Exception(Describe(exception));
-    else engine::Log::Info("[客户端]初始化完成");
+    if (exception)
+        engine::Log::Exception(Describe(exception));
+    else
+        engine::Log::Info("[客户端]初始化完成");
     Inited = true;
     if (onDone) onDone(exception);
 }

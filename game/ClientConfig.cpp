@@ -16,7 +16,8 @@ JObjectPtr ClientConfig::ReadBuildFile() {
     auto empty = std::make_shared<JObject>();
     auto request = VornPlugin::Update::UResources::LoadStreamingAsset(BUILD_FILE);
     if (!request.IsOk()) {
-        engine::Log::Warning(std::string("ClientConfig: no ") + BUILD_FILE + " (" + request.error + "), using the initial values");
+        engine::Log::Warning(std::string("ClientConfig: no ") + BUILD_FILE + " (" + request.error +
+                             "), using the initial values");
         return empty;
     }
     std::string clear;

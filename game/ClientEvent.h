@@ -34,7 +34,8 @@ struct EventListener {
         return listener;
     }
     // Any callable, named by the caller: (target, key) is its identity.
-    static EventListener Named(const void* target, std::string key, std::function<void(ClientEvent&, const EventArgs&)> func) {
+    static EventListener Named(const void* target, std::string key,
+                               std::function<void(ClientEvent&, const EventArgs&)> func) {
         return EventListener{target, std::move(key), std::move(func)};
     }
 };

@@ -19,7 +19,8 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
 } // namespace
 
 int64_t DateTimeExt::ToTimeStamp(const std::tm& t) {
-    const int64_t days = DaysFromCivil(t.tm_year + 1900, static_cast<unsigned>(t.tm_mon + 1), static_cast<unsigned>(t.tm_mday));
+    const int64_t days =
+        DaysFromCivil(t.tm_year + 1900, static_cast<unsigned>(t.tm_mon + 1), static_cast<unsigned>(t.tm_mday));
     return days * 86400 + t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec - BASE_OFFSET;
 }
 
@@ -41,7 +42,8 @@ int64_t DateTimeExt::Now() { return ToTimeStamp(SUtility::Stamp_StampToTime(SUti
 int64_t DateTimeExt::GetTimeSpan(int64_t stamp) { return Now() - stamp; }
 
 int DateTimeExt::GetDayOfWeek(const std::tm& date) {
-    const int64_t days = DaysFromCivil(date.tm_year + 1900, static_cast<unsigned>(date.tm_mon + 1), static_cast<unsigned>(date.tm_mday));
+    const int64_t days =
+        DaysFromCivil(date.tm_year + 1900, static_cast<unsigned>(date.tm_mon + 1), static_cast<unsigned>(date.tm_mday));
     // 1970-01-01 was a Thursday (4).
     const int64_t weekday = ((days % 7) + 7 + 3) % 7; // 0 Monday ... 6 Sunday
     return static_cast<int>(weekday) + 1;
@@ -54,6 +56,7 @@ std::optional<int64_t> DateTimeExt::GetTimestampFromString(const std::string& te
     const char* begin = text.data();
     auto [p1, e1] = std::from_chars(begin, begin + colon, hours);
     auto [p2, e2] = std::from_chars(begin + colon + 1, begin + text.size(), minutes);
-    if (e1 != std::errc() || e2 != std::errc() || p1 != begin + colon || p2 != begin + text.size() || colon == 0) return std::nullopt;
+    if (e1 != std::errc() || e2 != std::errc() || p1 != begin + colon || p2 != begin + text.size() || colon == 0)
+        return std::nullopt;
     return GetDayStart(Now()) + hours * 3600 + minutes * 60;
 }

@@ -8,7 +8,9 @@ void EventModule::Init(const std::shared_ptr<JsonLiteDB>&, const JObjectPtr&, st
     if (cb) cb();
 }
 
-void EventModule::Register(ClientEvent& evt, EventListener listener) { evtMap[evt.ID()].push_back(std::move(listener)); }
+void EventModule::Register(ClientEvent& evt, EventListener listener) {
+    evtMap[evt.ID()].push_back(std::move(listener));
+}
 
 void EventModule::Remove(ClientEvent& evt, const EventListener& listener) {
     auto it = evtMap.find(evt.ID());

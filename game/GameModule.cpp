@@ -37,7 +37,7 @@ T Read(const JObjectPtr& json, std::string_view key, T def, Reader read) {
 } // namespace
 
 GameModule::GameModule() : arrWallpaperDatas(WallpaperInfo::Definitions()) {
-    listDtoC = {{50, 5, "Icon_Coin_1"},   {110, 10, "Icon_Coin_2"},  {230, 20, "Icon_Coin_3"},
+    listDtoC = {{50, 5, "Icon_Coin_1"},   {110, 10, "Icon_Coin_2"},   {230, 20, "Icon_Coin_3"},
                 {600, 50, "Icon_Coin_4"}, {1250, 100, "Icon_Coin_5"}, {2600, 200, "Icon_Coin_5"}};
     BuildWallpapers();
 }
@@ -55,7 +55,8 @@ void GameModule::Init(const std::shared_ptr<JsonLiteDB>&, const JObjectPtr& json
         Utility::Ins->AddUpdateTimer(1.0f, {this, "isTomorrow", [this] { CheckDay(); }});
         timerRegistered_ = true;
     } else {
-        engine::Log::Warning("GameModule: no Utility in the scene; the change of day goes unnoticed until pause or quit");
+        engine::Log::Warning(
+            "GameModule: no Utility in the scene; the change of day goes unnoticed until pause or quit");
     }
 
     JObjectPtr saved = MemberObject(json, "ModGame");
@@ -132,7 +133,8 @@ void GameModule::AddCoin(int n) {
 
 void GameModule::AddDiamond(int n) {
     Diamond += n;
-    ports::Installed<ports::Dialogs>::Get().ShowTip(VornPlugin::LocalizedUtil::T("GAMECLIENT_GAMEMODULE_ADDDIAMOND", n));
+    ports::Installed<ports::Dialogs>::Get().ShowTip(
+        VornPlugin::LocalizedUtil::T("GAMECLIENT_GAMEMODULE_ADDDIAMOND", n));
     ports::Installed<ports::Sounds>::Get().Play("GetCoin");
     EventOnRefreshCoinDiamond.Trigger();
 }
@@ -156,14 +158,19 @@ bool GameModule::BuyProp(int type, int num, bool isCost) {
         if (Coin < num * PROP_COST) return false;
         UseCoin(num * PROP_COST);
     }
-    if (type == 1) Prop_RevokeNum += num;
-    else if (type == 2) Prop_MagicNum += num;
-    else if (type == 3) Prop_ShufflingNum += num;
+    if (type == 1)
+        Prop_RevokeNum += num;
+    else if (type == 2)
+        Prop_MagicNum += num;
+    else if (type == 3)
+        Prop_ShufflingNum += num;
     EventOnRefreshPropNum.Trigger();
     return true;
 }
 
-bool GameModule::IsCanWatchVideo() const { return AdsColdTime == 0.0f && (Client::Ins != nullptr && Client::Ins->Ads().IsVideoReady("")); }
+bool GameModule::IsCanWatchVideo() const {
+    return AdsColdTime == 0.0f && (Client::Ins != nullptr && Client::Ins->Ads().IsVideoReady(""));
+}
 
 void GameModule::RemoveAds() {
     // A purchase restored again (a reinstall, a second device, a repeated answer of the store) must
@@ -180,7 +187,9 @@ void GameModule::RemoveAds() {
 
 void GameModule::ChangeWallpaper(int index) {
     CurrentPaperIndex = index;
-    if (Client::Ins != nullptr) Client::Ins->Analytcs().Event("壁纸解锁情况", {}, {{"更换" + std::to_string(index) + "号壁纸", std::make_shared<JInt>(1)}});
+    if (Client::Ins != nullptr)
+        Client::Ins->Analytcs().Event("壁纸解锁情况", {},
+                                      {{"更换" + std::to_string(index) + "号壁纸", std::make_shared<JInt>(1)}});
     EventOnRefreshWallPaper.Trigger();
 }
 

@@ -13,8 +13,34 @@
 // Block faces; face n is drawn with the sprite "Icon_Block_" + n.
 enum class BlockType : int {
     NONE = 0,
-    T_1, T_2, T_3, T_4, T_5, T_6, T_7, T_8, T_9, T_10, T_11, T_12, T_13, T_14,
-    T_15, T_16, T_17, T_18, T_19, T_20, T_21, T_22, T_23, T_24, T_25, T_26, T_27, T_28,
+    T_1,
+    T_2,
+    T_3,
+    T_4,
+    T_5,
+    T_6,
+    T_7,
+    T_8,
+    T_9,
+    T_10,
+    T_11,
+    T_12,
+    T_13,
+    T_14,
+    T_15,
+    T_16,
+    T_17,
+    T_18,
+    T_19,
+    T_20,
+    T_21,
+    T_22,
+    T_23,
+    T_24,
+    T_25,
+    T_26,
+    T_27,
+    T_28,
 };
 
 // One block position of a floor layout and, while its level is played, that block's state.
@@ -49,7 +75,8 @@ struct LevelData {
 // Progress of one level: -1 locked, 0 to 3 the best stars so far.
 class LevelInfo {
 public:
-    LevelInfo(int levelIndex, LevelData* data) : LevelIndex(levelIndex), Data(data), StarsCount(levelIndex == 1 ? 0 : -1) {}
+    LevelInfo(int levelIndex, LevelData* data)
+        : LevelIndex(levelIndex), Data(data), StarsCount(levelIndex == 1 ? 0 : -1) {}
 
     bool IsLock() const { return StarsCount < 0; }
     // Saved form {"Stars": StarsCount}.

@@ -83,9 +83,12 @@ void LevelModule::LoadTables(const JsonLiteDB& db) {
                 const auto comma = rest.find(',');
                 const std::string_view part = rest.substr(0, comma);
                 int id = 0;
-                if (!ParseInt(part, id)) throw JsonException("Level " + std::to_string(level->Level) + ": bad floor list \"" + blocks + "\"");
+                if (!ParseInt(part, id))
+                    throw JsonException("Level " + std::to_string(level->Level) + ": bad floor list \"" + blocks +
+                                        "\"");
                 FloorData* floor = GetFloorData(id);
-                if (floor == nullptr) throw JsonException("Level " + std::to_string(level->Level) + ": no floor " + std::to_string(id));
+                if (floor == nullptr)
+                    throw JsonException("Level " + std::to_string(level->Level) + ": no floor " + std::to_string(id));
                 level->Blocks.push_back(floor);
                 level->MaxFloor = std::max(level->MaxFloor, floor->Floor);
                 if (comma == std::string_view::npos) break;
@@ -172,7 +175,8 @@ void LevelModule::Init(const std::shared_ptr<JsonLiteDB>& db, const JObjectPtr& 
         }
     }
     UnlockMaxLevel = 1;
-    if (JToken* unlock = saved->Find("UnlockMaxLevel"); unlock != nullptr && unlock->IsValid()) UnlockMaxLevel = unlock->OptInt(1);
+    if (JToken* unlock = saved->Find("UnlockMaxLevel"); unlock != nullptr && unlock->IsValid())
+        UnlockMaxLevel = unlock->OptInt(1);
     // A save from another build of the levels (or a damaged one) may name a level that does not
     // exist; unlocking beyond the last level would let the menu offer a level with no data.
     const int last = std::max(1, LevelCount());
@@ -212,8 +216,10 @@ void LevelModule::Deal() {
             listBlockData.push_back(block.get());
             blocks.push_back(block.get());
         }
-        if (auto* filed = FloorBlocks(floor->Floor)) *filed = std::move(blocks);
-        else dicFloorsBlock.emplace_back(floor->Floor, std::move(blocks));
+        if (auto* filed = FloorBlocks(floor->Floor))
+            *filed = std::move(blocks);
+        else
+            dicFloorsBlock.emplace_back(floor->Floor, std::move(blocks));
     }
     const int faces = CurrentLevelData->BlockTypeNum;
     if (faces < 1) return;
@@ -325,7 +331,8 @@ int LevelModule::BlocksNum() const {
 }
 
 bool LevelModule::isAllBlocksFlyEnd() const {
-    return std::all_of(listStoreBlockData.begin(), listStoreBlockData.end(), [](const BlockData* b) { return b->IsFlyEnd; });
+    return std::all_of(listStoreBlockData.begin(), listStoreBlockData.end(),
+                       [](const BlockData* b) { return b->IsFlyEnd; });
 }
 
 void LevelModule::GameWin() {
@@ -394,8 +401,9 @@ void LevelModule::AddCommond(std::shared_ptr<BlockItemCommand> command) {
 
 void LevelModule::RemoveCommond(const BlockItem* item) {
     if (item == nullptr) return;
-    auto it = std::find_if(listBlockItemCommand.begin(), listBlockItemCommand.end(),
-                           [item](const std::shared_ptr<BlockItemCommand>& c) { return c->Item.RawUnchecked() == item; });
+    auto it =
+        std::find_if(listBlockItemCommand.begin(), listBlockItemCommand.end(),
+                     [item](const std::shared_ptr<BlockItemCommand>& c) { return c->Item.RawUnchecked() == item; });
     if (it != listBlockItemCommand.end()) listBlockItemCommand.erase(it);
 }
 
@@ -426,8 +434,10 @@ std::optional<std::vector<BlockData*>> LevelModule::Prop_Magic() {
         std::vector<std::pair<BlockType, int>> groups;
         for (BlockData* block : store) {
             auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& p) { return p.first == block->Type; });
-            if (g == groups.end()) groups.emplace_back(block->Type, 1);
-            else ++g->second;
+            if (g == groups.end())
+                groups.emplace_back(block->Type, 1);
+            else
+                ++g->second;
         }
         for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
             if (g->second > 1) {
@@ -440,7 +450,8 @@ std::optional<std::vector<BlockData*>> LevelModule::Prop_Magic() {
     } else if (n == 0) {
         for (auto floor = dicFloorsBlock.rbegin(); floor != dicFloorsBlock.rend(); ++floor) {
             if (floor->second.empty()) continue;
-            BlockData* reference = floor->second[static_cast<size_t>(GameRandom::Range(0, static_cast<int>(floor->second.size())))];
+            BlockData* reference =
+                floor->second[static_cast<size_t>(GameRandom::Range(0, static_cast<int>(floor->second.size())))];
             result.push_back(reference);
             face = reference->Type;
             break;

@@ -98,8 +98,15 @@ std::string SUtility::Kit_FormatBigNum(double number, int decimals) {
         double value;
         const char* suffix;
     };
-    static constexpr std::array<Unit, 9> UNITS{{{1e26, "AE"}, {1e24, "AD"}, {1e21, "AC"}, {1e18, "AB"}, {1e15, "AA"},
-                                                 {1e12, "T"}, {1e9, "B"}, {1e6, "M"}, {1e3, "K"}}};
+    static constexpr std::array<Unit, 9> UNITS{{{1e26, "AE"},
+                                                {1e24, "AD"},
+                                                {1e21, "AC"},
+                                                {1e18, "AB"},
+                                                {1e15, "AA"},
+                                                {1e12, "T"},
+                                                {1e9, "B"},
+                                                {1e6, "M"},
+                                                {1e3, "K"}}};
     if (decimals < 0) decimals = 0;
     if (decimals > 6) decimals = 6;
     if (number < 1000) return FixedText(number, 0);

@@ -15,8 +15,7 @@ JObjectPtr SaveData::ParseDocument(const std::string& text) {
     try {
         auto node = JToken::Parse(text);
         if (node && node->IsObject()) return node->AsObject();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return nullptr;
 }
 
@@ -35,7 +34,8 @@ void SaveData::MoveAside(const std::string* text) {
         return;
     }
     blocked_ = true;
-    engine::Log::Error(std::string("SaveData: ") + FILE_NAME + " cannot be read nor moved aside; saving is off for this run");
+    engine::Log::Error(std::string("SaveData: ") + FILE_NAME +
+                       " cannot be read nor moved aside; saving is off for this run");
 }
 
 JObjectPtr SaveData::Load() {

@@ -17,7 +17,8 @@ namespace {
 GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
 
 void RemoveFrom(std::vector<Utility::TimerCallback>& list, const void* owner, const std::string& key) {
-    auto it = std::find_if(list.rbegin(), list.rend(), [&](const Utility::TimerCallback& c) { return c.Owner == owner && c.Key == key; });
+    auto it = std::find_if(list.rbegin(), list.rend(),
+                           [&](const Utility::TimerCallback& c) { return c.Owner == owner && c.Key == key; });
     if (it != list.rend()) list.erase(std::next(it).base());
 }
 } // namespace
@@ -31,7 +32,9 @@ void Utility::RemoveTimer(int64_t stamp, const void* owner, const std::string& k
     if (it->second.empty()) listTimer.erase(it);
 }
 
-void Utility::AddUpdateTimer(float interval, TimerCallback callback) { listUpdateTimer[interval].func.push_back(std::move(callback)); }
+void Utility::AddUpdateTimer(float interval, TimerCallback callback) {
+    listUpdateTimer[interval].func.push_back(std::move(callback));
+}
 
 void Utility::RemoveUpdateTimer(float interval, const void* owner, const std::string& key) {
     auto it = listUpdateTimer.find(interval);

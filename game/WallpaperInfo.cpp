@@ -10,15 +10,24 @@ const std::array<WallpaperData, WallpaperInfo::COUNT>& WallpaperInfo::Definition
         for (int i = 0; i < COUNT; ++i) {
             WallpaperData& d = all[static_cast<size_t>(i)];
             d.Index = i;
-            if (i == 0) d = {0, CurrencyType::None, 0};
-            else if (i == 1) d = {1, CurrencyType::Ads, 0};
-            else if (i <= 4) d = {i, CurrencyType::Coin, 100};
-            else if (i <= 8) d = {i, CurrencyType::Coin, 300};
-            else if (i <= 13) d = {i, CurrencyType::Coin, 500};
-            else if (i == 14) d = {i, CurrencyType::Coin, 800};
-            else if (i <= 20) d = {i, CurrencyType::Diamond, 120};
-            else if (i == 21) d = {i, CurrencyType::Coin, 1666};
-            else d = {i, CurrencyType::Diamond, 400};
+            if (i == 0)
+                d = {0, CurrencyType::None, 0};
+            else if (i == 1)
+                d = {1, CurrencyType::Ads, 0};
+            else if (i <= 4)
+                d = {i, CurrencyType::Coin, 100};
+            else if (i <= 8)
+                d = {i, CurrencyType::Coin, 300};
+            else if (i <= 13)
+                d = {i, CurrencyType::Coin, 500};
+            else if (i == 14)
+                d = {i, CurrencyType::Coin, 800};
+            else if (i <= 20)
+                d = {i, CurrencyType::Diamond, 120};
+            else if (i == 21)
+                d = {i, CurrencyType::Coin, 1666};
+            else
+                d = {i, CurrencyType::Diamond, 400};
         }
         return all;
     }();
@@ -42,9 +51,7 @@ bool WallpaperInfo::Buy(GameModule& economy) {
         }
         return true;
     case CurrencyType::None:
-    case CurrencyType::Ads:
-        IsLock = false;
-        return false;
+    case CurrencyType::Ads: IsLock = false; return false;
     }
     return true;
 }

@@ -314,7 +314,9 @@ void VornGameCenter::RequestAPI(const std::string& a, const JObjectPtr& p, APICa
                 if (cb) cb(std::nullopt, std::nullopt, result->IsNone() ? nullptr : result);
             } catch (const std::exception& e) {
                 engine::Log::Error("[VornGameCenter] " + a + ": " + e.what());
-            } catch (...) { engine::Log::Error("[VornGameCenter] " + a + ": unknown failure"); }
+            } catch (...) {
+                engine::Log::Error("[VornGameCenter] " + a + ": unknown failure");
+            }
         },
         nullptr, Settings().RequestTimeout);
 }

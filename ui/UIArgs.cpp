@@ -56,8 +56,7 @@ std::string DescribeAny(const std::any& a) {
 
 } // namespace detail
 
-void UIShowArgs::Add(std::type_index type, int arity, std::function<bool(engine::Component*)> matches,
-                     Invoker invoke) {
+void UIShowArgs::Add(std::type_index type, int arity, std::function<bool(engine::Component*)> matches, Invoker invoke) {
     auto& all = Handlers();
     for (auto& h : all) {
         if (h.type == type) {

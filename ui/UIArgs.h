@@ -24,10 +24,14 @@ using UIArgs = std::vector<std::any>;
 
 namespace detail {
 
-template <class T> struct IsNullable : std::false_type {};
-template <class T> struct IsNullable<T*> : std::true_type {};
-template <class T> struct IsNullable<std::shared_ptr<T>> : std::true_type {};
-template <class T> struct IsNullable<std::function<T>> : std::true_type {};
+template <class T>
+struct IsNullable : std::false_type {};
+template <class T>
+struct IsNullable<T*> : std::true_type {};
+template <class T>
+struct IsNullable<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsNullable<std::function<T>> : std::true_type {};
 
 // One argument as the parameter type P. Exact types pass; so do the conversions a caller would
 // expect from a plain call: const char* to string, a whole number to an enum or a float, a float
@@ -93,8 +97,8 @@ public:
     template <class C, class R, class Owner, class... P>
     static void Register(R (Owner::*method)(P...)) {
         static_assert(std::is_base_of_v<Owner, C>, "the handler must belong to the screen type");
-        Add(typeid(C), sizeof...(P),
-            [](engine::Component* self) -> bool { return dynamic_cast<C*>(self) != nullptr; },
+        Add(
+            typeid(C), sizeof...(P), [](engine::Component* self) -> bool { return dynamic_cast<C*>(self) != nullptr; },
             [method](engine::Component* self, const UIArgs& args, std::string& error) {
                 return Call<C>(method, static_cast<C*>(dynamic_cast<C*>(self)), args, error,
                                std::index_sequence_for<P...>());
@@ -111,8 +115,7 @@ public:
     static int Arity(const engine::Component* component);
 
 private:
-    static void Add(std::type_index type, int arity, std::function<bool(engine::Component*)> matches,
-                    Invoker invoke);
+    static void Add(std::type_index type, int arity, std::function<bool(engine::Component*)> matches, Invoker invoke);
 
     template <class C, class M, std::size_t... I>
     static bool Call(M method, C* self, const UIArgs& args, std::string& error, std::index_sequence<I...>) {
@@ -136,7 +139,8 @@ private:
                 detail::DescribeAny(a);
         return false;
     }
-    template <class M> struct MethodArgs;
+    template <class M>
+    struct MethodArgs;
     template <class R, class O, class... P>
     struct MethodArgs<R (O::*)(P...)> {
         using Tuple = std::tuple<std::remove_cv_t<std::remove_reference_t<P>>...>;

@@ -29,9 +29,9 @@ public:
     // when the path gives no template.
     virtual engine::GameObject* Spawn(const std::string& name);
 
+    using UIPool::Spawn;
     using UIStack::Cover;
     using UIStack::Overlay;
-    using UIPool::Spawn;
 
 private:
     static bool LoadAll(const std::vector<std::string>& names, std::vector<std::shared_ptr<engine::Template>>& out,

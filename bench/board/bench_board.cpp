@@ -77,7 +77,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::int64_t NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+std::int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
 
 struct RecordedRun {
     SDL_Texture* texture = nullptr;
@@ -124,8 +126,8 @@ auto Inside(F&& f, bool upload = false) {
 } // namespace
 
 extern "C" {
-int __real_SDL_RenderGeometryRaw(SDL_Renderer*, SDL_Texture*, const float*, int, const SDL_Color*, int, const float*, int, int,
-                                 const void*, int, int);
+int __real_SDL_RenderGeometryRaw(SDL_Renderer*, SDL_Texture*, const float*, int, const SDL_Color*, int, const float*,
+                                 int, int, const void*, int, int);
 int __real_SDL_RenderClear(SDL_Renderer*);
 void __real_SDL_RenderPresent(SDL_Renderer*);
 int __real_SDL_RenderReadPixels(SDL_Renderer*, const SDL_Rect*, Uint32, void*, int);
@@ -139,25 +141,35 @@ int __real_SDL_SetTextureBlendMode(SDL_Texture*, SDL_BlendMode);
 int __real_SDL_SetTextureScaleMode(SDL_Texture*, SDL_ScaleMode);
 
 int __wrap_SDL_RenderGeometryRaw(SDL_Renderer* r, SDL_Texture* t, const float* xy, int xyStride, const SDL_Color* color,
-                                 int colorStride, const float* uv, int uvStride, int n, const void* indices, int ni, int si) {
+                                 int colorStride, const float* uv, int uvStride, int n, const void* indices, int ni,
+                                 int si) {
     if (RC().recording) {
         std::int64_t t0 = NowNs();
         RecordedRun run;
         run.texture = t;
         run.vertices.resize(static_cast<std::size_t>(std::max(n, 0)));
         for (int i = 0; i < n; ++i) {
-            const auto* p = reinterpret_cast<const float*>(reinterpret_cast<const char*>(xy) + static_cast<std::ptrdiff_t>(i) * xyStride);
-            const auto* c = reinterpret_cast<const SDL_Color*>(reinterpret_cast<const char*>(color) + static_cast<std::ptrdiff_t>(i) * colorStride);
-            const auto* q = reinterpret_cast<const float*>(reinterpret_cast<const char*>(uv) + static_cast<std::ptrdiff_t>(i) * uvStride);
+            const auto* p = reinterpret_cast<const float*>(reinterpret_cast<const char*>(xy) +
+                                                           static_cast<std::ptrdiff_t>(i) * xyStride);
+            const auto* c = reinterpret_cast<const SDL_Color*>(reinterpret_cast<const char*>(color) +
+                                                               static_cast<std::ptrdiff_t>(i) * colorStride);
+            const auto* q = reinterpret_cast<const float*>(reinterpret_cast<const char*>(uv) +
+                                                           static_cast<std::ptrdiff_t>(i) * uvStride);
             run.vertices[static_cast<std::size_t>(i)] = Vertex{p[0], p[1], c->r, c->g, c->b, c->a, q[0], q[1]};
         }
         RC().runs.push_back(std::move(run));
         RC().overheadNs += NowNs() - t0;
     }
-    return Inside([&] { return __real_SDL_RenderGeometryRaw(r, t, xy, xyStride, color, colorStride, uv, uvStride, n, indices, ni, si); });
+    return Inside([&] {
+        return __real_SDL_RenderGeometryRaw(r, t, xy, xyStride, color, colorStride, uv, uvStride, n, indices, ni, si);
+    });
 }
-int __wrap_SDL_RenderClear(SDL_Renderer* r) { return Inside([&] { return __real_SDL_RenderClear(r); }); }
-void __wrap_SDL_RenderPresent(SDL_Renderer* r) { Inside([&] { __real_SDL_RenderPresent(r); }); }
+int __wrap_SDL_RenderClear(SDL_Renderer* r) {
+    return Inside([&] { return __real_SDL_RenderClear(r); });
+}
+void __wrap_SDL_RenderPresent(SDL_Renderer* r) {
+    Inside([&] { __real_SDL_RenderPresent(r); });
+}
 int __wrap_SDL_RenderReadPixels(SDL_Renderer* r, const SDL_Rect* rect, Uint32 format, void* pixels, int pitch) {
     return Inside([&] { return __real_SDL_RenderReadPixels(r, rect, format, pixels, pitch); });
 }
@@ -228,8 +240,8 @@ bool Parse(int argc, char** argv, Options& o) {
             const char* v = value();
             std::string s = v ? v : "";
             auto x = s.find('x');
-            if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), o.width) || !ParseInt(s.substr(x + 1).c_str(), o.height) ||
-                o.width < 90 || o.height < 160)
+            if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), o.width) ||
+                !ParseInt(s.substr(x + 1).c_str(), o.height) || o.width < 90 || o.height < 160)
                 return false;
         } else if (a == "--seed") {
             const char* v = value();
@@ -343,11 +355,13 @@ public:
         for (int j = 0; j < n; ++j) {
             for (auto& [floor, list] : rules.dicFloorsBlock) {
                 list.clear();
-                if (floor == blocks_[static_cast<std::size_t>(j)]->Floor) list.push_back(blocks_[static_cast<std::size_t>(j)]);
+                if (floor == blocks_[static_cast<std::size_t>(j)]->Floor)
+                    list.push_back(blocks_[static_cast<std::size_t>(j)]);
             }
             for (int i = 0; i < n; ++i) {
                 const BlockData* b = blocks_[static_cast<std::size_t>(i)];
-                if (i != j && rules.IsBeCovered(10 - b->Floor, b->X, b->Y)) Set(cover_[static_cast<std::size_t>(i)], j, true);
+                if (i != j && rules.IsBeCovered(10 - b->Floor, b->X, b->Y))
+                    Set(cover_[static_cast<std::size_t>(i)], j, true);
             }
         }
         rules.dicFloorsBlock = saved;
@@ -425,8 +439,8 @@ void Finish(SDL_Renderer* r) {
 int main(int argc, char** argv) {
     Options opt;
     if (!Parse(argc, argv, opt)) {
-        std::fprintf(stderr,
-                     "usage: bench_board [--window] [--driver NAME] [--tap-frames N] [--max-frames N] [--level N] [--size WxH] [--seed N]\n");
+        std::fprintf(stderr, "usage: bench_board [--window] [--driver NAME] [--tap-frames N] [--max-frames N] [--level "
+                             "N] [--size WxH] [--seed N]\n");
         return 2;
     }
     if (opt.window) SDL_SetHint(SDL_HINT_RENDER_DRIVER, opt.driver.c_str());
@@ -434,7 +448,8 @@ int main(int argc, char** argv) {
     Log::SetConsoleLevel(LogLevel::Warning);
 
     // Player data goes to a folder of its own, so the bench neither reads nor changes a real save.
-    std::string dataDir = (std::filesystem::temp_directory_path() / ("bench_board_" + std::to_string(::getpid()))).string();
+    std::string dataDir =
+        (std::filesystem::temp_directory_path() / ("bench_board_" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dataDir);
     Paths::SetPersistentDataPath(dataDir);
 
@@ -453,7 +468,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (opt.window && device->IsHeadless()) {
-        std::fprintf(stderr, "bench_board: --window asked for but no display could be opened (run under xvfb-run -a)\n");
+        std::fprintf(stderr,
+                     "bench_board: --window asked for but no display could be opened (run under xvfb-run -a)\n");
         return 1;
     }
     Screen::SetSize(device->Width(), device->Height());
@@ -538,8 +554,8 @@ int main(int argc, char** argv) {
     std::int64_t planStart = NowNs();
     Planner planner(rules);
     std::vector<BlockData*> plan = planner.Plan(2'000'000);
-    std::printf("plan: %s after %ld positions (%s ms)\n", plan.empty() ? "none found, greedy taps" : "a win", planner.Nodes(),
-                Ms(static_cast<double>(NowNs() - planStart)).c_str());
+    std::printf("plan: %s after %ld positions (%s ms)\n", plan.empty() ? "none found, greedy taps" : "a win",
+                planner.Nodes(), Ms(static_cast<double>(NowNs() - planStart)).c_str());
     std::size_t planned = 0;
     GameBoard::Show();
 
@@ -592,8 +608,8 @@ int main(int argc, char** argv) {
         for (const RecordedRun& run : RC().runs) {
             if (run.texture && RC().destroyed.count(run.texture)) continue;
             const Vertex* v = run.vertices.data();
-            __real_SDL_RenderGeometryRaw(sdl, run.texture, &v->x, STRIDE, reinterpret_cast<const SDL_Color*>(&v->r), STRIDE, &v->u,
-                                         STRIDE, static_cast<int>(run.vertices.size()), nullptr, 0, 0);
+            __real_SDL_RenderGeometryRaw(sdl, run.texture, &v->x, STRIDE, reinterpret_cast<const SDL_Color*>(&v->r),
+                                         STRIDE, &v->u, STRIDE, static_cast<int>(run.vertices.size()), nullptr, 0, 0);
         }
         {
             std::uint8_t pixel[4];
@@ -631,9 +647,10 @@ int main(int argc, char** argv) {
     auto ratio = [](double a, double b) { return b > 0 ? Fixed(a / b, 2) : std::string("-"); };
     std::string renderer = device->RendererName() + (device->IsHeadless() ? " (headless surface)" : " (window)");
     std::printf("renderer: %s, %dx%d\n", renderer.c_str(), device->Width(), device->Height());
-    std::printf("level %d: %d blocks; %d frames of 1/60 s, %d taps (one every %d frames at most), %s\n", level, blocks, frame, taps,
-                opt.tapFrames, outcome.c_str());
-    std::printf("per frame: %s geometry calls, %s triangles (mean)%s\n", Fixed(frame ? double(runsTotal) / frame : 0, 1).c_str(),
+    std::printf("level %d: %d blocks; %d frames of 1/60 s, %d taps (one every %d frames at most), %s\n", level, blocks,
+                frame, taps, opt.tapFrames, outcome.c_str());
+    std::printf("per frame: %s geometry calls, %s triangles (mean)%s\n",
+                Fixed(frame ? double(runsTotal) / frame : 0, 1).c_str(),
                 Fixed(frame ? double(trianglesTotal) / frame : 0, 1).c_str(),
                 skippedRuns ? (", " + std::to_string(skippedRuns) + " runs not replayed (texture gone)").c_str() : "");
     std::printf("%-48s %10s %10s %10s\n", "milliseconds per frame", "mean", "p99", "max");

@@ -81,17 +81,25 @@ void WriteFullSave(const fs::path& folder) {
     std::string levels;
     for (int i = 1; i <= 120; ++i) {
         if (i > 1) levels.append(",");
-        levels.append("\"").append(std::to_string(i)).append("\":{\"Stars\":").append(std::to_string(1 + i % 3)).append("}");
+        levels.append("\"")
+            .append(std::to_string(i))
+            .append("\":{\"Stars\":")
+            .append(std::to_string(1 + i % 3))
+            .append("}");
     }
     std::string papers;
     for (int i = 0; i < 23; ++i) {
         if (i > 0) papers.append(",");
         papers.append("\"").append(std::to_string(i)).append("\":{\"IsLock\":false}");
     }
-    const std::string text = "{\"ModGame\":{\"Coin\":99999,\"Diamond\":999,\"IsNoADS\":true,\"IsFirstPraise\":false,"
-                             "\"IsAlreadyPraise\":true,\"Prop_RevokeNum\":50,\"Prop_MagicNum\":50,\"Prop_ShufflingNum\":50,"
-                             "\"WallpaperInfo\":{" + papers + "},\"CurrentPaperIndex\":7},"
-                             "\"ModLevel\":{\"LevelInfo\":{" + levels + "},\"UnlockMaxLevel\":120}}";
+    const std::string text =
+        "{\"ModGame\":{\"Coin\":99999,\"Diamond\":999,\"IsNoADS\":true,\"IsFirstPraise\":false,"
+        "\"IsAlreadyPraise\":true,\"Prop_RevokeNum\":50,\"Prop_MagicNum\":50,\"Prop_ShufflingNum\":50,"
+        "\"WallpaperInfo\":{" +
+        papers +
+        "},\"CurrentPaperIndex\":7},"
+        "\"ModLevel\":{\"LevelInfo\":{" +
+        levels + "},\"UnlockMaxLevel\":120}}";
     std::string error;
     if (!SaveData::Write(text, error)) std::fprintf(stderr, "cannot write the full save: %s\n", error.c_str());
 }
@@ -126,7 +134,8 @@ void BM_StartupFullSave(benchmark::State& state) {
     fs::path folder = ScratchFolder("full");
     WriteFullSave(folder);
     // The program saves on quit; the same full save is read every time.
-    Report(state, {STARTUP_PROGRAM, "--headless", "--quit-on-menu", "--frames", "600", "--data-dir", folder.string()}, false);
+    Report(state, {STARTUP_PROGRAM, "--headless", "--quit-on-menu", "--frames", "600", "--data-dir", folder.string()},
+           false);
     fs::remove_all(folder);
 }
 

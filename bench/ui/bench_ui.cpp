@@ -66,7 +66,8 @@ void Build(Scene& s, bool window) {
     s.atlas = std::make_shared<Texture2D>(std::move(px));
     std::vector<std::shared_ptr<Sprite>> sprites;
     for (int i = 0; i < 16; ++i) {
-        sprites.push_back(std::make_shared<Sprite>(s.atlas, engine::Rect(static_cast<float>(i % 4) * 64, static_cast<float>(i / 4) * 64, 64, 64)));
+        sprites.push_back(std::make_shared<Sprite>(
+            s.atlas, engine::Rect(static_cast<float>(i % 4) * 64, static_cast<float>(i / 4) * 64, 64, 64)));
     }
 
     GameObject* canvas = GameObject::Create("Canvas", std::make_unique<RectTransform>());
@@ -76,7 +77,8 @@ void Build(Scene& s, bool window) {
         GameObject* g = GameObject::Create("S", std::make_unique<RectTransform>(), canvas->transform());
         auto* rt = static_cast<RectTransform*>(g->transform());
         rt->SetSizeDelta({48, 48});
-        rt->SetAnchoredPosition({-330.0f + static_cast<float>((i * 37) % 660), -600.0f + static_cast<float>((i * 53) % 1200)});
+        rt->SetAnchoredPosition(
+            {-330.0f + static_cast<float>((i * 37) % 660), -600.0f + static_cast<float>((i * 53) % 1200)});
         g->AddComponent<Image>()->SetSprite(sprites[static_cast<std::size_t>(i % 16)]);
     }
     for (int i = 0; i < LABELS; ++i) {
@@ -98,7 +100,8 @@ void Build(Scene& s, bool window) {
         const auto& mesh = item.graphic->GetMesh();
         for (const UIVertex& v : mesh) {
             Vector3 w = item.toWorld.MultiplyPoint(v.position);
-            run.vertices.push_back(Vertex{w.x + halfW, halfH - w.y, v.color.r, v.color.g, v.color.b, v.color.a, v.uv0.x, v.uv0.y});
+            run.vertices.push_back(
+                Vertex{w.x + halfW, halfH - w.y, v.color.r, v.color.g, v.color.b, v.color.a, v.uv0.x, v.uv0.y});
         }
         run.source = item.graphic->mainTexture();
         run.texture = run.source ? run.source->NativeFor(*s.device) : nullptr;
@@ -153,8 +156,8 @@ void PlainFrame(benchmark::State& state, bool window) {
         for (const auto& run : s.runs) {
             const Vertex* v = run.vertices.data();
             int stride = static_cast<int>(sizeof(Vertex));
-            SDL_RenderGeometryRaw(r, run.texture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->r), stride, &v->u,
-                                  stride, static_cast<int>(run.vertices.size()), nullptr, 0, 0);
+            SDL_RenderGeometryRaw(r, run.texture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->r), stride,
+                                  &v->u, stride, static_cast<int>(run.vertices.size()), nullptr, 0, 0);
         }
         Finish(*s.device);
         s.device->EndFrame();

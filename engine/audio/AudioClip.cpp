@@ -82,7 +82,8 @@ bool AudioClip::Decode(std::string* error) {
     Uint16 format = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
         int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-        if (bytesPerFrame > 0) length_ = static_cast<float>(chunk_->alen) / static_cast<float>(bytesPerFrame) / frequency;
+        if (bytesPerFrame > 0)
+            length_ = static_cast<float>(chunk_->alen) / static_cast<float>(bytesPerFrame) / frequency;
     }
     return true;
 }

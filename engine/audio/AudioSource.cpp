@@ -72,9 +72,9 @@ int AudioSource::OneShotsPlaying() const {
 }
 
 void AudioSource::Prune() {
-    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
-                                   [](const Sound& s) { return !Audio::IsPlaying(s.voice); }),
-                    oneShots_.end());
+    oneShots_.erase(
+        std::remove_if(oneShots_.begin(), oneShots_.end(), [](const Sound& s) { return !Audio::IsPlaying(s.voice); }),
+        oneShots_.end());
 }
 
 void AudioSource::OnEnable() {

@@ -158,9 +158,9 @@ void Coroutine::promise_type::unhandled_exception() {
         throw;
     } catch (const std::exception& e) {
         what = e.what();
-    } catch (...) {
-    }
-    std::string owner = (task && task->owner && task->ownerLife && task->ownerLife->exists) ? task->owner->GetName() : "?";
+    } catch (...) {}
+    std::string owner =
+        (task && task->owner && task->ownerLife && task->ownerLife->exists) ? task->owner->GetName() : "?";
     Log::Exception("Coroutine of " + owner + " threw: " + what);
     if (task) task->failed = true;
 }

@@ -39,7 +39,10 @@ public:
     };
 
     Coroutine() = default;
-    Coroutine(Coroutine&& o) noexcept : handle_(o.handle_), owned_(o.owned_) { o.handle_ = {}; o.owned_ = false; }
+    Coroutine(Coroutine&& o) noexcept : handle_(o.handle_), owned_(o.owned_) {
+        o.handle_ = {};
+        o.owned_ = false;
+    }
     Coroutine& operator=(Coroutine&& o) noexcept;
     Coroutine(const Coroutine&) = delete;
     Coroutine& operator=(const Coroutine&) = delete;

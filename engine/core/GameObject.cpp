@@ -20,9 +20,7 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-GameObject* GameObject::Create(std::string name, Transform* parent) {
-    return Create(std::move(name), nullptr, parent);
-}
+GameObject* GameObject::Create(std::string name, Transform* parent) { return Create(std::move(name), nullptr, parent); }
 
 GameObject* GameObject::Create(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
     auto* g = new GameObject(std::move(name), std::move(transform));

@@ -58,7 +58,9 @@ public:
 
     // Identity comparisons: two handles to the same object are equal even after it died.
     template <class U>
-    bool operator==(const Ref<U>& o) const { return ptr_ == o.RawUnchecked() && life_ == o.LifeUnchecked(); }
+    bool operator==(const Ref<U>& o) const {
+        return ptr_ == o.RawUnchecked() && life_ == o.LifeUnchecked();
+    }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const T* p) const { return Get() == p; }
 

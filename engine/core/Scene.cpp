@@ -64,7 +64,8 @@ bool LoadNow(const std::string& name) {
     s.active = Scene{name, ++s.loads};
     auto listeners = s.listeners;
     for (auto& [token, fn] : listeners) {
-        bool still = std::any_of(s.listeners.begin(), s.listeners.end(), [t = token](const auto& e) { return e.first == t; });
+        bool still =
+            std::any_of(s.listeners.begin(), s.listeners.end(), [t = token](const auto& e) { return e.first == t; });
         if (!still || !fn) continue;
         try {
             fn(s.active);

@@ -143,18 +143,24 @@ private:
         std::string error;
         Vector3 v;
         if (auto p = Member(json, "position")) {
-            if (detail::JsonIn(*p, v, *this, error)) g->transform()->SetLocalPosition(v);
-            else Error(path, "position: " + error);
+            if (detail::JsonIn(*p, v, *this, error))
+                g->transform()->SetLocalPosition(v);
+            else
+                Error(path, "position: " + error);
         }
         Quaternion q;
         if (auto r = Member(json, "rotation")) {
-            if (detail::JsonIn(*r, q, *this, error)) g->transform()->SetLocalRotation(q);
-            else Error(path, "rotation: " + error);
+            if (detail::JsonIn(*r, q, *this, error))
+                g->transform()->SetLocalRotation(q);
+            else
+                Error(path, "rotation: " + error);
         }
         if (auto s = Member(json, "scale")) {
             Vector3 scale = Vector3::one();
-            if (detail::JsonIn(*s, scale, *this, error)) g->transform()->SetLocalScale(scale);
-            else Error(path, "scale: " + error);
+            if (detail::JsonIn(*s, scale, *this, error))
+                g->transform()->SetLocalScale(scale);
+            else
+                Error(path, "scale: " + error);
         }
         try {
             g->transform()->ApplyTemplate(json);
@@ -186,7 +192,8 @@ private:
                     }
                     if (auto fields = Member(*cj, "fields")) {
                         if (fields->IsObject()) {
-                            pending_.push_back({Tracked<Component>(c), fields->AsObject(), path, Tracked<GameObject>(nested_)});
+                            pending_.push_back(
+                                {Tracked<Component>(c), fields->AsObject(), path, Tracked<GameObject>(nested_)});
                         } else {
                             Error(path, type + ": fields must be an object");
                         }
@@ -214,7 +221,8 @@ private:
 
     // A child { "template": "UI/Item", "name": ..., "active": ..., "position": ... } builds that
     // template in place; its own references stay relative to its own root.
-    GameObject* BuildNested(JObject& json, const std::string& templatePath, Transform* parent, const std::string& parentPath) {
+    GameObject* BuildNested(JObject& json, const std::string& templatePath, Transform* parent,
+                            const std::string& parentPath) {
         if (depth_ >= 16) {
             Error(parentPath, "templates nested too deep at " + templatePath);
             return nullptr;
@@ -237,8 +245,10 @@ private:
         std::string error;
         Vector3 v;
         if (auto p = Member(json, "position")) {
-            if (detail::JsonIn(*p, v, *this, error)) g->transform()->SetLocalPosition(v);
-            else Error(parentPath, "position: " + error);
+            if (detail::JsonIn(*p, v, *this, error))
+                g->transform()->SetLocalPosition(v);
+            else
+                Error(parentPath, "position: " + error);
         }
         try {
             if (Member(json, "rect")) g->transform()->ApplyTemplate(json);
@@ -357,8 +367,10 @@ std::vector<GameObject*> Template::InstantiateScene(const JObject& json) {
             } else {
                 for (int i = 0; i < objs->Count(); ++i) {
                     JTokenPtr o = objs->Item(i);
-                    if (o && o->IsObject()) builder.BuildRoot(*o->AsObject(), nullptr);
-                    else Log::Error("Scene " + name + ": object " + std::to_string(i) + " is not an object");
+                    if (o && o->IsObject())
+                        builder.BuildRoot(*o->AsObject(), nullptr);
+                    else
+                        Log::Error("Scene " + name + ": object " + std::to_string(i) + " is not an object");
                 }
             }
         }
@@ -431,7 +443,8 @@ GameObject* Template::Clone(GameObject* original, Transform* parent, bool worldP
     // Activity is copied after the components so none of them wakes early.
     std::vector<Tracked<GameObject>> srcs = World::Subtree(original);
     std::vector<Tracked<GameObject>> dsts = World::Subtree(root);
-    for (std::size_t i = 0; i < srcs.size() && i < dsts.size(); ++i) World::SetActiveFlag(dsts[i].ptr, srcs[i].ptr->activeSelf());
+    for (std::size_t i = 0; i < srcs.size() && i < dsts.size(); ++i)
+        World::SetActiveFlag(dsts[i].ptr, srcs[i].ptr->activeSelf());
     RemapFn remap = [&cloner](Object* o) -> Object* {
         auto it = cloner.map.find(o);
         return it == cloner.map.end() ? o : it->second;

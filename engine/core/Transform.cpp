@@ -82,7 +82,9 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCount() - 1 : static_cast<int>(World::Get().roots.size()) - 1); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(parent_ ? parent_->childCount() - 1 : static_cast<int>(World::Get().roots.size()) - 1);
+}
 
 std::string Transform::GetPath() const {
     std::string path = gameObject()->name;
@@ -97,7 +99,8 @@ void Transform::RestoreWorldPlacement(const WorldPlacement& placement) {
     auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
     localScale_ = {safeDiv(placement.scale.x, parentScale.x), safeDiv(placement.scale.y, parentScale.y),
                    safeDiv(placement.scale.z, parentScale.z)};
-    localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * placement.rotation).normalized() : placement.rotation;
+    localRotation_ =
+        parent_ ? (Quaternion::Inverse(parent_->rotation()) * placement.rotation).normalized() : placement.rotation;
     localPosition_ = parent_ ? parent_->InverseTransformPoint(placement.position) : placement.position;
 }
 
@@ -135,7 +138,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         if (!t || !t->IsAlive()) return;
         t->OnChildrenChanged();
         for (auto* b : t->gameObject()->GetComponents<Behaviour>()) {
-            if (b->isActiveAndEnabled()) World::Call(b, "OnTransformChildrenChanged", [b] { b->OnTransformChildrenChanged(); });
+            if (b->isActiveAndEnabled())
+                World::Call(b, "OnTransformChildrenChanged", [b] { b->OnTransformChildrenChanged(); });
         }
     };
     childrenChanged(oldParent);
@@ -146,7 +150,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             GameObject* g = t.Get();
             if (!g) continue;
             for (auto* b : g->GetComponents<Behaviour>()) {
-                if (b->isActiveAndEnabled()) World::Call(b, "OnTransformParentChanged", [b] { b->OnTransformParentChanged(); });
+                if (b->isActiveAndEnabled())
+                    World::Call(b, "OnTransformParentChanged", [b] { b->OnTransformParentChanged(); });
             }
         }
         if (self->Life()->exists) World::SyncTree(self);

@@ -106,8 +106,10 @@ std::string TypeRegistry::Listing() {
     for (const TypeInfo* t : All()) {
         out += t->name;
         if (const TypeInfo* b = BaseOf(t)) out += " : " + b->name;
-        if (!t->isComponent) out += " (struct)";
-        else if (!t->create) out += " (abstract)";
+        if (!t->isComponent)
+            out += " (struct)";
+        else if (!t->create)
+            out += " (abstract)";
         out += "\n";
         for (auto& f : t->fields) {
             out += t->name + "." + f.name + " " + f.typeName + (f.readOnly ? " (read-only)" : "") + "\n";
@@ -142,7 +144,7 @@ const FieldInfo* TypeRegistry::FindField(const TypeInfo* info, std::string_view 
 }
 
 std::vector<const MethodInfo*> TypeRegistry::FindMethods(const TypeInfo* info, std::string_view name,
-                                                          std::vector<const TypeInfo*>* owners) {
+                                                         std::vector<const TypeInfo*>* owners) {
     std::vector<const MethodInfo*> out;
     for (int guard = 0; info && guard < 64; info = BaseOf(info), ++guard) {
         for (auto& m : info->methods) {
@@ -218,7 +220,8 @@ bool TypeRegistry::SetFieldJson(Component* component, std::string_view name, con
     const TypeInfo* owner = nullptr;
     const FieldInfo* f = FindField(info, name, &owner);
     if (!f) {
-        SetError(error, "no field " + std::string(name) + " on " + (info ? info->name : std::string("an unregistered type")));
+        SetError(error,
+                 "no field " + std::string(name) + " on " + (info ? info->name : std::string("an unregistered type")));
         return false;
     }
     std::string e;

@@ -55,7 +55,8 @@ struct FieldInfo {
     bool readOnly = false;
     bool isProperty = false;
     // `self` points at the registered type itself (not at a base or at Component).
-    std::function<bool(void* self, const VornPlugin::Data::Json::JToken& json, TemplateContext& ctx, std::string& error)>
+    std::function<bool(void* self, const VornPlugin::Data::Json::JToken& json, TemplateContext& ctx,
+                       std::string& error)>
         setJson;
     std::function<Value(const void* self)> get;
     std::function<bool(void* self, const Value& value, std::string& error)> set;
@@ -115,14 +116,15 @@ public:
     // The member by name on the type or its bases; `owner` gets the type that declares it.
     static const FieldInfo* FindField(const TypeInfo* info, std::string_view name, const TypeInfo** owner = nullptr);
     static std::vector<const MethodInfo*> FindMethods(const TypeInfo* info, std::string_view name,
-                                                       std::vector<const TypeInfo*>* owners = nullptr);
+                                                      std::vector<const TypeInfo*>* owners = nullptr);
     static std::optional<int> EnumValue(std::type_index type, std::string_view name);
 
     // Adds a component by type name; null with `error` set when the type is unknown or abstract.
     static Component* AddComponent(GameObject* object, std::string_view typeName, std::string* error = nullptr);
     // Fields and properties of a live component by name.
     static bool SetField(Component* component, std::string_view name, const Value& value, std::string* error = nullptr);
-    static std::optional<Value> GetField(const Component* component, std::string_view name, std::string* error = nullptr);
+    static std::optional<Value> GetField(const Component* component, std::string_view name,
+                                         std::string* error = nullptr);
     static bool SetFieldJson(Component* component, std::string_view name, const VornPlugin::Data::Json::JToken& json,
                              TemplateContext& ctx, std::string* error = nullptr);
     // Calls a method by name with typed arguments. A wrong count or wrong argument types is
@@ -145,19 +147,37 @@ namespace detail {
 using JToken = VornPlugin::Data::Json::JToken;
 using JTokenPtr = VornPlugin::Data::Json::JTokenPtr;
 
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
-template <class T> struct RefTarget { using type = std::remove_pointer_t<T>; };
-template <class T> struct RefTarget<Ref<T>> { using type = T; };
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Element = T; };
-template <class T> struct IsSharedPtr : std::false_type {};
-template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type { using Element = T; };
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct RefTarget {
+    using type = std::remove_pointer_t<T>;
+};
+template <class T>
+struct RefTarget<Ref<T>> {
+    using type = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
+    using Element = T;
+};
 
 // Object pointers: GameObject, Transform, any component, or an interface implemented by one.
 template <class T>
-constexpr bool IsObjectPointer = std::is_pointer_v<T> && std::is_class_v<std::remove_pointer_t<T>> &&
-                                 std::is_polymorphic_v<std::remove_pointer_t<T>>;
+constexpr bool IsObjectPointer =
+    std::is_pointer_v<T>&& std::is_class_v<std::remove_pointer_t<T>>&& std::is_polymorphic_v<std::remove_pointer_t<T>>;
 
 template <class T>
 T* ObjectAs(Object* obj) {
@@ -191,24 +211,42 @@ std::string ReadableTypeName(const std::type_info& type);
 template <class T>
 std::string TypeName() {
     using U = std::remove_cv_t<std::remove_reference_t<T>>;
-    if constexpr (std::is_same_v<U, bool>) return "bool";
-    else if constexpr (std::is_integral_v<U>) return "int";
-    else if constexpr (std::is_floating_point_v<U>) return "float";
-    else if constexpr (std::is_same_v<U, std::string>) return "string";
-    else if constexpr (std::is_same_v<U, Vector2>) return "Vector2";
-    else if constexpr (std::is_same_v<U, Vector3>) return "Vector3";
-    else if constexpr (std::is_same_v<U, Vector4>) return "Vector4";
-    else if constexpr (std::is_same_v<U, Quaternion>) return "Quaternion";
-    else if constexpr (std::is_same_v<U, Color>) return "Color";
-    else if constexpr (std::is_same_v<U, Rect>) return "Rect";
-    else if constexpr (std::is_same_v<U, JTokenPtr>) return "json";
-    else if constexpr (std::is_same_v<U, Value>) return "any";
-    else if constexpr (std::is_same_v<U, std::vector<Value>>) return "values";
-    else if constexpr (IsRef<U>::value) return "ref " + TypeName<typename IsRef<U>::Target>();
-    else if constexpr (IsVector<U>::value) return "list " + TypeName<typename IsVector<U>::Element>();
-    else if constexpr (IsSharedPtr<U>::value) return "resource " + TypeName<typename IsSharedPtr<U>::Element>();
-    else if constexpr (std::is_pointer_v<U>) return "ref " + TypeName<std::remove_pointer_t<U>>();
-    else if constexpr (std::is_same_v<U, void>) return "void";
+    if constexpr (std::is_same_v<U, bool>)
+        return "bool";
+    else if constexpr (std::is_integral_v<U>)
+        return "int";
+    else if constexpr (std::is_floating_point_v<U>)
+        return "float";
+    else if constexpr (std::is_same_v<U, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<U, Vector2>)
+        return "Vector2";
+    else if constexpr (std::is_same_v<U, Vector3>)
+        return "Vector3";
+    else if constexpr (std::is_same_v<U, Vector4>)
+        return "Vector4";
+    else if constexpr (std::is_same_v<U, Quaternion>)
+        return "Quaternion";
+    else if constexpr (std::is_same_v<U, Color>)
+        return "Color";
+    else if constexpr (std::is_same_v<U, Rect>)
+        return "Rect";
+    else if constexpr (std::is_same_v<U, JTokenPtr>)
+        return "json";
+    else if constexpr (std::is_same_v<U, Value>)
+        return "any";
+    else if constexpr (std::is_same_v<U, std::vector<Value>>)
+        return "values";
+    else if constexpr (IsRef<U>::value)
+        return "ref " + TypeName<typename IsRef<U>::Target>();
+    else if constexpr (IsVector<U>::value)
+        return "list " + TypeName<typename IsVector<U>::Element>();
+    else if constexpr (IsSharedPtr<U>::value)
+        return "resource " + TypeName<typename IsSharedPtr<U>::Element>();
+    else if constexpr (std::is_pointer_v<U>)
+        return "ref " + TypeName<std::remove_pointer_t<U>>();
+    else if constexpr (std::is_same_v<U, void>)
+        return "void";
     else {
         if (const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(U)))) return info->name;
         return ReadableTypeName(typeid(U));
@@ -233,7 +271,8 @@ struct PlainValueIO {
     }
     static Value To(const T& v) { return Value(v); }
 };
-template <> struct ValueIO<bool> : PlainValueIO<bool, ValueKind::Bool> {};
+template <>
+struct ValueIO<bool> : PlainValueIO<bool, ValueKind::Bool> {};
 
 // Every integer type but bool, and every enum, travels as an int.
 template <class T>
@@ -267,10 +306,14 @@ struct ValueIO<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Value To(T v) { return Value(static_cast<float>(v)); }
 };
 
-template <> struct ValueIO<std::string> : PlainValueIO<std::string, ValueKind::String> {};
-template <> struct ValueIO<Vector2> : PlainValueIO<Vector2, ValueKind::Vector2> {};
-template <> struct ValueIO<Vector3> : PlainValueIO<Vector3, ValueKind::Vector3> {};
-template <> struct ValueIO<Color> : PlainValueIO<Color, ValueKind::Color> {};
+template <>
+struct ValueIO<std::string> : PlainValueIO<std::string, ValueKind::String> {};
+template <>
+struct ValueIO<Vector2> : PlainValueIO<Vector2, ValueKind::Vector2> {};
+template <>
+struct ValueIO<Vector3> : PlainValueIO<Vector3, ValueKind::Vector3> {};
+template <>
+struct ValueIO<Color> : PlainValueIO<Color, ValueKind::Color> {};
 
 template <class T>
 struct ValueIO<T, std::enable_if_t<IsObjectPointer<T>>> {
@@ -471,7 +514,8 @@ struct MemberFn<R (O::*)(A...)> {
     using Owner = O;
     using Result = R;
     static constexpr std::size_t arity = sizeof...(A);
-    template <std::size_t I> using Arg = std::tuple_element_t<I, std::tuple<A...>>;
+    template <std::size_t I>
+    using Arg = std::tuple_element_t<I, std::tuple<A...>>;
 };
 template <class R, class O, class... A>
 struct MemberFn<R (O::*)(A...) const> : MemberFn<R (O::*)(A...)> {};
@@ -579,7 +623,8 @@ public:
             };
             f.copy = [getter, setter](void* dst, const void* src, const RemapFn& remap) {
                 M value{};
-                detail::CopyValue(value, static_cast<M>((const_cast<C*>(static_cast<const C*>(src))->*getter)()), remap);
+                detail::CopyValue(value, static_cast<M>((const_cast<C*>(static_cast<const C*>(src))->*getter)()),
+                                  remap);
                 (static_cast<C*>(dst)->*setter)(std::move(value));
             };
         } else {
@@ -713,15 +758,15 @@ bool TypeRegistry::RegisterStruct(std::string_view name, void (*members)(TypeBui
 
 // Registers a component type under its own name (namespaces dropped) and opens the member list.
 #define REGISTER_COMPONENT(Type) REGISTER_COMPONENT_AS(Type, #Type)
-#define REGISTER_COMPONENT_AS(Type, Name)                                                                  \
-    static void ENGINE_REG_CAT(engine_members_, __LINE__)(::engine::TypeBuilder<Type> & r);                \
-    [[maybe_unused]] static const bool ENGINE_REG_CAT(engine_registered_, __LINE__) =                      \
-        ::engine::TypeRegistry::Register<Type>(Name, &ENGINE_REG_CAT(engine_members_, __LINE__));          \
+#define REGISTER_COMPONENT_AS(Type, Name)                                                                              \
+    static void ENGINE_REG_CAT(engine_members_, __LINE__)(::engine::TypeBuilder<Type> & r);                            \
+    [[maybe_unused]] static const bool ENGINE_REG_CAT(engine_registered_, __LINE__) =                                  \
+        ::engine::TypeRegistry::Register<Type>(Name, &ENGINE_REG_CAT(engine_members_, __LINE__));                      \
     static void ENGINE_REG_CAT(engine_members_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & r)
 
 // Registers a plain data type (used as a field of components) and opens its member list.
-#define REGISTER_STRUCT(Type)                                                                              \
-    static void ENGINE_REG_CAT(engine_members_, __LINE__)(::engine::TypeBuilder<Type> & r);                \
-    [[maybe_unused]] static const bool ENGINE_REG_CAT(engine_registered_, __LINE__) =                      \
-        ::engine::TypeRegistry::RegisterStruct<Type>(#Type, &ENGINE_REG_CAT(engine_members_, __LINE__));   \
+#define REGISTER_STRUCT(Type)                                                                                          \
+    static void ENGINE_REG_CAT(engine_members_, __LINE__)(::engine::TypeBuilder<Type> & r);                            \
+    [[maybe_unused]] static const bool ENGINE_REG_CAT(engine_registered_, __LINE__) =                                  \
+        ::engine::TypeRegistry::RegisterStruct<Type>(#Type, &ENGINE_REG_CAT(engine_members_, __LINE__));               \
     static void ENGINE_REG_CAT(engine_members_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & r)

@@ -45,15 +45,21 @@ public:
     ValueKind kind() const { return static_cast<ValueKind>(data_.index()); }
     bool IsNone() const { return kind() == ValueKind::None; }
     template <class T>
-    bool Is() const { return std::holds_alternative<T>(data_); }
+    bool Is() const {
+        return std::holds_alternative<T>(data_);
+    }
     // The stored alternative; throws std::bad_variant_access for another kind.
     template <class T>
-    const T& Get() const { return std::get<T>(data_); }
+    const T& Get() const {
+        return std::get<T>(data_);
+    }
     // The object for an Object value (null when destroyed or another kind).
     Object* AsObject() const { return Is<Ref<Object>>() ? Get<Ref<Object>>().Get() : nullptr; }
     // The carried value of an Any of type T, or null.
     template <class T>
-    const T* AnyAs() const { return Is<std::any>() ? std::any_cast<T>(&Get<std::any>()) : nullptr; }
+    const T* AnyAs() const {
+        return Is<std::any>() ? std::any_cast<T>(&Get<std::any>()) : nullptr;
+    }
     const Storage& storage() const { return data_; }
     // Short text for logs ("int 3", "string \"a\"").
     std::string Describe() const;

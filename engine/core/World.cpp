@@ -183,7 +183,8 @@ void World::EndObject(GameObject* g) {
     if (parent && parent->IsAlive()) {
         parent->OnChildrenChanged();
         for (auto* b : parent->gameObject()->GetComponents<Behaviour>()) {
-            if (b->isActiveAndEnabled()) Call(b, "OnTransformChildrenChanged", [b] { b->OnTransformChildrenChanged(); });
+            if (b->isActiveAndEnabled())
+                Call(b, "OnTransformChildrenChanged", [b] { b->OnTransformChildrenChanged(); });
         }
     }
 }

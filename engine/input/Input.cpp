@@ -78,7 +78,8 @@ void OpenController(int deviceIndex) {
         return;
     }
     s.controllers[id] = pad;
-    Log::Info(std::string("Input: game controller ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+    Log::Info(std::string("Input: game controller ") +
+              (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
 }
 
 void CloseController(SDL_JoystickID id) {
@@ -151,9 +152,7 @@ bool Input::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED:
         if (State().controllerSubsystem) OpenController(e.cdevice.which);
         return true;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        CloseController(e.cdevice.which);
-        return true;
+    case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); return true;
     case SDL_WINDOWEVENT:
         // Keys let go while another window has the focus would never come up here.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -161,8 +160,7 @@ bool Input::HandleEvent(const SDL_Event& e) {
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

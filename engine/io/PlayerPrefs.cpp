@@ -166,8 +166,8 @@ private:
         return true;
     }
     void SkipSpace() {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\r' ||
-                                       text_[pos_] == '\t')) {
+        while (pos_ < text_.size() &&
+               (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\r' || text_[pos_] == '\t')) {
             ++pos_;
         }
     }
@@ -199,10 +199,14 @@ private:
             if (Peek() == '"') {
                 std::string special;
                 if (!ReadString(special)) return false;
-                if (special == "NaN") value = std::nanf("");
-                else if (special == "Infinity") value = INFINITY;
-                else if (special == "-Infinity") value = -INFINITY;
-                else return false;
+                if (special == "NaN")
+                    value = std::nanf("");
+                else if (special == "Infinity")
+                    value = INFINITY;
+                else if (special == "-Infinity")
+                    value = -INFINITY;
+                else
+                    return false;
             } else {
                 std::string digits = NumberText();
                 float number = 0;

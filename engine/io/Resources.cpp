@@ -192,8 +192,7 @@ std::shared_ptr<void> Resources::DecodeUntyped(std::type_index type, const std::
     for (const LoaderEntry& entry : LoadersOf(type)) {
         if (entry.extension == wanted) return RunLoader(entry, type, path, bytes, "\"" + path + wanted + "\"");
     }
-    Log::Warning("Resources: no loader for " + TypeName(type) + " files of type \"" + wanted + "\" (\"" + path +
-                 "\")");
+    Log::Warning("Resources: no loader for " + TypeName(type) + " files of type \"" + wanted + "\" (\"" + path + "\")");
     return nullptr;
 }
 

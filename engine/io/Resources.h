@@ -22,8 +22,7 @@ public:
     // extension). Returning nullptr (or throwing) means the file could not be decoded.
     template <class T>
     using Loader = std::function<std::shared_ptr<T>(const std::string& path, const std::string& bytes)>;
-    using UntypedLoader =
-        std::function<std::shared_ptr<void>(const std::string& path, const std::string& bytes)>;
+    using UntypedLoader = std::function<std::shared_ptr<void>(const std::string& path, const std::string& bytes)>;
 
     // Registers a loader of T for the extensions (".png" or "png"), tried in the given order after
     // any extensions registered earlier for T; registering an extension again replaces its loader.
@@ -31,11 +30,11 @@ public:
     // library is dropped by the linker unless something else in its file is used.
     template <class T>
     static void RegisterLoader(std::vector<std::string> extensions, Loader<T> loader) {
-        RegisterUntyped(typeid(T), std::move(extensions),
-                        [loader = std::move(loader)](const std::string& path,
-                                                     const std::string& bytes) -> std::shared_ptr<void> {
-                            return loader(path, bytes);
-                        });
+        RegisterUntyped(
+            typeid(T), std::move(extensions),
+            [loader = std::move(loader)](const std::string& path, const std::string& bytes) -> std::shared_ptr<void> {
+                return loader(path, bytes);
+            });
     }
 
     // The asset of type T at the resource path: the first file found, root by root (Paths::
@@ -65,8 +64,7 @@ public:
     // Decodes bytes as a T with the loader registered for the extension (asset bundles, patches);
     // nullptr with one logged warning when there is none or it fails. Nothing is cached.
     template <class T>
-    static std::shared_ptr<T> Decode(const std::string& path, const std::string& extension,
-                                     const std::string& bytes) {
+    static std::shared_ptr<T> Decode(const std::string& path, const std::string& extension, const std::string& bytes) {
         return std::static_pointer_cast<T>(DecodeUntyped(typeid(T), path, extension, bytes));
     }
 

@@ -416,7 +416,9 @@ void WebRequest::PollAll() {
         s.completed = nullptr;
         try {
             callback(*request);
-        } catch (const std::exception& e) { Log::Exception(std::string("WebRequest completion: ") + e.what()); }
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("WebRequest completion: ") + e.what());
+        }
     }
 }
 

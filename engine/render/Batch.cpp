@@ -31,13 +31,14 @@ float ClampUnit(float x) { return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f; } /
 // is hundreds of pixels, and the cut must still land on the clip edge.
 Vertex Lerp(const Vertex& a, const Vertex& b, double t) {
     auto channel = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(static_cast<double>(x) + (static_cast<double>(y) - static_cast<double>(x)) * t + 0.5);
+        return static_cast<std::uint8_t>(static_cast<double>(x) +
+                                         (static_cast<double>(y) - static_cast<double>(x)) * t + 0.5);
     };
     auto mix = [t](float x, float y) {
         return static_cast<float>(static_cast<double>(x) + (static_cast<double>(y) - static_cast<double>(x)) * t);
     };
-    return {mix(a.x, b.x), mix(a.y, b.y), channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b),
-            channel(a.a, b.a), mix(a.u, b.u), mix(a.v, b.v)};
+    return {mix(a.x, b.x),     mix(a.y, b.y),     channel(a.r, b.r), channel(a.g, b.g),
+            channel(a.b, b.b), channel(a.a, b.a), mix(a.u, b.u),     mix(a.v, b.v)};
 }
 
 // A fixed order of positions, to pick which end of an edge interpolation starts from.
@@ -77,8 +78,10 @@ void AppendClipped(std::vector<Vertex>& out, const Vertex* tri, const ClipRect& 
         return;
     }
     auto allBeyond = [&](auto test) { return test(tri[0]) && test(tri[1]) && test(tri[2]); };
-    if (allBeyond([&](const Vertex& v) { return v.x <= x0; }) || allBeyond([&](const Vertex& v) { return v.x >= x1; }) ||
-        allBeyond([&](const Vertex& v) { return v.y <= y0; }) || allBeyond([&](const Vertex& v) { return v.y >= y1; })) {
+    if (allBeyond([&](const Vertex& v) { return v.x <= x0; }) ||
+        allBeyond([&](const Vertex& v) { return v.x >= x1; }) ||
+        allBeyond([&](const Vertex& v) { return v.y <= y0; }) ||
+        allBeyond([&](const Vertex& v) { return v.y >= y1; })) {
         return;
     }
     static thread_local std::vector<Vertex> polygon, scratch;
@@ -157,7 +160,8 @@ void AppendSubdivided(std::vector<Vertex>& out, const Vertex* tri, int n, double
                 grid.push_back(EdgePoint(b, c, j, n));
             } else {
                 const int level = i + j;
-                grid.push_back(Lerp(EdgePoint(a, b, level, n), EdgePoint(a, c, level, n), static_cast<double>(j) / level));
+                grid.push_back(
+                    Lerp(EdgePoint(a, b, level, n), EdgePoint(a, c, level, n), static_cast<double>(j) / level));
             }
         }
     }
@@ -190,8 +194,8 @@ void KeepLastTexelInside(Vertex* t, float Vertex::*coordinate, int size) {
 
 } // namespace
 
-void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Texture2D>& texture, const Material* material,
-                   const std::optional<ClipRect>& clip) {
+void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Texture2D>& texture,
+                   const Material* material, const std::optional<ClipRect>& clip) {
     std::size_t count = vertices.size() - vertices.size() % 3;
     if (count == 0) return;
     // Clipping is done here, on the triangles, rather than by the renderer: every backend then

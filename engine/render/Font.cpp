@@ -42,8 +42,8 @@ std::vector<Font*>& LiveFonts() {
 }
 
 std::uint64_t GlyphKey(char32_t codepoint, int size, GlyphStyle style) {
-    return (static_cast<std::uint64_t>(style) << 48) | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(size)) << 32) |
-           static_cast<std::uint32_t>(codepoint);
+    return (static_cast<std::uint64_t>(style) << 48) |
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(size)) << 32) | static_cast<std::uint32_t>(codepoint);
 }
 
 int TtfStyle(GlyphStyle style) {
@@ -95,7 +95,8 @@ std::optional<FontFace> Font::FindFace(std::span<const char32_t> mustCover, cons
         FcPatternGetInteger(font, FC_INDEX, 0, &index);
         FcChar8* family = nullptr;
         FcPatternGetString(font, FC_FAMILY, 0, &family);
-        found = FontFace{reinterpret_cast<const char*>(file), index, family ? reinterpret_cast<const char*>(family) : ""};
+        found =
+            FontFace{reinterpret_cast<const char*>(file), index, family ? reinterpret_cast<const char*>(family) : ""};
     }
     if (sorted) FcFontSetDestroy(sorted);
     FcCharSetDestroy(wanted);
@@ -172,8 +173,8 @@ TTF_Font* Font::AtSize(int pixelSize, GlyphStyle style) {
         handle = TTF_OpenFontIndex(face_.file.c_str(), pixelSize, face_.index);
     }
     if (handle == nullptr) {
-        Log::Warning("Font: cannot open " + face_.file.string() + " at " + std::to_string(pixelSize) + " px: " +
-                     TTF_GetError());
+        Log::Warning("Font: cannot open " + face_.file.string() + " at " + std::to_string(pixelSize) +
+                     " px: " + TTF_GetError());
         return nullptr;
     }
     TTF_SetFontStyle(handle, TtfStyle(style));
@@ -231,7 +232,6 @@ GlyphInfo Font::RasteriseWithFallback(char32_t codepoint, int pixelSize, GlyphSt
     if (atlas_->Generation() != before) NotifyAtlasReset();
     return glyph;
 }
-
 
 std::uint64_t Font::AddTextureRebuiltListener(TextureRebuiltListener listener) {
     auto& listeners = Listeners();
@@ -377,7 +377,8 @@ PixelBuffer Font::GlyphBitmap(const GlyphInfo& glyph) const {
     if (!glyph.texture || glyph.width <= 0 || glyph.height <= 0) return {};
     PixelBuffer out(glyph.width, glyph.height);
     for (int y = 0; y < glyph.height; ++y) {
-        for (int x = 0; x < glyph.width; ++x) out.SetPixel(x, y, glyph.texture->GetPixel(glyph.atlasX + x, glyph.atlasY + y));
+        for (int x = 0; x < glyph.width; ++x)
+            out.SetPixel(x, y, glyph.texture->GetPixel(glyph.atlasX + x, glyph.atlasY + y));
     }
     return out;
 }

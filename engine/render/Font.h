@@ -32,10 +32,10 @@ struct FontFace {
 };
 
 struct FontMetrics {
-    int ascent = 0;     // baseline to the top of the tallest glyphs, pixels
-    int descent = 0;    // baseline to the bottom of the lowest glyphs, pixels (negative below)
-    int height = 0;     // ascent - descent
-    int lineSkip = 0;   // recommended distance between baselines
+    int ascent = 0;   // baseline to the top of the tallest glyphs, pixels
+    int descent = 0;  // baseline to the bottom of the lowest glyphs, pixels (negative below)
+    int height = 0;   // ascent - descent
+    int lineSkip = 0; // recommended distance between baselines
 };
 
 // Drawn styles (numbered like the UI text styles); bold and italic are made from the regular face.
@@ -47,15 +47,15 @@ struct GlyphInfo {
     char32_t codepoint = 0;
     int pixelSize = 0;
     GlyphStyle style = GlyphStyle::Normal;
-    bool provided = false; // false: the font's missing-glyph shape was drawn in its place
-    int advance = 0;       // pen movement after the glyph
-    int left = 0;          // pen to the bitmap's left edge
-    int top = 0;           // baseline up to the bitmap's top edge
+    bool provided = false;     // false: the font's missing-glyph shape was drawn in its place
+    int advance = 0;           // pen movement after the glyph
+    int left = 0;              // pen to the bitmap's left edge
+    int top = 0;               // baseline up to the bitmap's top edge
     int width = 0, height = 0; // bitmap size; zero for blank glyphs such as a space
     int page = -1;             // atlas page, -1 when there is no bitmap
     int atlasX = 0, atlasY = 0;
-    std::uint64_t generation = 0;       // the atlas generation the bitmap was placed in
-    std::shared_ptr<Texture2D> texture; // the atlas page
+    std::uint64_t generation = 0;         // the atlas generation the bitmap was placed in
+    std::shared_ptr<Texture2D> texture;   // the atlas page
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0; // texture coordinates of the bitmap (v down)
 };
 
@@ -69,7 +69,8 @@ public:
 
     // The first installed outline font (in the configuration's order of preference, with the
     // family and regular weight asked for) whose character set holds every code point given.
-    static std::optional<FontFace> FindFace(std::span<const char32_t> mustCover, const std::string& preferredFamily = "");
+    static std::optional<FontFace> FindFace(std::span<const char32_t> mustCover,
+                                            const std::string& preferredFamily = "");
     // The game's font: covers 中 and 體, preferring the sans-serif CJK family. Opened once; nullptr
     // (logged once) when no installed font covers them.
     static std::shared_ptr<Font> Default();
@@ -120,8 +121,8 @@ private:
 
     FontFace face_;
     GlyphAtlas* atlas_ = nullptr;
-    std::shared_ptr<const std::string> bytes_; // set for fonts read from memory
-    std::map<int, TTF_Font*> sizes_; // key: size * 4 + style
+    std::shared_ptr<const std::string> bytes_;            // set for fonts read from memory
+    std::map<int, TTF_Font*> sizes_;                      // key: size * 4 + style
     std::unordered_map<std::uint64_t, GlyphInfo> glyphs_; // key: style << 48 | size << 32 | code point
     int fallbackSearchLimit_ = DEFAULT_FALLBACK_SEARCHES;
     int fallbackSearches_ = 0;

@@ -40,7 +40,9 @@ public:
 
     int PageSize() const { return pageSize_; }
     int PageCount() const { return static_cast<int>(pages_.size()); }
-    const std::shared_ptr<Texture2D>& Page(int index) const { return pages_.at(static_cast<std::size_t>(index)).texture; }
+    const std::shared_ptr<Texture2D>& Page(int index) const {
+        return pages_.at(static_cast<std::size_t>(index)).texture;
+    }
 
 private:
     struct Shelf {

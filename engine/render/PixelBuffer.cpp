@@ -26,7 +26,8 @@ bool SizeAllowed(long long w, long long h) {
 // A PNG states its size in its first chunk; checking it there refuses a bomb before decoding.
 bool PngHeaderAllowed(const std::string& bytes) {
     static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 24 || std::memcmp(bytes.data(), SIGNATURE, 8) != 0) return true; // not a PNG: left to the decoder
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), SIGNATURE, 8) != 0)
+        return true; // not a PNG: left to the decoder
     auto be32 = [&](std::size_t at) {
         return (static_cast<long long>(static_cast<unsigned char>(bytes[at])) << 24) |
                (static_cast<long long>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
@@ -176,8 +177,8 @@ std::string PixelBuffer::EncodePNG() const {
         Log::Error("Image: cannot encode an empty or malformed pixel buffer");
         return {};
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
-                                                              32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Error(std::string("Image: cannot wrap pixels: ") + SDL_GetError());
         return {};

@@ -31,22 +31,22 @@ void RegisterRenderLoaders() {
     });
     // A font file in the resource folders is opened from the file, so only the glyphs in use are
     // read; bytes from elsewhere (bundles) are kept in memory.
-    Resources::RegisterLoader<Font>({".ttf", ".otf", ".ttc"}, [](const std::string& path, const std::string& bytes)
-                                        -> std::shared_ptr<Font> {
-        if (auto file = Resources::ResolveFile(path, {".ttf", ".otf", ".ttc"})) {
-            if (auto font = Font::Open(FontFace{*file, 0, ""})) return font;
-        }
-        return Font::FromBytes(bytes, LastElement(path));
-    });
-    Resources::RegisterLoader<SpriteAtlas>({".atlas.json"}, [](const std::string& path, const std::string& bytes)
-                                               -> std::shared_ptr<SpriteAtlas> {
-        auto texture = Resources::Load<Texture2D>(path);
-        if (!texture) {
-            Log::Warning("SpriteAtlas \"" + path + "\": no image next to the atlas file");
-            return nullptr;
-        }
-        return SpriteAtlas::FromJson(std::move(texture), bytes, LastElement(path));
-    });
+    Resources::RegisterLoader<Font>({".ttf", ".otf", ".ttc"},
+                                    [](const std::string& path, const std::string& bytes) -> std::shared_ptr<Font> {
+                                        if (auto file = Resources::ResolveFile(path, {".ttf", ".otf", ".ttc"})) {
+                                            if (auto font = Font::Open(FontFace{*file, 0, ""})) return font;
+                                        }
+                                        return Font::FromBytes(bytes, LastElement(path));
+                                    });
+    Resources::RegisterLoader<SpriteAtlas>(
+        {".atlas.json"}, [](const std::string& path, const std::string& bytes) -> std::shared_ptr<SpriteAtlas> {
+            auto texture = Resources::Load<Texture2D>(path);
+            if (!texture) {
+                Log::Warning("SpriteAtlas \"" + path + "\": no image next to the atlas file");
+                return nullptr;
+            }
+            return SpriteAtlas::FromJson(std::move(texture), bytes, LastElement(path));
+        });
 }
 
 } // namespace engine

@@ -44,9 +44,9 @@ GlyphStyle Combine(GlyphStyle base, int bold, int italic) {
 
 std::optional<PixelRGBA> ParseColor(std::string_view value) {
     static const std::map<std::string_view, PixelRGBA> NAMED = {
-        {"red", {255, 0, 0, 255}},       {"green", {0, 128, 0, 255}},   {"blue", {0, 0, 255, 255}},
-        {"white", {255, 255, 255, 255}}, {"black", {0, 0, 0, 255}},     {"yellow", {255, 255, 0, 255}},
-        {"grey", {128, 128, 128, 255}},  {"gray", {128, 128, 128, 255}}, {"orange", {255, 165, 0, 255}},
+        {"red", {255, 0, 0, 255}},       {"green", {0, 128, 0, 255}},     {"blue", {0, 0, 255, 255}},
+        {"white", {255, 255, 255, 255}}, {"black", {0, 0, 0, 255}},       {"yellow", {255, 255, 0, 255}},
+        {"grey", {128, 128, 128, 255}},  {"gray", {128, 128, 128, 255}},  {"orange", {255, 165, 0, 255}},
         {"cyan", {0, 255, 255, 255}},    {"magenta", {255, 0, 255, 255}}, {"lime", {0, 255, 0, 255}},
     };
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
@@ -119,7 +119,7 @@ std::vector<StyledChar> Style(std::string_view text, const TextSettings& setting
 struct LineItem {
     const StyledChar* ch;
     const GlyphInfo* glyph;
-    float pen;     // pen position within the line
+    float pen; // pen position within the line
     float advance;
 };
 
@@ -138,16 +138,24 @@ float VisibleWidth(const std::vector<LineItem>& items) {
 
 float AlignFactorX(LayoutAnchor a) {
     switch (a) {
-    case LayoutAnchor::UpperCenter: case LayoutAnchor::MiddleCenter: case LayoutAnchor::LowerCenter: return 0.5f;
-    case LayoutAnchor::UpperRight: case LayoutAnchor::MiddleRight: case LayoutAnchor::LowerRight: return 1.0f;
+    case LayoutAnchor::UpperCenter:
+    case LayoutAnchor::MiddleCenter:
+    case LayoutAnchor::LowerCenter: return 0.5f;
+    case LayoutAnchor::UpperRight:
+    case LayoutAnchor::MiddleRight:
+    case LayoutAnchor::LowerRight: return 1.0f;
     default: return 0.0f;
     }
 }
 
 float AlignFactorY(LayoutAnchor a) {
     switch (a) {
-    case LayoutAnchor::MiddleLeft: case LayoutAnchor::MiddleCenter: case LayoutAnchor::MiddleRight: return 0.5f;
-    case LayoutAnchor::LowerLeft: case LayoutAnchor::LowerCenter: case LayoutAnchor::LowerRight: return 1.0f;
+    case LayoutAnchor::MiddleLeft:
+    case LayoutAnchor::MiddleCenter:
+    case LayoutAnchor::MiddleRight: return 0.5f;
+    case LayoutAnchor::LowerLeft:
+    case LayoutAnchor::LowerCenter:
+    case LayoutAnchor::LowerRight: return 1.0f;
     default: return 0.0f;
     }
 }
@@ -294,7 +302,8 @@ int TextLayout::BestFitSize(std::string_view text, TextSettings settings, int mi
     return best;
 }
 
-void TextLayout::AppendQuads(const TextLayoutResult& layout, float left, float top, int page, std::vector<Vertex>& out) {
+void TextLayout::AppendQuads(const TextLayoutResult& layout, float left, float top, int page,
+                             std::vector<Vertex>& out) {
     for (const PlacedGlyph& g : layout.glyphs) {
         if (g.glyph->page != page) continue;
         const GlyphInfo& info = *g.glyph;

@@ -19,21 +19,27 @@ struct GlyphInfo;
 
 // Numbered like the UI text anchors.
 enum class LayoutAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 struct TextSettings {
-    std::shared_ptr<Font> font;      // nullptr: Font::Default()
-    int fontSize = 14;               // pixels
+    std::shared_ptr<Font> font; // nullptr: Font::Default()
+    int fontSize = 14;          // pixels
     GlyphStyle glyphStyle = GlyphStyle::Normal;
-    float lineSpacing = 1.0f;        // multiple of the font's line height
+    float lineSpacing = 1.0f; // multiple of the font's line height
     LayoutAnchor alignment = LayoutAnchor::UpperLeft;
-    float width = 0, height = 0;     // the rectangle, pixels
-    bool wrap = true;                // false: lines run past the right edge
-    bool truncate = false;           // true: lines that do not fit in the height are left out
-    bool richText = true;            // <color=#rrggbb[aa]>, <size=n>, <b>, <i> tags
+    float width = 0, height = 0; // the rectangle, pixels
+    bool wrap = true;            // false: lines run past the right edge
+    bool truncate = false;       // true: lines that do not fit in the height are left out
+    bool richText = true;        // <color=#rrggbb[aa]>, <size=n>, <b>, <i> tags
     PixelRGBA color{255, 255, 255, 255};
 };
 

@@ -97,7 +97,8 @@ void Texture2D::WriteBlock(int x, int y, int blockWidth, int blockHeight, const 
     if (x0 >= x1 || y0 >= y1) return;
     const std::size_t rowLength = static_cast<std::size_t>(x1 - x0) * 4;
     for (int row = y0; row < y1; ++row) {
-        const std::uint8_t* from = rgba + static_cast<std::size_t>(row - y) * rowBytes + static_cast<std::size_t>(x0 - x) * 4;
+        const std::uint8_t* from =
+            rgba + static_cast<std::size_t>(row - y) * rowBytes + static_cast<std::size_t>(x0 - x) * 4;
         std::memcpy(&pixels_.rgba[(static_cast<std::size_t>(row) * pixels_.width + x0) * 4], from, rowLength);
     }
     MarkDirty(x0, y0, x1, y1);

@@ -38,9 +38,7 @@ float Pow(float base, int n) {
 // In, out and in-out forms of the power curves t^n.
 float PowerIn(float t, int n) { return Pow(t, n); }
 float PowerOut(float t, int n) { return 1.0f - Pow(1.0f - t, n); }
-float PowerInOut(float t, int n) {
-    return t < 0.5f ? Pow(2.0f * t, n) / 2.0f : 1.0f - Pow(-2.0f * t + 2.0f, n) / 2.0f;
-}
+float PowerInOut(float t, int n) { return t < 0.5f ? Pow(2.0f * t, n) / 2.0f : 1.0f - Pow(-2.0f * t + 2.0f, n) / 2.0f; }
 
 float Shape(Ease ease, float t) {
     switch (ease) {
@@ -117,11 +115,10 @@ float Easing::Evaluate(Ease ease, float t) {
 
 std::string_view Easing::Name(Ease ease) {
     static constexpr std::string_view NAMES[] = {
-        "Linear",    "InQuad",    "OutQuad",    "InOutQuad",    "InCubic",   "OutCubic",  "InOutCubic",
-        "InQuart",   "OutQuart",  "InOutQuart", "InQuint",      "OutQuint",  "InOutQuint", "InSine",
-        "OutSine",   "InOutSine", "InExpo",     "OutExpo",      "InOutExpo", "InCirc",    "OutCirc",
-        "InOutCirc", "InBack",    "OutBack",    "InOutBack",    "InElastic", "OutElastic", "InOutElastic",
-        "InBounce",  "OutBounce", "InOutBounce",
+        "Linear",    "InQuad",     "OutQuad",    "InOutQuad",    "InCubic",    "OutCubic",  "InOutCubic",  "InQuart",
+        "OutQuart",  "InOutQuart", "InQuint",    "OutQuint",     "InOutQuint", "InSine",    "OutSine",     "InOutSine",
+        "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",      "OutBack",
+        "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce",
     };
     int i = static_cast<int>(ease);
     if (i < 0 || i >= COUNT) return NAMES[0];

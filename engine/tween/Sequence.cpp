@@ -75,7 +75,9 @@ SequencePtr Sequence::AppendInterval(float seconds) {
     return Self();
 }
 
-SequencePtr Sequence::AppendCallback(Callback callback) { return InsertCallback(static_cast<float>(length_), std::move(callback)); }
+SequencePtr Sequence::AppendCallback(Callback callback) {
+    return InsertCallback(static_cast<float>(length_), std::move(callback));
+}
 
 SequencePtr Sequence::InsertCallback(float at, Callback callback) {
     if (!callback || !CanAdd(nullptr, "InsertCallback")) return Self();

@@ -38,10 +38,10 @@ protected:
 
 private:
     struct Part {
-        double at = 0.0;       // where the part's slot begins
-        TweenPtr tween;        // null for a callback
+        double at = 0.0; // where the part's slot begins
+        TweenPtr tween;  // null for a callback
         Callback callback;
-        double Begin() const;  // where the tween's body begins (after its own delay)
+        double Begin() const; // where the tween's body begins (after its own delay)
         double End() const;
     };
 

@@ -32,8 +32,8 @@ TweenPtr Inert(float duration) {
 class RotateTween final : public ValueTween<Vector3> {
 public:
     RotateTween(Transform* t, Vector3 end, float duration, RotateMode mode)
-        : ValueTween<Vector3>([t] { return t->localEulerAngles(); }, [t](Vector3 e) { t->SetLocalEulerAngles(e); },
-                              end, duration),
+        : ValueTween<Vector3>([t] { return t->localEulerAngles(); }, [t](Vector3 e) { t->SetLocalEulerAngles(e); }, end,
+                              duration),
           mode_(mode) {}
 
 protected:
@@ -148,8 +148,8 @@ TweenPtr Tween::LocalMoveYTo(Transform* t, float y, float duration) {
 
 TweenPtr Tween::AnchorPosTo(RectTransform* t, Vector2 end, float duration) {
     if (!Usable(t, "AnchorPosTo")) return Inert(duration);
-    return Bound(To<Vector2>([t] { return t->anchoredPosition(); }, [t](Vector2 p) { t->SetAnchoredPosition(p); },
-                             end, duration),
+    return Bound(To<Vector2>([t] { return t->anchoredPosition(); }, [t](Vector2 p) { t->SetAnchoredPosition(p); }, end,
+                             duration),
                  t);
 }
 
@@ -161,8 +161,8 @@ TweenPtr Tween::ScaleTo(Transform* t, Vector3 end, float duration) {
 
 TweenPtr Tween::ScaleFrom(Transform* t, Vector3 from, float duration) {
     if (!Usable(t, "ScaleFrom")) return Inert(duration);
-    auto tween =
-        To<Vector3>([t] { return t->localScale(); }, [t](Vector3 s) { t->SetLocalScale(s); }, t->localScale(), duration);
+    auto tween = To<Vector3>([t] { return t->localScale(); }, [t](Vector3 s) { t->SetLocalScale(s); }, t->localScale(),
+                             duration);
     tween->SetTarget(t);
     tween->From(from, true);
     return tween;

@@ -168,9 +168,7 @@ float Tween::EasedFraction(double position) const {
     return Easing::Evaluate(ease_, f);
 }
 
-bool Tween::Matches(const Object* target) const {
-    return target != nullptr && targetKey_ == target && TargetAlive();
-}
+bool Tween::Matches(const Object* target) const { return target != nullptr && targetKey_ == target && TargetAlive(); }
 
 bool Tween::Involves(const Object* target, bool includePaused) const {
     if (!IsActive() || (paused_ && !includePaused)) return false;

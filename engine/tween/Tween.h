@@ -131,9 +131,13 @@ public:
     // Local scale to a value; ScaleFrom sets the scale to `from` at once and goes back to the
     // scale it had.
     static TweenPtr ScaleTo(Transform* t, Vector3 end, float duration);
-    static TweenPtr ScaleTo(Transform* t, float end, float duration) { return ScaleTo(t, Vector3(end, end, end), duration); }
+    static TweenPtr ScaleTo(Transform* t, float end, float duration) {
+        return ScaleTo(t, Vector3(end, end, end), duration);
+    }
     static TweenPtr ScaleFrom(Transform* t, Vector3 from, float duration);
-    static TweenPtr ScaleFrom(Transform* t, float from, float duration) { return ScaleFrom(t, Vector3(from, from, from), duration); }
+    static TweenPtr ScaleFrom(Transform* t, float from, float duration) {
+        return ScaleFrom(t, Vector3(from, from, from), duration);
+    }
     // Local rotation to Euler angles (degrees).
     static TweenPtr LocalRotateTo(Transform* t, Vector3 euler, float duration, RotateMode mode = RotateMode::Fast);
     // Shakes the local position around where it stood and puts it back exactly there at the end.
@@ -291,8 +295,7 @@ protected:
 
 template <class T>
 std::shared_ptr<ValueTween<T>> Tween::To(std::type_identity_t<std::function<T()>> getter,
-                                         std::type_identity_t<std::function<void(T)>> setter, T end,
-                                         float duration) {
+                                         std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
     auto tween = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
     Launch(tween);
     return tween;

@@ -13,11 +13,11 @@ bool Usable(const Object* o, const char* what) {
     return false;
 }
 
-Color Clamped(Color c) {
-    return {Mathf::Clamp01(c.r), Mathf::Clamp01(c.g), Mathf::Clamp01(c.b), Mathf::Clamp01(c.a)};
-}
+Color Clamped(Color c) { return {Mathf::Clamp01(c.r), Mathf::Clamp01(c.g), Mathf::Clamp01(c.b), Mathf::Clamp01(c.a)}; }
 
-TweenPtr Inert(float duration) { return Tween::To<float>([] { return 0.0f; }, [](float) {}, 0.0f, duration); }
+TweenPtr Inert(float duration) {
+    return Tween::To<float>([] { return 0.0f; }, [](float) {}, 0.0f, duration);
+}
 
 } // namespace
 

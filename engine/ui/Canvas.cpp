@@ -67,8 +67,8 @@ void Canvas::ForceUpdateCanvases() {
 void Canvas::FitToScreen(int width, int height) {
     if (width <= 0 || height <= 0) return;
     Vector2 design{720.0f, 1280.0f};
-    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->referenceResolution.x > 0 &&
-                                                      scaler->referenceResolution.y > 0) {
+    if (auto* scaler = GetComponent<CanvasScaler>();
+        scaler && scaler->referenceResolution.x > 0 && scaler->referenceResolution.y > 0) {
         design = scaler->referenceResolution;
     }
     float scale = std::min(width / design.x, height / design.y);

@@ -41,7 +41,9 @@ bool HandlerActive(Component* c) {
 void ReportHandlerError(const char* what) { Log::Exception(std::string("UI event handler failed: ") + what); }
 } // namespace ui_detail
 
-GameObject* BaseEventData::selectedObject() const { return eventSystem ? eventSystem->currentSelectedGameObject() : nullptr; }
+GameObject* BaseEventData::selectedObject() const {
+    return eventSystem ? eventSystem->currentSelectedGameObject() : nullptr;
+}
 
 EventSystem* EventSystem::current() {
     auto& list = Systems();
@@ -117,7 +119,8 @@ void EventSystem::HandleHover(PointerEventData& data, GameObject* newEnter) {
     for (GameObject* g = old; g && g != common; g = ParentObject(g)) {
         ExecuteEvents::Execute<IPointerExitHandler>(g, data);
         auto& hv = data.hovered;
-        hv.erase(std::remove_if(hv.begin(), hv.end(), [g](const Ref<GameObject>& r) { return r.Get() == g || !r; }), hv.end());
+        hv.erase(std::remove_if(hv.begin(), hv.end(), [g](const Ref<GameObject>& r) { return r.Get() == g || !r; }),
+                 hv.end());
     }
     data.pointerEnter = newEnter;
     std::vector<GameObject*> entering;
@@ -179,8 +182,10 @@ void EventSystem::ReleasePress(PointerEventData& data, GameObject* current) {
     if (GameObject* press = data.pointerPress.Get()) ExecuteEvents::Execute<IPointerUpHandler>(press, data);
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
     GameObject* press = data.pointerPress.Get();
-    if (press && press == clickHandler && data.eligibleForClick) ExecuteEvents::Execute<IPointerClickHandler>(press, data);
-    if (GameObject* drag = data.pointerDrag.Get(); drag && data.dragging) ExecuteEvents::Execute<IEndDragHandler>(drag, data);
+    if (press && press == clickHandler && data.eligibleForClick)
+        ExecuteEvents::Execute<IPointerClickHandler>(press, data);
+    if (GameObject* drag = data.pointerDrag.Get(); drag && data.dragging)
+        ExecuteEvents::Execute<IEndDragHandler>(drag, data);
     data.eligibleForClick = false;
     data.pointerPress = nullptr;
     data.rawPointerPress = nullptr;
@@ -201,8 +206,9 @@ void EventSystem::PointerUp(int pointerId, Vector2 position, bool isTouch, Point
     if (isTouch) {
         HandleHover(data, nullptr);
         auto& list = pointers_;
-        list.erase(std::remove_if(list.begin(), list.end(), [pointerId](const auto& p) { return p->pointerId == pointerId; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [pointerId](const auto& p) { return p->pointerId == pointerId; }),
+            list.end());
     } else {
         HandleHover(data, hit);
     }
@@ -213,7 +219,8 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
     if (!drag) return;
     if (!data.dragging) {
         float threshold = static_cast<float>(pixelDragThreshold);
-        bool far = !data.useDragThreshold || (data.position - data.pressPosition).sqrMagnitude() >= threshold * threshold;
+        bool far =
+            !data.useDragThreshold || (data.position - data.pressPosition).sqrMagnitude() >= threshold * threshold;
         if (!far) return;
         ExecuteEvents::Execute<IBeginDragHandler>(drag, data);
         data.dragging = true;
@@ -241,15 +248,17 @@ void EventSystem::CancelPointer(int pointerId) {
     PointerEventData* data = PointerData(pointerId);
     if (!data) return;
     if (GameObject* press = data->pointerPress.Get()) ExecuteEvents::Execute<IPointerUpHandler>(press, *data);
-    if (GameObject* drag = data->pointerDrag.Get(); drag && data->dragging) ExecuteEvents::Execute<IEndDragHandler>(drag, *data);
+    if (GameObject* drag = data->pointerDrag.Get(); drag && data->dragging)
+        ExecuteEvents::Execute<IEndDragHandler>(drag, *data);
     data->pointerPress = nullptr;
     data->pointerDrag = nullptr;
     data->dragging = false;
     data->eligibleForClick = false;
     HandleHover(*data, nullptr);
     auto& list = pointers_;
-    list.erase(std::remove_if(list.begin(), list.end(), [pointerId](const auto& p) { return p->pointerId == pointerId; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [pointerId](const auto& p) { return p->pointerId == pointerId; }),
+        list.end());
 }
 
 void EventSystem::TextInput(const std::string& utf8) {
@@ -270,7 +279,8 @@ void EventSystem::EditKey(ITextInputHandler::EditKey key) {
 
 // ---- SendMessage ----
 
-int SendMessage(GameObject* target, const std::string& method, const std::vector<Value>& args, SendMessageOptions options) {
+int SendMessage(GameObject* target, const std::string& method, const std::vector<Value>& args,
+                SendMessageOptions options) {
     if (!target || !target->IsAlive()) return 0;
     int called = 0;
     for (Component* c : target->GetAllComponents()) {
@@ -293,16 +303,26 @@ int SendMessage(GameObject* target, const std::string& method, BaseEventData& da
     if (auto* p = dynamic_cast<PointerEventData*>(&data)) {
         bool handled = false;
         bool known = true;
-        if (method == "OnPointerClick") handled = ExecuteEvents::Execute<IPointerClickHandler>(target, *p);
-        else if (method == "OnPointerDown") handled = ExecuteEvents::Execute<IPointerDownHandler>(target, *p);
-        else if (method == "OnPointerUp") handled = ExecuteEvents::Execute<IPointerUpHandler>(target, *p);
-        else if (method == "OnPointerEnter") handled = ExecuteEvents::Execute<IPointerEnterHandler>(target, *p);
-        else if (method == "OnPointerExit") handled = ExecuteEvents::Execute<IPointerExitHandler>(target, *p);
-        else if (method == "OnBeginDrag") handled = ExecuteEvents::Execute<IBeginDragHandler>(target, *p);
-        else if (method == "OnDrag") handled = ExecuteEvents::Execute<IDragHandler>(target, *p);
-        else if (method == "OnEndDrag") handled = ExecuteEvents::Execute<IEndDragHandler>(target, *p);
-        else if (method == "OnScroll") handled = ExecuteEvents::Execute<IScrollHandler>(target, *p);
-        else known = false;
+        if (method == "OnPointerClick")
+            handled = ExecuteEvents::Execute<IPointerClickHandler>(target, *p);
+        else if (method == "OnPointerDown")
+            handled = ExecuteEvents::Execute<IPointerDownHandler>(target, *p);
+        else if (method == "OnPointerUp")
+            handled = ExecuteEvents::Execute<IPointerUpHandler>(target, *p);
+        else if (method == "OnPointerEnter")
+            handled = ExecuteEvents::Execute<IPointerEnterHandler>(target, *p);
+        else if (method == "OnPointerExit")
+            handled = ExecuteEvents::Execute<IPointerExitHandler>(target, *p);
+        else if (method == "OnBeginDrag")
+            handled = ExecuteEvents::Execute<IBeginDragHandler>(target, *p);
+        else if (method == "OnDrag")
+            handled = ExecuteEvents::Execute<IDragHandler>(target, *p);
+        else if (method == "OnEndDrag")
+            handled = ExecuteEvents::Execute<IEndDragHandler>(target, *p);
+        else if (method == "OnScroll")
+            handled = ExecuteEvents::Execute<IScrollHandler>(target, *p);
+        else
+            known = false;
         if (known) {
             int extra = SendMessage(target, method, {}, SendMessageOptions::DontRequireReceiver);
             int total = (handled ? 1 : 0) + extra;

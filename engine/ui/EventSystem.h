@@ -37,10 +37,10 @@ public:
     enum class InputButton { Left = 0, Right = 1, Middle = 2 };
     using BaseEventData::BaseEventData;
 
-    int pointerId = -1;         // -1 mouse, 0.. touch fingers
+    int pointerId = -1; // -1 mouse, 0.. touch fingers
     bool isTouch = false;
     InputButton button = InputButton::Left;
-    Vector2 position;           // screen point, origin bottom-left
+    Vector2 position; // screen point, origin bottom-left
     Vector2 delta;
     Vector2 pressPosition;
     Vector2 scrollDelta;
@@ -50,14 +50,14 @@ public:
     bool dragging = false;
     bool useDragThreshold = true;
 
-    Ref<GameObject> pointerEnter;     // handler-less object under the pointer (the raycast hit)
-    Ref<GameObject> pointerPress;     // object that took the down (or will take the click)
-    Ref<GameObject> rawPointerPress;  // the raycast hit at press
-    Ref<GameObject> pointerDrag;      // object handling the drag
+    Ref<GameObject> pointerEnter;    // handler-less object under the pointer (the raycast hit)
+    Ref<GameObject> pointerPress;    // object that took the down (or will take the click)
+    Ref<GameObject> rawPointerPress; // the raycast hit at press
+    Ref<GameObject> pointerDrag;     // object handling the drag
     Ref<GameObject> pointerCurrentRaycast;
     Ref<GameObject> pointerPressRaycast;
     std::vector<Ref<GameObject>> hovered;
-    Ref<GameObject> lastPress;        // for counting double clicks
+    Ref<GameObject> lastPress; // for counting double clicks
 };
 
 // ---- handler interfaces ----

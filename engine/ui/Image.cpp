@@ -45,7 +45,8 @@ void Image::SetNativeSize() {
     RectTransform* rt = rectTransform();
     if (!rt || !sprite_) return;
     rt->SetAnchorMax(rt->anchorMin());
-    rt->SetSizeDelta({sprite_->rect().width / pixelsPerUnitMultiplier_, sprite_->rect().height / pixelsPerUnitMultiplier_});
+    rt->SetSizeDelta(
+        {sprite_->rect().width / pixelsPerUnitMultiplier_, sprite_->rect().height / pixelsPerUnitMultiplier_});
 }
 
 Vector4 Image::OuterUV() const { return sprite_ ? sprite_->OuterUV() : Vector4{0, 0, 1, 1}; }
@@ -80,12 +81,8 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
             PopulateSimple(vh);
         }
         break;
-    case Type::Filled:
-        PopulateFilled(vh);
-        break;
-    default:
-        PopulateSimple(vh);
-        break;
+    case Type::Filled: PopulateFilled(vh); break;
+    default: PopulateSimple(vh); break;
     }
 }
 
@@ -93,8 +90,10 @@ void Image::PopulateSimple(VertexHelper& vh) {
     Rect r = DrawingRect();
     Vector4 uv = OuterUV();
     Color32 c = vertexColor();
-    vh.AddQuad(UIVertex::Make({r.xMin(), r.yMin(), 0}, c, {uv.x, uv.w}), UIVertex::Make({r.xMin(), r.yMax(), 0}, c, {uv.x, uv.y}),
-               UIVertex::Make({r.xMax(), r.yMax(), 0}, c, {uv.z, uv.y}), UIVertex::Make({r.xMax(), r.yMin(), 0}, c, {uv.z, uv.w}));
+    vh.AddQuad(UIVertex::Make({r.xMin(), r.yMin(), 0}, c, {uv.x, uv.w}),
+               UIVertex::Make({r.xMin(), r.yMax(), 0}, c, {uv.x, uv.y}),
+               UIVertex::Make({r.xMax(), r.yMax(), 0}, c, {uv.z, uv.y}),
+               UIVertex::Make({r.xMax(), r.yMin(), 0}, c, {uv.z, uv.w}));
 }
 
 void Image::PopulateSliced(VertexHelper& vh) {
@@ -126,8 +125,10 @@ void Image::PopulateSliced(VertexHelper& vh) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
             Vector2 uvLB = sprite_->TexCoord({px[i], py[j]});
             Vector2 uvRT = sprite_->TexCoord({px[i + 1], py[j + 1]});
-            vh.AddQuad(UIVertex::Make({xs[i], ys[j], 0}, c, uvLB), UIVertex::Make({xs[i], ys[j + 1], 0}, c, {uvLB.x, uvRT.y}),
-                       UIVertex::Make({xs[i + 1], ys[j + 1], 0}, c, uvRT), UIVertex::Make({xs[i + 1], ys[j], 0}, c, {uvRT.x, uvLB.y}));
+            vh.AddQuad(UIVertex::Make({xs[i], ys[j], 0}, c, uvLB),
+                       UIVertex::Make({xs[i], ys[j + 1], 0}, c, {uvLB.x, uvRT.y}),
+                       UIVertex::Make({xs[i + 1], ys[j + 1], 0}, c, uvRT),
+                       UIVertex::Make({xs[i + 1], ys[j], 0}, c, {uvRT.x, uvLB.y}));
         }
     }
 }
@@ -171,7 +172,8 @@ void Image::PopulateFilled(VertexHelper& vh) {
             f.height = r.height * fillAmount_;
             if (fillOrigin_ == static_cast<int>(OriginVertical::Top)) f.y = r.yMax() - f.height;
         }
-        vh.AddQuad(vert(f.xMin(), f.yMin()), vert(f.xMin(), f.yMax()), vert(f.xMax(), f.yMax()), vert(f.xMax(), f.yMin()));
+        vh.AddQuad(vert(f.xMin(), f.yMin()), vert(f.xMin(), f.yMax()), vert(f.xMax(), f.yMax()),
+                   vert(f.xMax(), f.yMin()));
         return;
     }
 
@@ -189,7 +191,8 @@ void Image::PopulateFilled(VertexHelper& vh) {
     } else if (fillMethod_ == FillMethod::Radial180) {
         full = 180.0f;
         static const float starts[4] = {180, 90, 0, -90};
-        const Vector2 mids[4] = {{r.center().x, r.yMin()}, {r.xMin(), r.center().y}, {r.center().x, r.yMax()}, {r.xMax(), r.center().y}};
+        const Vector2 mids[4] = {
+            {r.center().x, r.yMin()}, {r.xMin(), r.center().y}, {r.center().x, r.yMax()}, {r.xMax(), r.center().y}};
         centre = mids[origin];
         start = starts[origin];
     } else {
@@ -261,8 +264,10 @@ void RawImage::OnPopulateMesh(VertexHelper& vh) {
     Color32 c = vertexColor();
     float u0 = uvRect_.xMin(), u1 = uvRect_.xMax();
     float vBottom = 1.0f - uvRect_.yMin(), vTop = 1.0f - uvRect_.yMax();
-    vh.AddQuad(UIVertex::Make({r.xMin(), r.yMin(), 0}, c, {u0, vBottom}), UIVertex::Make({r.xMin(), r.yMax(), 0}, c, {u0, vTop}),
-               UIVertex::Make({r.xMax(), r.yMax(), 0}, c, {u1, vTop}), UIVertex::Make({r.xMax(), r.yMin(), 0}, c, {u1, vBottom}));
+    vh.AddQuad(UIVertex::Make({r.xMin(), r.yMin(), 0}, c, {u0, vBottom}),
+               UIVertex::Make({r.xMin(), r.yMax(), 0}, c, {u0, vTop}),
+               UIVertex::Make({r.xMax(), r.yMax(), 0}, c, {u1, vTop}),
+               UIVertex::Make({r.xMax(), r.yMin(), 0}, c, {u1, vBottom}));
 }
 
 } // namespace engine

@@ -32,22 +32,43 @@ public:
     void SetSpritePath(const std::string& path);
 
     Type type() const { return type_; }
-    void SetType(Type t) { type_ = t; SetVerticesDirty(); }
+    void SetType(Type t) {
+        type_ = t;
+        SetVerticesDirty();
+    }
     FillMethod fillMethod() const { return fillMethod_; }
-    void SetFillMethod(FillMethod m) { fillMethod_ = m; SetVerticesDirty(); }
+    void SetFillMethod(FillMethod m) {
+        fillMethod_ = m;
+        SetVerticesDirty();
+    }
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float v);
     int fillOrigin() const { return fillOrigin_; }
-    void SetFillOrigin(int v) { fillOrigin_ = v; SetVerticesDirty(); }
+    void SetFillOrigin(int v) {
+        fillOrigin_ = v;
+        SetVerticesDirty();
+    }
     bool fillClockwise() const { return fillClockwise_; }
-    void SetFillClockwise(bool v) { fillClockwise_ = v; SetVerticesDirty(); }
+    void SetFillClockwise(bool v) {
+        fillClockwise_ = v;
+        SetVerticesDirty();
+    }
     bool fillCenter() const { return fillCenter_; }
-    void SetFillCenter(bool v) { fillCenter_ = v; SetVerticesDirty(); }
+    void SetFillCenter(bool v) {
+        fillCenter_ = v;
+        SetVerticesDirty();
+    }
     bool preserveAspect() const { return preserveAspect_; }
-    void SetPreserveAspect(bool v) { preserveAspect_ = v; SetVerticesDirty(); }
+    void SetPreserveAspect(bool v) {
+        preserveAspect_ = v;
+        SetVerticesDirty();
+    }
     // Scales the slice borders (1 = one canvas unit per sprite pixel).
     float pixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
-    void SetPixelsPerUnitMultiplier(float v) { pixelsPerUnitMultiplier_ = v > 0.01f ? v : 0.01f; SetVerticesDirty(); }
+    void SetPixelsPerUnitMultiplier(float v) {
+        pixelsPerUnitMultiplier_ = v > 0.01f ? v : 0.01f;
+        SetVerticesDirty();
+    }
 
     // Sizes the rect to the sprite's pixel size.
     void SetNativeSize();
@@ -88,7 +109,10 @@ public:
     void SetTexturePath(const std::string& path);
     // Part of the texture shown, in 0..1 with y up from the texture's bottom.
     Rect uvRect() const { return uvRect_; }
-    void SetUvRect(Rect r) { uvRect_ = r; SetVerticesDirty(); }
+    void SetUvRect(Rect r) {
+        uvRect_ = r;
+        SetVerticesDirty();
+    }
     // Sizes the rect to the texture's pixel size times the UV rect.
     void SetNativeSize();
 

@@ -118,18 +118,14 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(text_);
 }
 
-void InputField::OnPointerDown(PointerEventData& e) {
-    Selectable::OnPointerDown(e);
-}
+void InputField::OnPointerDown(PointerEventData& e) { Selectable::OnPointerDown(e); }
 
 void InputField::OnPointerClick(PointerEventData& e) {
     if (e.button != PointerEventData::InputButton::Left) return;
     ActivateInputField();
 }
 
-void InputField::OnSelect(BaseEventData& e) {
-    Selectable::OnSelect(e);
-}
+void InputField::OnSelect(BaseEventData& e) { Selectable::OnSelect(e); }
 
 void InputField::OnDeselect(BaseEventData& e) {
     DeactivateInputField();

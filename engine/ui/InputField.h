@@ -17,7 +17,15 @@ class Text;
 
 class InputField : public Selectable, public IPointerClickHandler, public ITextInputHandler {
 public:
-    enum class ContentType { Standard = 0, IntegerNumber = 2, DecimalNumber = 3, Alphanumeric = 4, EmailAddress = 6, Password = 7, Pin = 8 };
+    enum class ContentType {
+        Standard = 0,
+        IntegerNumber = 2,
+        DecimalNumber = 3,
+        Alphanumeric = 4,
+        EmailAddress = 6,
+        Password = 7,
+        Pin = 8
+    };
     enum class LineType { SingleLine = 0, MultiLineSubmit = 1, MultiLineNewline = 2 };
 
     UIEvent<std::string> onValueChanged;
@@ -58,7 +66,9 @@ public:
     void Update() override;
 
     std::vector<PersistentCall> onValueChangedCalls() const { return onValueChanged.persistentCalls; }
-    void SetOnValueChangedCalls(std::vector<PersistentCall> calls) { onValueChanged.persistentCalls = std::move(calls); }
+    void SetOnValueChangedCalls(std::vector<PersistentCall> calls) {
+        onValueChanged.persistentCalls = std::move(calls);
+    }
     std::vector<PersistentCall> onEndEditCalls() const { return onEndEdit.persistentCalls; }
     void SetOnEndEditCalls(std::vector<PersistentCall> calls) { onEndEdit.persistentCalls = std::move(calls); }
 

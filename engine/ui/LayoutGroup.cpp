@@ -101,7 +101,9 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     }
     float gaps = spacing * static_cast<float>(children.size() - 1);
     // Force-expanded children share the space left over along the main axis.
-    float extra = expandAlong && controlAlong ? std::max(0.0f, innerAlong - total - gaps) / static_cast<float>(children.size()) : 0.0f;
+    float extra = expandAlong && controlAlong
+                      ? std::max(0.0f, innerAlong - total - gaps) / static_cast<float>(children.size())
+                      : 0.0f;
     if (extra > 0) total = innerAlong - gaps;
     int column = static_cast<int>(childAlignment) % 3, row = static_cast<int>(childAlignment) / 3;
     float alongAlign = vertical_ ? row * 0.5f : column * 0.5f;
@@ -167,7 +169,8 @@ void GridLayoutGroup::Arrange() {
     for (int i = 0; i < n; ++i) {
         int cx = startAxis == Axis::Horizontal ? i % columns : i / rows;
         int cy = startAxis == Axis::Horizontal ? i / columns : i % rows;
-        PlaceChild(children[static_cast<std::size_t>(i)], x0 + cx * (cellSize.x + spacing.x), y0 + cy * (cellSize.y + spacing.y), cellSize);
+        PlaceChild(children[static_cast<std::size_t>(i)], x0 + cx * (cellSize.x + spacing.x),
+                   y0 + cy * (cellSize.y + spacing.y), cellSize);
     }
 }
 
@@ -184,7 +187,8 @@ void ContentSizeFitter::Fit() {
     } else if (auto* text = GetComponent<Text>()) {
         if (horizontalFit != FitMode::Unconstrained) wanted.x = text->preferredWidth();
         // The height of a wrapped text depends on its width: size the width first.
-        if (horizontalFit != FitMode::Unconstrained) rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, wanted.x);
+        if (horizontalFit != FitMode::Unconstrained)
+            rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, wanted.x);
         if (verticalFit != FitMode::Unconstrained) wanted.y = text->preferredHeight();
     } else {
         return;

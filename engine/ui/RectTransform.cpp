@@ -17,7 +17,8 @@ using VornPlugin::Data::Json::JTokenPtr;
 namespace {
 
 [[maybe_unused]] const bool kindRegistered = [] {
-    Transform::RegisterKind("RectTransform", [] { return std::unique_ptr<Transform>(std::make_unique<RectTransform>()); });
+    Transform::RegisterKind("RectTransform",
+                            [] { return std::unique_ptr<Transform>(std::make_unique<RectTransform>()); });
     return true;
 }();
 
@@ -173,7 +174,8 @@ void RectTransform::PlaceFromAnchored() {
 
 void RectTransform::Layout() {
     Rect pr = ParentRect();
-    Vector2 size{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    Vector2 size{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                 pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
     bool changed = !(size == size_);
     size_ = size;
     PlaceFromAnchored();

@@ -81,8 +81,10 @@ void RecyclingGrid::SetScrollOffset(float offset) {
     if (!std::isfinite(offset)) offset = 0.0f;
     offset = std::clamp(offset, 0.0f, maxOffset);
     Vector2 p = c->anchoredPosition();
-    if (vertical) p.y = offset;
-    else p.x = -offset;
+    if (vertical)
+        p.y = offset;
+    else
+        p.x = -offset;
     c->SetAnchoredPosition(p);
     UpdateVisibleCells();
 }

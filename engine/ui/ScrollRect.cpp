@@ -11,7 +11,8 @@ namespace {
 
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1.0f - 1.0f / ((std::fabs(overStretching) * 0.55f / viewSize) + 1.0f)) * viewSize * Mathf::Sign(overStretching);
+    return (1.0f - 1.0f / ((std::fabs(overStretching) * 0.55f / viewSize) + 1.0f)) * viewSize *
+           Mathf::Sign(overStretching);
 }
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
@@ -76,12 +77,16 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     if (movementType == MovementType::Unrestricted) return offset;
     Vector2 lo = contentBounds_.min + delta, hi = contentBounds_.max + delta;
     if (horizontal) {
-        if (lo.x > viewBounds_.min.x) offset.x = viewBounds_.min.x - lo.x;
-        else if (hi.x < viewBounds_.max.x) offset.x = viewBounds_.max.x - hi.x;
+        if (lo.x > viewBounds_.min.x)
+            offset.x = viewBounds_.min.x - lo.x;
+        else if (hi.x < viewBounds_.max.x)
+            offset.x = viewBounds_.max.x - hi.x;
     }
     if (vertical) {
-        if (hi.y < viewBounds_.max.y) offset.y = viewBounds_.max.y - hi.y;
-        else if (lo.y > viewBounds_.min.y) offset.y = viewBounds_.min.y - lo.y;
+        if (hi.y < viewBounds_.max.y)
+            offset.y = viewBounds_.max.y - hi.y;
+        else if (lo.y > viewBounds_.min.y)
+            offset.y = viewBounds_.min.y - lo.y;
     }
     return offset;
 }
@@ -168,7 +173,8 @@ void ScrollRect::LateUpdate() {
             if (movementType == MovementType::Elastic && AxisOf(offset, axis) != 0) {
                 float speed = v;
                 float smooth = elasticity;
-                Axis(position, axis) = SmoothDamp(AxisOf(position, axis), AxisOf(position, axis) + AxisOf(offset, axis), speed, smooth, dt);
+                Axis(position, axis) = SmoothDamp(AxisOf(position, axis), AxisOf(position, axis) + AxisOf(offset, axis),
+                                                  speed, smooth, dt);
                 if (std::fabs(speed) < 1) speed = 0;
                 v = speed;
             } else if (inertia) {
@@ -246,7 +252,9 @@ void ScrollRect::SetNormalizedAxis(float value, int axis) {
     }
 }
 
-Vector2 ScrollRect::normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+Vector2 ScrollRect::normalizedPosition() const {
+    return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+}
 void ScrollRect::SetNormalizedPosition(Vector2 v) {
     SetNormalizedAxis(v.x, 0);
     SetNormalizedAxis(v.y, 1);

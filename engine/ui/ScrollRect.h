@@ -50,7 +50,9 @@ public:
 
     UIEvent<Vector2> onValueChanged;
     std::vector<PersistentCall> onValueChangedCalls() const { return onValueChanged.persistentCalls; }
-    void SetOnValueChangedCalls(std::vector<PersistentCall> calls) { onValueChanged.persistentCalls = std::move(calls); }
+    void SetOnValueChangedCalls(std::vector<PersistentCall> calls) {
+        onValueChanged.persistentCalls = std::move(calls);
+    }
 
     void OnInitializePotentialDrag(PointerEventData& e) override;
     void OnBeginDrag(PointerEventData& e) override;

@@ -40,7 +40,9 @@ public:
     void Start() override;
 
     std::vector<PersistentCall> onValueChangedCalls() const { return onValueChanged.persistentCalls; }
-    void SetOnValueChangedCalls(std::vector<PersistentCall> calls) { onValueChanged.persistentCalls = std::move(calls); }
+    void SetOnValueChangedCalls(std::vector<PersistentCall> calls) {
+        onValueChanged.persistentCalls = std::move(calls);
+    }
 
 private:
     float ClampValue(float v) const;

@@ -58,14 +58,29 @@ std::optional<Color> ParseColour(std::string value) {
                                 static_cast<std::uint8_t>(ch[2]), static_cast<std::uint8_t>(ch[3]));
     }
     static const std::map<std::string, Color> names = {
-        {"red", {1, 0, 0, 1}},         {"green", {0, 0.5f, 0, 1}},     {"blue", {0, 0, 1, 1}},
-        {"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},         {"yellow", {1, 1, 0, 1}},
-        {"cyan", {0, 1, 1, 1}},        {"aqua", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}},
-        {"fuchsia", {1, 0, 1, 1}},     {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-        {"orange", {1, 0.647f, 0, 1}}, {"purple", {0.5f, 0, 0.5f, 1}},  {"brown", {0.647f, 0.165f, 0.165f, 1}},
-        {"lime", {0, 1, 0, 1}},        {"navy", {0, 0, 0.5f, 1}},       {"teal", {0, 0.5f, 0.5f, 1}},
-        {"silver", {0.75f, 0.75f, 0.75f, 1}}, {"maroon", {0.5f, 0, 0, 1}}, {"olive", {0.5f, 0.5f, 0, 1}},
-        {"darkblue", {0, 0, 0.627f, 1}}, {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
+        {"red", {1, 0, 0, 1}},
+        {"green", {0, 0.5f, 0, 1}},
+        {"blue", {0, 0, 1, 1}},
+        {"white", {1, 1, 1, 1}},
+        {"black", {0, 0, 0, 1}},
+        {"yellow", {1, 1, 0, 1}},
+        {"cyan", {0, 1, 1, 1}},
+        {"aqua", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},
+        {"fuchsia", {1, 0, 1, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}},
+        {"orange", {1, 0.647f, 0, 1}},
+        {"purple", {0.5f, 0, 0.5f, 1}},
+        {"brown", {0.647f, 0.165f, 0.165f, 1}},
+        {"lime", {0, 1, 0, 1}},
+        {"navy", {0, 0, 0.5f, 1}},
+        {"teal", {0, 0.5f, 0.5f, 1}},
+        {"silver", {0.75f, 0.75f, 0.75f, 1}},
+        {"maroon", {0.5f, 0, 0, 1}},
+        {"olive", {0.5f, 0.5f, 0, 1}},
+        {"darkblue", {0, 0, 0.627f, 1}},
+        {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
     };
     auto it = names.find(Lower(value));
     if (it == names.end()) return std::nullopt;
@@ -152,11 +167,14 @@ struct LayoutResult {
 GlyphStyle StyleOf(const TextChar& c, FontStyle base) {
     bool bold = c.bold > 0 || base == FontStyle::Bold || base == FontStyle::BoldAndItalic;
     bool italic = c.italic > 0 || base == FontStyle::Italic || base == FontStyle::BoldAndItalic;
-    return bold && italic ? GlyphStyle::BoldAndItalic : bold ? GlyphStyle::Bold : italic ? GlyphStyle::Italic : GlyphStyle::Normal;
+    return bold && italic ? GlyphStyle::BoldAndItalic
+           : bold         ? GlyphStyle::Bold
+           : italic       ? GlyphStyle::Italic
+                          : GlyphStyle::Normal;
 }
 
-LayoutResult LayoutLines(Font& font, int px, const std::vector<TextChar>& chars, bool wrap, float limit, float lineSpacing,
-                         FontStyle base) {
+LayoutResult LayoutLines(Font& font, int px, const std::vector<TextChar>& chars, bool wrap, float limit,
+                         float lineSpacing, FontStyle base) {
     LayoutResult result;
     result.metrics = font.Metrics(px).value_or(FontMetrics{});
     result.lineHeight = static_cast<float>(result.metrics.lineSkip) * lineSpacing;
@@ -335,7 +353,9 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
 
     auto chars = Parse(text_, supportRichText_);
     bool wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap;
-    auto pixelsFor = [scale](int size) { return std::clamp(static_cast<int>(std::lround(size * scale)), Font::MIN_SIZE, Font::MAX_SIZE); };
+    auto pixelsFor = [scale](int size) {
+        return std::clamp(static_cast<int>(std::lround(size * scale)), Font::MIN_SIZE, Font::MAX_SIZE);
+    };
     auto fits = [&](const LayoutResult& l) {
         int n = static_cast<int>(l.lines.size());
         float h = n > 0 ? (n - 1) * l.lineHeight + static_cast<float>(l.metrics.ascent - l.metrics.descent) : 0.0f;
@@ -437,7 +457,8 @@ float Text::preferredHeight() {
     int px = std::clamp(static_cast<int>(std::lround(fontSize_ * scale)), Font::MIN_SIZE, Font::MAX_SIZE);
     auto chars = Parse(text_, supportRichText_);
     float width = rt ? rt->rect().width * scale : 0;
-    LayoutResult lay = LayoutLines(*font, px, chars, horizontalOverflow_ == HorizontalWrapMode::Wrap, width, lineSpacing_, fontStyle_);
+    LayoutResult lay =
+        LayoutLines(*font, px, chars, horizontalOverflow_ == HorizontalWrapMode::Wrap, width, lineSpacing_, fontStyle_);
     int lines = static_cast<int>(lay.lines.size());
     float fontHeight = static_cast<float>(lay.metrics.ascent - lay.metrics.descent);
     return (lines > 0 ? (lines - 1) * lay.lineHeight + fontHeight : 0.0f) / scale;

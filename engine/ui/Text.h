@@ -20,9 +20,15 @@ class Font;
 class Texture2D;
 
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-    LowerLeft = 6, LowerCenter = 7, LowerRight = 8
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8
 };
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
@@ -43,23 +49,44 @@ public:
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size);
     FontStyle fontStyle() const { return fontStyle_; }
-    void SetFontStyle(FontStyle s) { fontStyle_ = s; SetVerticesDirty(); }
+    void SetFontStyle(FontStyle s) {
+        fontStyle_ = s;
+        SetVerticesDirty();
+    }
     TextAnchor alignment() const { return alignment_; }
-    void SetAlignment(TextAnchor a) { alignment_ = a; SetVerticesDirty(); }
+    void SetAlignment(TextAnchor a) {
+        alignment_ = a;
+        SetVerticesDirty();
+    }
     HorizontalWrapMode horizontalOverflow() const { return horizontalOverflow_; }
-    void SetHorizontalOverflow(HorizontalWrapMode m) { horizontalOverflow_ = m; SetVerticesDirty(); }
+    void SetHorizontalOverflow(HorizontalWrapMode m) {
+        horizontalOverflow_ = m;
+        SetVerticesDirty();
+    }
     VerticalWrapMode verticalOverflow() const { return verticalOverflow_; }
-    void SetVerticalOverflow(VerticalWrapMode m) { verticalOverflow_ = m; SetVerticesDirty(); }
+    void SetVerticalOverflow(VerticalWrapMode m) {
+        verticalOverflow_ = m;
+        SetVerticesDirty();
+    }
     float lineSpacing() const { return lineSpacing_; }
-    void SetLineSpacing(float s) { lineSpacing_ = s; SetVerticesDirty(); }
+    void SetLineSpacing(float s) {
+        lineSpacing_ = s;
+        SetVerticesDirty();
+    }
     bool supportRichText() const { return supportRichText_; }
-    void SetSupportRichText(bool v) { supportRichText_ = v; SetVerticesDirty(); }
+    void SetSupportRichText(bool v) {
+        supportRichText_ = v;
+        SetVerticesDirty();
+    }
     // Picks the largest size between the two limits at which the text fits its rect.
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
     // The size drawn in the last build (the fitted one with best fit).
-    int shownFontSize() { GetMesh(); return shownFontSize_; }
+    int shownFontSize() {
+        GetMesh();
+        return shownFontSize_;
+    }
 
     // Size the text needs: the widest line without wrapping, and the height when wrapped in the
     // current width (canvas units).

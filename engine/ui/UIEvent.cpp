@@ -14,7 +14,8 @@ Value FromJson(const JTokenPtr& token) {
     if (token->IsString()) return Value(token->AsString());
     if (token->IsNumber()) {
         double d = token->AsDouble();
-        if (d == static_cast<double>(static_cast<int>(d)) && token->ToString().find_first_of(".eE") == std::string::npos) {
+        if (d == static_cast<double>(static_cast<int>(d)) &&
+            token->ToString().find_first_of(".eE") == std::string::npos) {
             return Value(static_cast<int>(d));
         }
         return Value(static_cast<float>(d));

@@ -51,21 +51,36 @@ REGISTER_STRUCT(ColorBlock) {
     TypeRegistry::RegisterEnum<Image::Type>({{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}});
     TypeRegistry::RegisterEnum<Image::FillMethod>(
         {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
-    TypeRegistry::RegisterEnum<TextAnchor>({{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
-                                            {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6},
-                                            {"LowerCenter", 7}, {"LowerRight", 8}});
+    TypeRegistry::RegisterEnum<TextAnchor>({{"UpperLeft", 0},
+                                            {"UpperCenter", 1},
+                                            {"UpperRight", 2},
+                                            {"MiddleLeft", 3},
+                                            {"MiddleCenter", 4},
+                                            {"MiddleRight", 5},
+                                            {"LowerLeft", 6},
+                                            {"LowerCenter", 7},
+                                            {"LowerRight", 8}});
     TypeRegistry::RegisterEnum<HorizontalWrapMode>({{"Wrap", 0}, {"Overflow", 1}});
     TypeRegistry::RegisterEnum<VerticalWrapMode>({{"Truncate", 0}, {"Overflow", 1}});
     TypeRegistry::RegisterEnum<FontStyle>({{"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}});
     TypeRegistry::RegisterEnum<Selectable::Transition>({{"None", 0}, {"ColorTint", 1}});
-    TypeRegistry::RegisterEnum<Slider::Direction>({{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
+    TypeRegistry::RegisterEnum<Slider::Direction>(
+        {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
     TypeRegistry::RegisterEnum<ScrollRect::MovementType>({{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}});
-    TypeRegistry::RegisterEnum<InputField::ContentType>({{"Standard", 0}, {"IntegerNumber", 2}, {"DecimalNumber", 3},
-                                                         {"Alphanumeric", 4}, {"EmailAddress", 6}, {"Password", 7}, {"Pin", 8}});
-    TypeRegistry::RegisterEnum<GridLayoutGroup::Constraint>({{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}});
+    TypeRegistry::RegisterEnum<InputField::ContentType>({{"Standard", 0},
+                                                         {"IntegerNumber", 2},
+                                                         {"DecimalNumber", 3},
+                                                         {"Alphanumeric", 4},
+                                                         {"EmailAddress", 6},
+                                                         {"Password", 7},
+                                                         {"Pin", 8}});
+    TypeRegistry::RegisterEnum<GridLayoutGroup::Constraint>(
+        {{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}});
     TypeRegistry::RegisterEnum<GridLayoutGroup::Axis>({{"Horizontal", 0}, {"Vertical", 1}});
-    TypeRegistry::RegisterEnum<ContentSizeFitter::FitMode>({{"Unconstrained", 0}, {"MinSize", 1}, {"PreferredSize", 2}});
-    TypeRegistry::RegisterEnum<InputField::LineType>({{"SingleLine", 0}, {"MultiLineSubmit", 1}, {"MultiLineNewline", 2}});
+    TypeRegistry::RegisterEnum<ContentSizeFitter::FitMode>(
+        {{"Unconstrained", 0}, {"MinSize", 1}, {"PreferredSize", 2}});
+    TypeRegistry::RegisterEnum<InputField::LineType>(
+        {{"SingleLine", 0}, {"MultiLineSubmit", 1}, {"MultiLineNewline", 2}});
     return true;
 }();
 

@@ -41,7 +41,8 @@ struct Collector {
 
     Rect ScreenBounds(const RectTransform* rt, const Matrix4& world) const {
         Rect r = rt->rect();
-        Vector3 corners[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
+        Vector3 corners[4] = {
+            {r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         for (auto& c : corners) {
             Vector3 w = world.MultiplyPoint(c);
@@ -74,7 +75,8 @@ struct Collector {
                 if (state.list < 0 || canvas->overrideSorting) {
                     CanvasList list;
                     list.canvas = canvas;
-                    list.order = state.list < 0 && !canvas->overrideSorting ? canvas->sortingOrder : canvas->sortingOrder;
+                    list.order =
+                        state.list < 0 && !canvas->overrideSorting ? canvas->sortingOrder : canvas->sortingOrder;
                     list.sequence = static_cast<int>(lists.size());
                     lists.push_back(std::move(list));
                     state.list = static_cast<int>(lists.size()) - 1;
@@ -234,7 +236,8 @@ void UIRenderer::Draw(RenderDevice& device) {
             // Effects that copy the whole mesh (shadows, outlines) repeat the runs once per copy;
             // effects that drop vertices at the end leave runs past the mesh out.
             std::size_t block = g->populatedVertexCount();
-            std::size_t blocks = block > 0 && scratch.size() > block && scratch.size() % block == 0 ? scratch.size() / block : 1;
+            std::size_t blocks =
+                block > 0 && scratch.size() > block && scratch.size() % block == 0 ? scratch.size() / block : 1;
             if (blocks == 1) block = scratch.size();
             for (std::size_t k = 0; k < blocks; ++k) {
                 std::size_t base = k * block, end = base + block;
@@ -242,7 +245,8 @@ void UIRenderer::Draw(RenderDevice& device) {
                     std::size_t from = std::min(base + runs[r].first, end);
                     std::size_t to = r + 1 < runs.size() ? std::min(base + runs[r + 1].first, end) : end;
                     if (to > from) {
-                        batch.Submit(std::span<const Vertex>(scratch.data() + from, to - from), runs[r].second, g->material(), clip);
+                        batch.Submit(std::span<const Vertex>(scratch.data() + from, to - from), runs[r].second,
+                                     g->material(), clip);
                     }
                 }
             }
@@ -259,7 +263,8 @@ std::vector<Graphic*> UIRenderer::RaycastAll(Vector2 screenPoint) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!it->blocksRaycasts || !g->raycastTarget) continue;
-        if (auto* raycaster = it->canvas->GetComponent<GraphicRaycaster>(); raycaster && !raycaster->enabled()) continue;
+        if (auto* raycaster = it->canvas->GetComponent<GraphicRaycaster>(); raycaster && !raycaster->enabled())
+            continue;
         RectTransform* rt = g->rectTransform();
         if (!rt) continue;
         if (it->clip && !(screenPoint.x >= it->clip->xMin() && screenPoint.x <= it->clip->xMax() &&

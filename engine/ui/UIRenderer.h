@@ -20,10 +20,10 @@ struct UIDrawItem {
     Graphic* graphic = nullptr;
     Canvas* canvas = nullptr; // the sorting canvas it draws in
     Matrix4 toWorld;
-    float alpha = 1.0f;           // product of the canvas groups above
-    bool blocksRaycasts = true;   // no group above turns raycasts off
-    bool visible = true;          // false for a mask's hidden graphic (still hit-tested)
-    std::optional<Rect> clip;     // screen rectangle (bottom-left origin, pixels)
+    float alpha = 1.0f;         // product of the canvas groups above
+    bool blocksRaycasts = true; // no group above turns raycasts off
+    bool visible = true;        // false for a mask's hidden graphic (still hit-tested)
+    std::optional<Rect> clip;   // screen rectangle (bottom-left origin, pixels)
 };
 
 class UIRenderer {

@@ -28,7 +28,9 @@ State& S() {
     return s;
 }
 
-Vector2 MousePoint(int x, int y) { return RectTransformUtility::PixelToScreenPoint({static_cast<float>(x), static_cast<float>(y)}); }
+Vector2 MousePoint(int x, int y) {
+    return RectTransformUtility::PixelToScreenPoint({static_cast<float>(x), static_cast<float>(y)});
+}
 
 Vector2 TouchPoint(float nx, float ny) {
     return RectTransformUtility::PixelToScreenPoint({nx * Screen::width(), ny * Screen::height()});
@@ -68,8 +70,8 @@ void UISystem::PollEvents() {
     for (std::size_t i = 0; i < events.size(); ++i) {
         const SDL_Event& ev = events[i];
         // A run of mouse moves needs only its last position: each move costs a raycast.
-        bool superseded = i + 1 < events.size() && ev.type == SDL_MOUSEMOTION && events[i + 1].type == SDL_MOUSEMOTION &&
-                          ev.motion.which == events[i + 1].motion.which;
+        bool superseded = i + 1 < events.size() && ev.type == SDL_MOUSEMOTION &&
+                          events[i + 1].type == SDL_MOUSEMOTION && ev.motion.which == events[i + 1].motion.which;
         if (superseded) {
             for (auto& l : std::vector(S().listeners)) l.second(ev);
             continue;
@@ -89,10 +91,12 @@ void UISystem::HandleEvent(const SDL_Event& e) {
         if (es && e.motion.which != SDL_TOUCH_MOUSEID) es->PointerMove(-1, MousePoint(e.motion.x, e.motion.y));
         return;
     case SDL_MOUSEBUTTONDOWN:
-        if (es && e.button.which != SDL_TOUCH_MOUSEID) es->PointerDown(-1, MousePoint(e.button.x, e.button.y), false, Button(e.button.button));
+        if (es && e.button.which != SDL_TOUCH_MOUSEID)
+            es->PointerDown(-1, MousePoint(e.button.x, e.button.y), false, Button(e.button.button));
         return;
     case SDL_MOUSEBUTTONUP:
-        if (es && e.button.which != SDL_TOUCH_MOUSEID) es->PointerUp(-1, MousePoint(e.button.x, e.button.y), false, Button(e.button.button));
+        if (es && e.button.which != SDL_TOUCH_MOUSEID)
+            es->PointerUp(-1, MousePoint(e.button.x, e.button.y), false, Button(e.button.button));
         return;
     case SDL_MOUSEWHEEL:
         if (es && e.wheel.which != SDL_TOUCH_MOUSEID) {
@@ -103,13 +107,18 @@ void UISystem::HandleEvent(const SDL_Event& e) {
         }
         return;
     case SDL_FINGERDOWN:
-        if (es) es->PointerDown(static_cast<int>(e.tfinger.fingerId & 0x7fffffff), TouchPoint(e.tfinger.x, e.tfinger.y), true);
+        if (es)
+            es->PointerDown(static_cast<int>(e.tfinger.fingerId & 0x7fffffff), TouchPoint(e.tfinger.x, e.tfinger.y),
+                            true);
         return;
     case SDL_FINGERMOTION:
-        if (es) es->PointerMove(static_cast<int>(e.tfinger.fingerId & 0x7fffffff), TouchPoint(e.tfinger.x, e.tfinger.y));
+        if (es)
+            es->PointerMove(static_cast<int>(e.tfinger.fingerId & 0x7fffffff), TouchPoint(e.tfinger.x, e.tfinger.y));
         return;
     case SDL_FINGERUP:
-        if (es) es->PointerUp(static_cast<int>(e.tfinger.fingerId & 0x7fffffff), TouchPoint(e.tfinger.x, e.tfinger.y), true);
+        if (es)
+            es->PointerUp(static_cast<int>(e.tfinger.fingerId & 0x7fffffff), TouchPoint(e.tfinger.x, e.tfinger.y),
+                          true);
         return;
     case SDL_TEXTINPUT:
         if (es) es->TextInput(e.text.text);

@@ -17,7 +17,8 @@ class Graphic;
 struct Color32 {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
     constexpr Color32() = default;
-    constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
+        : r(r_), g(g_), b(b_), a(a_) {}
     // Each channel clamped to [0, 1] and scaled to 255 (rounded).
     static Color32 FromColor(const Color& c);
     Color ToColor() const { return Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
@@ -49,7 +50,9 @@ public:
     // Copies the triangle list out (the form mesh modifiers read).
     void GetUIVertexStream(std::vector<UIVertex>& out) const { out = stream_; }
     // Appends a triangle list (a trailing partial triangle is kept until it is completed).
-    void AddUIVertexTriangleStream(const std::vector<UIVertex>& verts) { stream_.insert(stream_.end(), verts.begin(), verts.end()); }
+    void AddUIVertexTriangleStream(const std::vector<UIVertex>& verts) {
+        stream_.insert(stream_.end(), verts.begin(), verts.end());
+    }
     void AddTriangle(const UIVertex& a, const UIVertex& b, const UIVertex& c) {
         stream_.push_back(a);
         stream_.push_back(b);

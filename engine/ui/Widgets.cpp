@@ -89,7 +89,8 @@ void ToggleGroup::RegisterToggle(Toggle* toggle) {
 }
 
 void ToggleGroup::UnregisterToggle(Toggle* toggle) {
-    toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(), [toggle](const Ref<Toggle>& t) { return !t || t.Get() == toggle; }),
+    toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(),
+                                  [toggle](const Ref<Toggle>& t) { return !t || t.Get() == toggle; }),
                    toggles_.end());
 }
 
@@ -125,8 +126,10 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
     auto list = toggles_;
     for (auto& ref : list) {
         if (Toggle* t = ref.Get()) {
-            if (sendCallback) t->SetIsOn(false);
-            else t->SetIsOnWithoutNotify(false);
+            if (sendCallback)
+                t->SetIsOn(false);
+            else
+                t->SetIsOnWithoutNotify(false);
         }
     }
     allowSwitchOff = old;

@@ -10,7 +10,8 @@ JsonLiteDB::Table::Table(const JObjectPtr& table) {
     int32_t position = 0;
     for (const auto& name : *table->Item("Columes")->AsArray()) {
         auto [it, added] = columes.emplace(name->AsString(), position);
-        if (!added) throw Json::JsonException("Duplicate colume \"" + it->first + "\" in table \"" + table->Name() + "\"");
+        if (!added)
+            throw Json::JsonException("Duplicate colume \"" + it->first + "\" in table \"" + table->Name() + "\"");
         ++position;
     }
     for (const auto& row : *table->Item("Values")->AsArray()) values.push_back(row->AsArray());

@@ -9,8 +9,8 @@ class JObject;
 
 class IToJson {
 public:
-	virtual ~IToJson() = default;
-	virtual std::shared_ptr<JObject> ToJson() = 0;
+    virtual ~IToJson() = default;
+    virtual std::shared_ptr<JObject> ToJson() = 0;
 };
 
 } // namespace VornPlugin::Data::Json

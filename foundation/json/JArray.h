@@ -24,123 +24,121 @@ namespace VornPlugin::Data::Json {
 
 class JArray final : public JCollection {
 public:
-	using const_iterator = std::vector<JTokenPtr>::const_iterator;
+    using const_iterator = std::vector<JTokenPtr>::const_iterator;
 
-	JArray() : JCollection(JType::Array) {}
-	// Empty, then AddRange of the sequence.
-	template <std::ranges::input_range R>
-	explicit JArray(R&& sequence) : JCollection(JType::Array) { AddRange(std::forward<R>(sequence)); }
+    JArray() : JCollection(JType::Array) {}
+    // Empty, then AddRange of the sequence.
+    template <std::ranges::input_range R>
+    explicit JArray(R&& sequence) : JCollection(JType::Array) {
+        AddRange(std::forward<R>(sequence));
+    }
 
-	static JArrayPtr Parse(std::string_view text);
-	static JArrayPtr OptParse(std::string_view text);
-	static JArrayPtr OptParse(std::string_view text, JArrayPtr def);
+    static JArrayPtr Parse(std::string_view text);
+    static JArrayPtr OptParse(std::string_view text);
+    static JArrayPtr OptParse(std::string_view text, JArrayPtr def);
 
-	using JToken::Item;
-	using JToken::SetItem;
-	using JToken::OptArray;
-	// Out of range raises JIndexOutOfRangeException.
-	JTokenPtr Item(int index) override;
-	void SetItem(int index, JTokenPtr node) override;
-	// The name parsed as an integer index; a name that is no integer raises "Get[string]"/"Set[string]".
-	JTokenPtr Item(std::string_view name) override;
-	void SetItem(std::string_view name, JTokenPtr node) override;
+    using JToken::Item;
+    using JToken::OptArray;
+    using JToken::SetItem;
+    // Out of range raises JIndexOutOfRangeException.
+    JTokenPtr Item(int index) override;
+    void SetItem(int index, JTokenPtr node) override;
+    // The name parsed as an integer index; a name that is no integer raises "Get[string]"/"Set[string]".
+    JTokenPtr Item(std::string_view name) override;
+    void SetItem(std::string_view name, JTokenPtr node) override;
 
-	// A missing node is stored as JNull.
-	void Add(JTokenPtr node);
-	template <class T>
-	void Add(T&& value) { Add(JToken::Create(std::forward<T>(value))); }
-	// Raises std::out_of_range for a position outside [0, Count].
-	void Insert(int index, JTokenPtr node);
-	// Appends Create of each element.
-	template <std::ranges::input_range R>
-	void AddRange(R&& sequence) {
-		for (auto&& element : sequence)
-			Add(JToken::Create(element));
-	}
-	template <class R>
-	void AddRange(const R* sequence) {
-		if (sequence)
-			AddRange(*sequence);
-	}
-	void Reserve(std::size_t count) { list_.reserve(count); }
+    // A missing node is stored as JNull.
+    void Add(JTokenPtr node);
+    template <class T>
+    void Add(T&& value) {
+        Add(JToken::Create(std::forward<T>(value)));
+    }
+    // Raises std::out_of_range for a position outside [0, Count].
+    void Insert(int index, JTokenPtr node);
+    // Appends Create of each element.
+    template <std::ranges::input_range R>
+    void AddRange(R&& sequence) {
+        for (auto&& element : sequence) Add(JToken::Create(element));
+    }
+    template <class R>
+    void AddRange(const R* sequence) {
+        if (sequence) AddRange(*sequence);
+    }
+    void Reserve(std::size_t count) { list_.reserve(count); }
 
-	int Count() const override { return static_cast<int>(list_.size()); }
-	// Null when empty.
-	JTokenPtr First() const { return list_.empty() ? nullptr : list_.front(); }
-	JTokenPtr Last() const { return list_.empty() ? nullptr : list_.back(); }
-	// Node equality; -1 when absent.
-	int IndexOf(const JTokenPtr& node) const;
-	bool Contains(const JTokenPtr& node) const { return IndexOf(node) >= 0; }
-	// Removes the first equal element.
-	bool Remove(const JTokenPtr& node);
-	// Raises std::out_of_range for a position outside [0, Count).
-	void RemoveAt(int index);
-	void Clear() { list_.clear(); }
-	// Copies every element into dest from start on; std::out_of_range when they do not fit.
-	void CopyTo(std::span<JTokenPtr> dest, int start) const;
-	bool IsReadOnly() const { return false; }
+    int Count() const override { return static_cast<int>(list_.size()); }
+    // Null when empty.
+    JTokenPtr First() const { return list_.empty() ? nullptr : list_.front(); }
+    JTokenPtr Last() const { return list_.empty() ? nullptr : list_.back(); }
+    // Node equality; -1 when absent.
+    int IndexOf(const JTokenPtr& node) const;
+    bool Contains(const JTokenPtr& node) const { return IndexOf(node) >= 0; }
+    // Removes the first equal element.
+    bool Remove(const JTokenPtr& node);
+    // Raises std::out_of_range for a position outside [0, Count).
+    void RemoveAt(int index);
+    void Clear() { list_.clear(); }
+    // Copies every element into dest from start on; std::out_of_range when they do not fit.
+    void CopyTo(std::span<JTokenPtr> dest, int start) const;
+    bool IsReadOnly() const { return false; }
 
-	const_iterator begin() const { return list_.begin(); }
-	const_iterator end() const { return list_.end(); }
-	void ForEach(const std::function<void(const JTokenPtr&)>& fn) const override;
+    const_iterator begin() const { return list_.begin(); }
+    const_iterator end() const { return list_.end(); }
+    void ForEach(const std::function<void(const JTokenPtr&)>& fn) const override;
 
-	// func of each element in order; without func the list is empty and the array holds
-	// Count default values.
-	template <class T>
-	std::vector<T> ToList(const std::function<T(const JTokenPtr&)>& func) const {
-		std::vector<T> out;
-		out.reserve(list_.size());
-		if (func)
-			for (const auto& e : list_)
-				out.push_back(func(e));
-		return out;
-	}
-	template <class T>
-	std::vector<T> ToArray(const std::function<T(const JTokenPtr&)>& func) const {
-		if (!func)
-			return std::vector<T>(list_.size());
-		return ToList<T>(func);
-	}
+    // func of each element in order; without func the list is empty and the array holds
+    // Count default values.
+    template <class T>
+    std::vector<T> ToList(const std::function<T(const JTokenPtr&)>& func) const {
+        std::vector<T> out;
+        out.reserve(list_.size());
+        if (func)
+            for (const auto& e : list_) out.push_back(func(e));
+        return out;
+    }
+    template <class T>
+    std::vector<T> ToArray(const std::function<T(const JTokenPtr&)>& func) const {
+        if (!func) return std::vector<T>(list_.size());
+        return ToList<T>(func);
+    }
 
-	// Each record's ToJson result.
-	template <class R>
-	static JArrayPtr From(const R& records) {
-		auto array = std::make_shared<JArray>();
-		for (const auto& record : records)
-			array->Add(JTokenPtr(ToJsonOf(record)));
-		return array;
-	}
-	// func of each element.
-	template <class R, class F>
-	static JArrayPtr From(const R& sequence, F&& func) {
-		auto array = std::make_shared<JArray>();
-		for (const auto& element : sequence)
-			array->Add(JTokenPtr(func(element)));
-		return array;
-	}
+    // Each record's ToJson result.
+    template <class R>
+    static JArrayPtr From(const R& records) {
+        auto array = std::make_shared<JArray>();
+        for (const auto& record : records) array->Add(JTokenPtr(ToJsonOf(record)));
+        return array;
+    }
+    // func of each element.
+    template <class R, class F>
+    static JArrayPtr From(const R& sequence, F&& func) {
+        auto array = std::make_shared<JArray>();
+        for (const auto& element : sequence) array->Add(JTokenPtr(func(element)));
+        return array;
+    }
 
-	JArrayPtr AsArray() override;
-	JArrayPtr OptArray(const JArrayPtr&) override { return AsArray(); }
-	JArrayPtr GetArray() override { return AsArray(); }
+    JArrayPtr AsArray() override;
+    JArrayPtr OptArray(const JArrayPtr&) override { return AsArray(); }
+    JArrayPtr GetArray() override { return AsArray(); }
 
-	void Write(JsonWriter& writer) const override;
+    void Write(JsonWriter& writer) const override;
 
 private:
-	friend class JToken;
-	friend class JsonReader;
-	// Appends parsed elements (moved out of the range).
-	void AdoptElements(JTokenPtr* first, JTokenPtr* last);
+    friend class JToken;
+    friend class JsonReader;
+    // Appends parsed elements (moved out of the range).
+    void AdoptElements(JTokenPtr* first, JTokenPtr* last);
 
-	template <class T>
-	static JObjectPtr ToJsonOf(const T& record) {
-		if constexpr (requires { record->ToJson(); })
-			return record ? record->ToJson() : nullptr;
-		else
-			return const_cast<T&>(record).ToJson();
-	}
-	[[noreturn]] void OutOfRange(int index) const;
+    template <class T>
+    static JObjectPtr ToJsonOf(const T& record) {
+        if constexpr (requires { record->ToJson(); })
+            return record ? record->ToJson() : nullptr;
+        else
+            return const_cast<T&>(record).ToJson();
+    }
+    [[noreturn]] void OutOfRange(int index) const;
 
-	std::vector<JTokenPtr> list_;
+    std::vector<JTokenPtr> list_;
 };
 
 namespace detail {
@@ -161,56 +159,53 @@ struct IsNodePtr<std::shared_ptr<T>> : std::is_base_of<JToken, T> {};
 
 template <class T>
 JTokenPtr JToken::Create(T&& value) {
-	using V = std::remove_cvref_t<T>;
-	if constexpr (std::is_same_v<V, std::nullptr_t>) {
-		return std::make_shared<JNull>();
-	} else if constexpr (detail::IsNodePtr<V>::value) {
-		if (!value)
-			return std::make_shared<JNull>();
-		return value;
-	} else if constexpr (std::is_same_v<V, ValueVariant>) {
-		return Create(static_cast<const ValueVariant&>(value));
-	} else if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, std::string_view>) {
-		return std::make_shared<JString>(std::string(value));
-	} else if constexpr (std::is_array_v<V> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<V>>, char>) {
-		return std::make_shared<JString>(std::string(value));
-	} else if constexpr (std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>) {
-		if (!value)
-			return std::make_shared<JNull>();
-		return std::make_shared<JString>(std::string(value));
-	} else if constexpr (std::is_same_v<V, bool>) {
-		return std::make_shared<JBool>(value);
-	} else if constexpr (std::is_integral_v<V> && !std::is_same_v<V, char> &&
-	                     ((std::is_signed_v<V> && sizeof(V) <= 4) || (std::is_unsigned_v<V> && sizeof(V) < 4))) {
-		return std::make_shared<JInt>(static_cast<int32_t>(value));
-	} else if constexpr (std::is_integral_v<V> && !std::is_same_v<V, char> && !std::is_same_v<V, uint64_t> &&
-	                     !std::is_same_v<V, unsigned long long>) {
-		return std::make_shared<JLong>(static_cast<int64_t>(value));
-	} else if constexpr (std::is_same_v<V, float>) {
-		return std::make_shared<JFloat>(value);
-	} else if constexpr (std::is_same_v<V, double>) {
-		return std::make_shared<JDouble>(value);
-	} else if constexpr (detail::IsOptional<V>::value) {
-		if (!value.has_value())
-			return std::make_shared<JNull>();
-		return Create(*value);
-	} else if constexpr (std::ranges::input_range<V>) {
-		auto array = std::make_shared<JArray>();
-		array->AddRange(value);
-		return array;
-	} else {
-		detail::CannotCast(typeid(V).name());
-	}
+    using V = std::remove_cvref_t<T>;
+    if constexpr (std::is_same_v<V, std::nullptr_t>) {
+        return std::make_shared<JNull>();
+    } else if constexpr (detail::IsNodePtr<V>::value) {
+        if (!value) return std::make_shared<JNull>();
+        return value;
+    } else if constexpr (std::is_same_v<V, ValueVariant>) {
+        return Create(static_cast<const ValueVariant&>(value));
+    } else if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, std::string_view>) {
+        return std::make_shared<JString>(std::string(value));
+    } else if constexpr (std::is_array_v<V> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<V>>, char>) {
+        return std::make_shared<JString>(std::string(value));
+    } else if constexpr (std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>) {
+        if (!value) return std::make_shared<JNull>();
+        return std::make_shared<JString>(std::string(value));
+    } else if constexpr (std::is_same_v<V, bool>) {
+        return std::make_shared<JBool>(value);
+    } else if constexpr (std::is_integral_v<V> && !std::is_same_v<V, char> &&
+                         ((std::is_signed_v<V> && sizeof(V) <= 4) || (std::is_unsigned_v<V> && sizeof(V) < 4))) {
+        return std::make_shared<JInt>(static_cast<int32_t>(value));
+    } else if constexpr (std::is_integral_v<V> && !std::is_same_v<V, char> && !std::is_same_v<V, uint64_t> &&
+                         !std::is_same_v<V, unsigned long long>) {
+        return std::make_shared<JLong>(static_cast<int64_t>(value));
+    } else if constexpr (std::is_same_v<V, float>) {
+        return std::make_shared<JFloat>(value);
+    } else if constexpr (std::is_same_v<V, double>) {
+        return std::make_shared<JDouble>(value);
+    } else if constexpr (detail::IsOptional<V>::value) {
+        if (!value.has_value()) return std::make_shared<JNull>();
+        return Create(*value);
+    } else if constexpr (std::ranges::input_range<V>) {
+        auto array = std::make_shared<JArray>();
+        array->AddRange(value);
+        return array;
+    } else {
+        detail::CannotCast(typeid(V).name());
+    }
 }
 
 template <class T>
 void JToken::Set(std::string_view name, T&& value) {
-	SetItem(name, Create(std::forward<T>(value)));
+    SetItem(name, Create(std::forward<T>(value)));
 }
 
 template <class T>
 void JToken::Set(int index, T&& value) {
-	SetItem(index, Create(std::forward<T>(value)));
+    SetItem(index, Create(std::forward<T>(value)));
 }
 
 } // namespace VornPlugin::Data::Json

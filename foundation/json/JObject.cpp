@@ -15,108 +15,100 @@ inline std::size_t HashName(std::string_view name) { return std::hash<std::strin
 } // namespace
 
 JObjectPtr JObject::Parse(std::string_view text) {
-	JTokenPtr node = JToken::Parse(text);
-	if (node && node->IsObject())
-		return std::static_pointer_cast<JObject>(node);
-	return nullptr;
+    JTokenPtr node = JToken::Parse(text);
+    if (node && node->IsObject()) return std::static_pointer_cast<JObject>(node);
+    return nullptr;
 }
 
 JObjectPtr JObject::OptParse(std::string_view text) { return OptParse(text, std::make_shared<JObject>()); }
 
 JObjectPtr JObject::OptParse(std::string_view text, JObjectPtr def) {
-	try {
-		JObjectPtr node = Parse(text);
-		return node ? node : def;
-	} catch (const std::exception&) {
-		return def;
-	}
+    try {
+        JObjectPtr node = Parse(text);
+        return node ? node : def;
+    } catch (const std::exception&) {
+        return def;
+    }
 }
 
 void JObject::BuildIndex() const {
-	std::size_t size = 16;
-	while (size < members_.size() * 2)
-		size *= 2;
-	index_.assign(size, 0);
-	for (std::size_t i = 0; i < members_.size(); ++i)
-		IndexInsert(i);
-	indexValid_ = true;
+    std::size_t size = 16;
+    while (size < members_.size() * 2) size *= 2;
+    index_.assign(size, 0);
+    for (std::size_t i = 0; i < members_.size(); ++i) IndexInsert(i);
+    indexValid_ = true;
 }
 
 void JObject::IndexInsert(std::size_t member) const {
-	const std::size_t mask = index_.size() - 1;
-	std::size_t slot = HashName(members_[member].first) & mask;
-	while (index_[slot] != 0)
-		slot = (slot + 1) & mask;
-	index_[slot] = static_cast<uint32_t>(member + 1);
+    const std::size_t mask = index_.size() - 1;
+    std::size_t slot = HashName(members_[member].first) & mask;
+    while (index_[slot] != 0) slot = (slot + 1) & mask;
+    index_[slot] = static_cast<uint32_t>(member + 1);
 }
 
 int JObject::IndexOf(std::string_view name) const {
-	if (members_.size() <= INDEX_THRESHOLD) {
-		for (std::size_t i = 0; i < members_.size(); ++i)
-			if (members_[i].first == name)
-				return static_cast<int>(i);
-		return -1;
-	}
-	if (!indexValid_)
-		BuildIndex();
-	const std::size_t mask = index_.size() - 1;
-	std::size_t slot = HashName(name) & mask;
-	while (index_[slot] != 0) {
-		const std::size_t member = index_[slot] - 1;
-		if (members_[member].first == name)
-			return static_cast<int>(member);
-		slot = (slot + 1) & mask;
-	}
-	return -1;
+    if (members_.size() <= INDEX_THRESHOLD) {
+        for (std::size_t i = 0; i < members_.size(); ++i)
+            if (members_[i].first == name) return static_cast<int>(i);
+        return -1;
+    }
+    if (!indexValid_) BuildIndex();
+    const std::size_t mask = index_.size() - 1;
+    std::size_t slot = HashName(name) & mask;
+    while (index_[slot] != 0) {
+        const std::size_t member = index_[slot] - 1;
+        if (members_[member].first == name) return static_cast<int>(member);
+        slot = (slot + 1) & mask;
+    }
+    return -1;
 }
 
 JToken* JObject::Find(std::string_view name) const {
-	const int i = IndexOf(name);
-	return i < 0 ? nullptr : members_[static_cast<std::size_t>(i)].second.get();
+    const int i = IndexOf(name);
+    return i < 0 ? nullptr : members_[static_cast<std::size_t>(i)].second.get();
 }
 
 JTokenPtr JObject::Item(std::string_view name) {
-	const int i = IndexOf(name);
-	if (i >= 0)
-		return members_[static_cast<std::size_t>(i)].second;
-	return std::make_shared<JNone>(name);
+    const int i = IndexOf(name);
+    if (i >= 0) return members_[static_cast<std::size_t>(i)].second;
+    return std::make_shared<JNone>(name);
 }
 
 void JObject::SetItem(std::string_view name, JTokenPtr node) {
-	if (!node)
-		node = std::make_shared<JNull>();
-	node->SetName(name);
-	const int i = IndexOf(name);
-	if (i >= 0) {
-		members_[static_cast<std::size_t>(i)].second = std::move(node);
-		return;
-	}
-	members_.emplace_back(std::string(name), std::move(node));
-	if (indexValid_) {
-		if (members_.size() * 2 > index_.size())
-			BuildIndex();
-		else
-			IndexInsert(members_.size() - 1);
-	}
+    if (!node) node = std::make_shared<JNull>();
+    node->SetName(name);
+    const int i = IndexOf(name);
+    if (i >= 0) {
+        members_[static_cast<std::size_t>(i)].second = std::move(node);
+        return;
+    }
+    members_.emplace_back(std::string(name), std::move(node));
+    if (indexValid_) {
+        if (members_.size() * 2 > index_.size())
+            BuildIndex();
+        else
+            IndexInsert(members_.size() - 1);
+    }
 }
 
 void JObject::AdoptMembers(PendingMember* first, PendingMember* last) {
-	members_.reserve(members_.size() + static_cast<std::size_t>(last - first));
-	for (PendingMember* m = first; m != last; ++m) {
-		m->second->SetName(m->first);
-		const int i = members_.empty() ? -1 : IndexOf(m->first);
-		if (i >= 0) {
-			members_[static_cast<std::size_t>(i)].second = std::move(m->second);
-			continue;
-		}
-		members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(m->first), std::forward_as_tuple(std::move(m->second)));
-		if (indexValid_) {
-			if (members_.size() * 2 > index_.size())
-				BuildIndex();
-			else
-				IndexInsert(members_.size() - 1);
-		}
-	}
+    members_.reserve(members_.size() + static_cast<std::size_t>(last - first));
+    for (PendingMember* m = first; m != last; ++m) {
+        m->second->SetName(m->first);
+        const int i = members_.empty() ? -1 : IndexOf(m->first);
+        if (i >= 0) {
+            members_[static_cast<std::size_t>(i)].second = std::move(m->second);
+            continue;
+        }
+        members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(m->first),
+                              std::forward_as_tuple(std::move(m->second)));
+        if (indexValid_) {
+            if (members_.size() * 2 > index_.size())
+                BuildIndex();
+            else
+                IndexInsert(members_.size() - 1);
+        }
+    }
 }
 
 JTokenPtr JObject::Item(int index) { return Item(std::to_string(index)); }
@@ -124,32 +116,29 @@ JTokenPtr JObject::Item(int index) { return Item(std::to_string(index)); }
 void JObject::SetItem(int index, JTokenPtr node) { SetItem(std::to_string(index), std::move(node)); }
 
 bool JObject::Remove(std::string_view name) {
-	const int i = IndexOf(name);
-	if (i < 0)
-		return false;
-	members_.erase(members_.begin() + i);
-	indexValid_ = false;
-	index_.clear();
-	return true;
+    const int i = IndexOf(name);
+    if (i < 0) return false;
+    members_.erase(members_.begin() + i);
+    indexValid_ = false;
+    index_.clear();
+    return true;
 }
 
 void JObject::Clear() {
-	members_.clear();
-	index_.clear();
-	indexValid_ = false;
+    members_.clear();
+    index_.clear();
+    indexValid_ = false;
 }
 
 std::vector<std::string> JObject::Keys() const {
-	std::vector<std::string> keys;
-	keys.reserve(members_.size());
-	for (const auto& member : members_)
-		keys.push_back(member.first);
-	return keys;
+    std::vector<std::string> keys;
+    keys.reserve(members_.size());
+    for (const auto& member : members_) keys.push_back(member.first);
+    return keys;
 }
 
 void JObject::ForEach(const std::function<void(const JTokenPtr&)>& fn) const {
-	for (const auto& member : members_)
-		fn(member.second);
+    for (const auto& member : members_) fn(member.second);
 }
 
 JObjectPtr JObject::ToJson() { return AsObject(); }
@@ -159,12 +148,12 @@ JObjectPtr JObject::AsObject() { return std::static_pointer_cast<JObject>(shared
 // Members are written under the name they are stored by in this object: a node shared by
 // several objects remembers only the last name it was given, which would rename it elsewhere.
 void JObject::Write(JsonWriter& writer) const {
-	writer.WriteObjectStart();
-	for (const auto& member : members_) {
-		writer.WritePropertyName(member.first);
-		member.second->Write(writer);
-	}
-	writer.WriteObjectEnd();
+    writer.WriteObjectStart();
+    for (const auto& member : members_) {
+        writer.WritePropertyName(member.first);
+        member.second->Write(writer);
+    }
+    writer.WriteObjectEnd();
 }
 
 } // namespace VornPlugin::Data::Json

@@ -19,13 +19,10 @@ namespace {
 inline bool IsSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - 9) <= 4; }
 
 inline int HexValue(char c) {
-	if (c >= '0' && c <= '9')
-		return c - '0';
-	if (c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	if (c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	return -1;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 } // namespace
@@ -36,81 +33,79 @@ inline int HexValue(char c) {
 // arena's memory goes back in one piece once the last node of the document is gone, so a node
 // kept on its own holds the memory of its whole document until then.
 struct NodeArena {
-	static constexpr int64_t PIN = int64_t{1} << 40;
-	static constexpr std::size_t FIRST_CHUNK = 16 * 1024;
-	static constexpr std::size_t MAX_CHUNK = 1024 * 1024;
+    static constexpr int64_t PIN = int64_t{1} << 40;
+    static constexpr std::size_t FIRST_CHUNK = 16 * 1024;
+    static constexpr std::size_t MAX_CHUNK = 1024 * 1024;
 
-	// Live blocks, plus PIN while the parse may still allocate.
-	std::atomic<int64_t> live{PIN};
-	int64_t allocated = 0;
-	std::vector<char*> chunks;
-	char* cursor = nullptr;
-	char* limit = nullptr;
-	std::size_t nextChunk = FIRST_CHUNK;
+    // Live blocks, plus PIN while the parse may still allocate.
+    std::atomic<int64_t> live{PIN};
+    int64_t allocated = 0;
+    std::vector<char*> chunks;
+    char* cursor = nullptr;
+    char* limit = nullptr;
+    std::size_t nextChunk = FIRST_CHUNK;
 
-	~NodeArena() {
-		for (char* chunk : chunks)
-			::operator delete(chunk);
-	}
+    ~NodeArena() {
+        for (char* chunk : chunks) ::operator delete(chunk);
+    }
 
-	void* Allocate(std::size_t bytes) {
-		bytes = (bytes + 15) & ~std::size_t{15};
-		if (static_cast<std::size_t>(limit - cursor) < bytes) {
-			const std::size_t size = bytes > nextChunk ? bytes : nextChunk;
-			char* chunk = static_cast<char*>(::operator new(size));
-			chunks.push_back(chunk);
-			cursor = chunk;
-			limit = chunk + size;
-			if (nextChunk < MAX_CHUNK)
-				nextChunk *= 2;
-		}
-		void* block = cursor;
-		cursor += bytes;
-		++allocated;
-		return block;
-	}
+    void* Allocate(std::size_t bytes) {
+        bytes = (bytes + 15) & ~std::size_t{15};
+        if (static_cast<std::size_t>(limit - cursor) < bytes) {
+            const std::size_t size = bytes > nextChunk ? bytes : nextChunk;
+            char* chunk = static_cast<char*>(::operator new(size));
+            chunks.push_back(chunk);
+            cursor = chunk;
+            limit = chunk + size;
+            if (nextChunk < MAX_CHUNK) nextChunk *= 2;
+        }
+        void* block = cursor;
+        cursor += bytes;
+        ++allocated;
+        return block;
+    }
 
-	// One block less; the last one out frees the arena.
-	void Release(int64_t count) {
-		if (live.fetch_sub(count, std::memory_order_acq_rel) == count)
-			delete this;
-	}
+    // One block less; the last one out frees the arena.
+    void Release(int64_t count) {
+        if (live.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
+    }
 
-	// The parse is over: from now on only the live blocks keep the arena.
-	void Unpin() { Release(PIN - allocated); }
+    // The parse is over: from now on only the live blocks keep the arena.
+    void Unpin() { Release(PIN - allocated); }
 };
 
 namespace {
 
 template <class T>
 struct ArenaAllocator {
-	using value_type = T;
-	NodeArena* arena;
+    using value_type = T;
+    NodeArena* arena;
 
-	explicit ArenaAllocator(NodeArena* a) : arena(a) {}
-	template <class U>
-	ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
+    explicit ArenaAllocator(NodeArena* a) : arena(a) {}
+    template <class U>
+    ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
 
-	T* allocate(std::size_t n) { return static_cast<T*>(arena->Allocate(n * sizeof(T))); }
-	void deallocate(T*, std::size_t) { arena->Release(1); }
+    T* allocate(std::size_t n) { return static_cast<T*>(arena->Allocate(n * sizeof(T))); }
+    void deallocate(T*, std::size_t) { arena->Release(1); }
 
-	template <class U>
-	bool operator==(const ArenaAllocator<U>& other) const { return arena == other.arena; }
+    template <class U>
+    bool operator==(const ArenaAllocator<U>& other) const {
+        return arena == other.arena;
+    }
 };
 
 } // namespace
 
 template <class T, class... Args>
 std::shared_ptr<T> JsonReader::MakeNode(Args&&... args) {
-	return std::allocate_shared<T>(ArenaAllocator<T>(arena_), std::forward<Args>(args)...);
+    return std::allocate_shared<T>(ArenaAllocator<T>(arena_), std::forward<Args>(args)...);
 }
 
 namespace {
 
 std::string_view WithoutByteOrderMark(std::string_view text) {
-	if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
-		text.remove_prefix(3);
-	return text;
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
+    return text;
 }
 
 } // namespace
@@ -118,61 +113,60 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 JsonReader::JsonReader(std::string_view text) : text_(WithoutByteOrderMark(text)) { stack_.reserve(16); }
 
 JsonReader::JsonReader(std::string&& text) : owned_(std::move(text)) {
-	text_ = WithoutByteOrderMark(owned_);
-	stack_.reserve(16);
+    text_ = WithoutByteOrderMark(owned_);
+    stack_.reserve(16);
 }
 
 JsonReader::JsonReader(std::istream* source) {
-	if (!source)
-		throw std::invalid_argument("JsonReader needs a stream to read from");
-	owned_.assign(std::istreambuf_iterator<char>(*source), std::istreambuf_iterator<char>());
-	text_ = WithoutByteOrderMark(owned_);
-	stack_.reserve(16);
+    if (!source) throw std::invalid_argument("JsonReader needs a stream to read from");
+    owned_.assign(std::istreambuf_iterator<char>(*source), std::istreambuf_iterator<char>());
+    text_ = WithoutByteOrderMark(owned_);
+    stack_.reserve(16);
 }
 
 void JsonReader::Close() {
-	endOfJson_ = true;
-	endOfInput_ = true;
+    endOfJson_ = true;
+    endOfInput_ = true;
 }
 
 ValueVariant JsonReader::Value() const {
-	switch (token_) {
-	case JsonToken::PropertyName:
-	case JsonToken::String: return std::string(stringValue_);
-	case JsonToken::Int: return IntValue();
-	case JsonToken::Long: return LongValue();
-	case JsonToken::Float: return FloatValue();
-	case JsonToken::Double: return DoubleValue();
-	case JsonToken::Boolean: return BoolValue();
-	default: return std::monostate();
-	}
+    switch (token_) {
+    case JsonToken::PropertyName:
+    case JsonToken::String: return std::string(stringValue_);
+    case JsonToken::Int: return IntValue();
+    case JsonToken::Long: return LongValue();
+    case JsonToken::Float: return FloatValue();
+    case JsonToken::Double: return DoubleValue();
+    case JsonToken::Boolean: return BoolValue();
+    default: return std::monostate();
+    }
 }
 
 void JsonReader::InvalidCharacter(std::size_t at) const {
-	std::string text = "Invalid character '";
-	std::size_t pos = at;
-	Utf::AppendCodePoint(text, Utf::DecodeNext(text_, pos));
-	text += "' in input string";
-	throw JsonException(text);
+    std::string text = "Invalid character '";
+    std::size_t pos = at;
+    Utf::AppendCodePoint(text, Utf::DecodeNext(text_, pos));
+    text += "' in input string";
+    throw JsonException(text);
 }
 
 void JsonReader::InvalidToken() const {
-	const char* name = "";
-	switch (lex_) {
-	case Lex::Number: name = "Number"; break;
-	case Lex::True: name = "True"; break;
-	case Lex::False: name = "False"; break;
-	case Lex::Null: name = "Null"; break;
-	case Lex::String: name = "34"; break;
-	case Lex::ObjectStart: name = "123"; break;
-	case Lex::ObjectEnd: name = "125"; break;
-	case Lex::ArrayStart: name = "91"; break;
-	case Lex::ArrayEnd: name = "93"; break;
-	case Lex::Colon: name = "58"; break;
-	case Lex::Comma: name = "44"; break;
-	case Lex::End: Incomplete();
-	}
-	throw JsonException(std::string("Invalid token '") + name + "' in input string");
+    const char* name = "";
+    switch (lex_) {
+    case Lex::Number: name = "Number"; break;
+    case Lex::True: name = "True"; break;
+    case Lex::False: name = "False"; break;
+    case Lex::Null: name = "Null"; break;
+    case Lex::String: name = "34"; break;
+    case Lex::ObjectStart: name = "123"; break;
+    case Lex::ObjectEnd: name = "125"; break;
+    case Lex::ArrayStart: name = "91"; break;
+    case Lex::ArrayEnd: name = "93"; break;
+    case Lex::Colon: name = "58"; break;
+    case Lex::Comma: name = "44"; break;
+    case Lex::End: Incomplete();
+    }
+    throw JsonException(std::string("Invalid token '") + name + "' in input string");
 }
 
 void JsonReader::Incomplete() { throw JsonException("Input doesn't evaluate to proper JSON text"); }
@@ -180,589 +174,570 @@ void JsonReader::Incomplete() { throw JsonException("Input doesn't evaluate to p
 // Input that stops in the middle of a token. After a complete top-level value it simply ends
 // the input (the look-ahead is not part of that value); anywhere else the text is cut off.
 void JsonReader::TruncatedToken() {
-	if (stack_.empty() && valueStarted_ && nesting_ == 0) {
-		pos_ = text_.size();
-		lex_ = Lex::End;
-		return;
-	}
-	Incomplete();
+    if (stack_.empty() && valueStarted_ && nesting_ == 0) {
+        pos_ = text_.size();
+        lex_ = Lex::End;
+        return;
+    }
+    Incomplete();
 }
 
 void JsonReader::SkipSpaceAndComments() {
-	const std::size_t size = text_.size();
-	while (pos_ < size) {
-		const char c = text_[pos_];
-		if (IsSpace(c)) {
-			++pos_;
-			continue;
-		}
-		if (c != '/' || !allowComments_)
-			return;
-		if (pos_ + 1 >= size) {
-			// A lone "/" at the very end: an unfinished comment, which ends the input.
-			pos_ = size;
-			return;
-		}
-		const char next = text_[pos_ + 1];
-		if (next == '/') {
-			std::size_t eol = text_.find('\n', pos_ + 2);
-			pos_ = eol == std::string_view::npos ? size : eol + 1;
-		} else if (next == '*') {
-			std::size_t close = text_.find("*/", pos_ + 2);
-			pos_ = close == std::string_view::npos ? size : close + 2;
-		} else {
-			InvalidCharacter(pos_ + 1);
-		}
-	}
+    const std::size_t size = text_.size();
+    while (pos_ < size) {
+        const char c = text_[pos_];
+        if (IsSpace(c)) {
+            ++pos_;
+            continue;
+        }
+        if (c != '/' || !allowComments_) return;
+        if (pos_ + 1 >= size) {
+            // A lone "/" at the very end: an unfinished comment, which ends the input.
+            pos_ = size;
+            return;
+        }
+        const char next = text_[pos_ + 1];
+        if (next == '/') {
+            std::size_t eol = text_.find('\n', pos_ + 2);
+            pos_ = eol == std::string_view::npos ? size : eol + 1;
+        } else if (next == '*') {
+            std::size_t close = text_.find("*/", pos_ + 2);
+            pos_ = close == std::string_view::npos ? size : close + 2;
+        } else {
+            InvalidCharacter(pos_ + 1);
+        }
+    }
 }
 
 void JsonReader::NextLex() {
-	const std::size_t size = text_.size();
-	while (pos_ < size && IsSpace(text_[pos_]))
-		++pos_;
-	if (pos_ < size && text_[pos_] == '/')
-		SkipSpaceAndComments();
-	if (pos_ >= size) {
-		lex_ = Lex::End;
-		return;
-	}
-	const char c = text_[pos_];
-	switch (c) {
-	case '{': lex_ = Lex::ObjectStart; ++pos_; return;
-	case '}': lex_ = Lex::ObjectEnd; ++pos_; return;
-	case '[': lex_ = Lex::ArrayStart; ++pos_; return;
-	case ']': lex_ = Lex::ArrayEnd; ++pos_; return;
-	case ':': lex_ = Lex::Colon; ++pos_; return;
-	case ',': lex_ = Lex::Comma; ++pos_; return;
-	case '"': LexString('"'); return;
-	case '\'':
-		if (!allowSingleQuotes_)
-			InvalidCharacter(pos_);
-		LexString('\'');
-		return;
-	case 't': LexKeyword("true", Lex::True); return;
-	case 'f': LexKeyword("false", Lex::False); return;
-	case 'n': LexKeyword("null", Lex::Null); return;
-	default:
-		if (c == '-' || (c >= '0' && c <= '9')) {
-			LexNumber();
-			return;
-		}
-		InvalidCharacter(pos_);
-	}
+    const std::size_t size = text_.size();
+    while (pos_ < size && IsSpace(text_[pos_])) ++pos_;
+    if (pos_ < size && text_[pos_] == '/') SkipSpaceAndComments();
+    if (pos_ >= size) {
+        lex_ = Lex::End;
+        return;
+    }
+    const char c = text_[pos_];
+    switch (c) {
+    case '{':
+        lex_ = Lex::ObjectStart;
+        ++pos_;
+        return;
+    case '}':
+        lex_ = Lex::ObjectEnd;
+        ++pos_;
+        return;
+    case '[':
+        lex_ = Lex::ArrayStart;
+        ++pos_;
+        return;
+    case ']':
+        lex_ = Lex::ArrayEnd;
+        ++pos_;
+        return;
+    case ':':
+        lex_ = Lex::Colon;
+        ++pos_;
+        return;
+    case ',':
+        lex_ = Lex::Comma;
+        ++pos_;
+        return;
+    case '"': LexString('"'); return;
+    case '\'':
+        if (!allowSingleQuotes_) InvalidCharacter(pos_);
+        LexString('\'');
+        return;
+    case 't': LexKeyword("true", Lex::True); return;
+    case 'f': LexKeyword("false", Lex::False); return;
+    case 'n': LexKeyword("null", Lex::Null); return;
+    default:
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            LexNumber();
+            return;
+        }
+        InvalidCharacter(pos_);
+    }
 }
 
 void JsonReader::LexKeyword(std::string_view word, Lex kind) {
-	for (std::size_t i = 0; i < word.size(); ++i) {
-		if (pos_ + i >= text_.size()) {
-			TruncatedToken();
-			return;
-		}
-		if (text_[pos_ + i] != word[i])
-			InvalidCharacter(pos_ + i);
-	}
-	pos_ += word.size();
-	lex_ = kind;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (pos_ + i >= text_.size()) {
+            TruncatedToken();
+            return;
+        }
+        if (text_[pos_ + i] != word[i]) InvalidCharacter(pos_ + i);
+    }
+    pos_ += word.size();
+    lex_ = kind;
 }
 
 void JsonReader::LexNumber() {
-	const std::size_t start = pos_;
-	const std::size_t size = text_.size();
-	std::size_t i = pos_;
-	const auto digit = [&](std::size_t at) { return at < size && text_[at] >= '0' && text_[at] <= '9'; };
-	const auto needDigit = [&](std::size_t at) {
-		if (at >= size) {
-			TruncatedToken();
-			return false;
-		}
-		if (!digit(at))
-			InvalidCharacter(at);
-		return true;
-	};
-	lexFraction_ = false;
-	const bool negative = text_[i] == '-';
-	if (negative)
-		++i;
-	if (!needDigit(i))
-		return;
-	const std::size_t digitsStart = i;
-	uint64_t magnitude = 0;
-	if (text_[i] == '0') {
-		++i;
-	} else {
-		while (digit(i))
-			magnitude = magnitude * 10 + static_cast<uint64_t>(text_[i++] - '0');
-	}
-	// Up to 18 digits the accumulated value is exact.
-	lexIntReady_ = i - digitsStart <= 18;
-	lexInt_ = !lexIntReady_ ? 0 : negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-	if (i < size && text_[i] == '.') {
-		lexFraction_ = true;
-		++i;
-		if (!needDigit(i))
-			return;
-		while (digit(i))
-			++i;
-	}
-	if (i < size && (text_[i] == 'e' || text_[i] == 'E')) {
-		lexFraction_ = true;
-		++i;
-		if (i < size && (text_[i] == '+' || text_[i] == '-'))
-			++i;
-		if (!needDigit(i))
-			return;
-		while (digit(i))
-			++i;
-	}
-	if (i < size) {
-		const char c = text_[i];
-		if (!IsSpace(c) && c != ',' && c != ']' && c != '}')
-			InvalidCharacter(i);
-	}
-	lexText_ = text_.substr(start, i - start);
-	lexDecoded_ = false;
-	pos_ = i;
-	lex_ = Lex::Number;
+    const std::size_t start = pos_;
+    const std::size_t size = text_.size();
+    std::size_t i = pos_;
+    const auto digit = [&](std::size_t at) { return at < size && text_[at] >= '0' && text_[at] <= '9'; };
+    const auto needDigit = [&](std::size_t at) {
+        if (at >= size) {
+            TruncatedToken();
+            return false;
+        }
+        if (!digit(at)) InvalidCharacter(at);
+        return true;
+    };
+    lexFraction_ = false;
+    const bool negative = text_[i] == '-';
+    if (negative) ++i;
+    if (!needDigit(i)) return;
+    const std::size_t digitsStart = i;
+    uint64_t magnitude = 0;
+    if (text_[i] == '0') {
+        ++i;
+    } else {
+        while (digit(i)) magnitude = magnitude * 10 + static_cast<uint64_t>(text_[i++] - '0');
+    }
+    // Up to 18 digits the accumulated value is exact.
+    lexIntReady_ = i - digitsStart <= 18;
+    lexInt_ = !lexIntReady_ ? 0 : negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    if (i < size && text_[i] == '.') {
+        lexFraction_ = true;
+        ++i;
+        if (!needDigit(i)) return;
+        while (digit(i)) ++i;
+    }
+    if (i < size && (text_[i] == 'e' || text_[i] == 'E')) {
+        lexFraction_ = true;
+        ++i;
+        if (i < size && (text_[i] == '+' || text_[i] == '-')) ++i;
+        if (!needDigit(i)) return;
+        while (digit(i)) ++i;
+    }
+    if (i < size) {
+        const char c = text_[i];
+        if (!IsSpace(c) && c != ',' && c != ']' && c != '}') InvalidCharacter(i);
+    }
+    lexText_ = text_.substr(start, i - start);
+    lexDecoded_ = false;
+    pos_ = i;
+    lex_ = Lex::Number;
 }
 
 void JsonReader::LexString(char quote) {
-	const std::size_t size = text_.size();
-	const std::size_t start = pos_ + 1;
-	std::size_t i = start;
-	// Fast path: no escape before the closing quote, so the text is used in place.
-	while (i < size && text_[i] != quote && text_[i] != '\\')
-		++i;
-	if (i >= size) {
-		TruncatedToken();
-		return;
-	}
-	if (text_[i] == quote) {
-		lexText_ = text_.substr(start, i - start);
-		lexDecoded_ = false;
-		pos_ = i + 1;
-		lex_ = Lex::String;
-		return;
-	}
-	lexBuffer_.assign(text_.data() + start, i - start);
-	const auto readUnit = [&](std::size_t at, bool& truncated) -> int {
-		int unit = 0;
-		for (std::size_t k = 0; k < 4; ++k) {
-			if (at + k >= size) {
-				truncated = true;
-				return 0;
-			}
-			const int h = HexValue(text_[at + k]);
-			if (h < 0)
-				InvalidCharacter(at + k);
-			unit = unit * 16 + h;
-		}
-		return unit;
-	};
-	while (true) {
-		if (i >= size) {
-			TruncatedToken();
-			return;
-		}
-		const char c = text_[i];
-		if (c == quote)
-			break;
-		if (c != '\\') {
-			std::size_t run = i;
-			while (run < size && text_[run] != quote && text_[run] != '\\')
-				++run;
-			lexBuffer_.append(text_.data() + i, run - i);
-			i = run;
-			continue;
-		}
-		if (i + 1 >= size) {
-			TruncatedToken();
-			return;
-		}
-		const char e = text_[i + 1];
-		i += 2;
-		switch (e) {
-		case '"': lexBuffer_ += '"'; break;
-		case '\'': lexBuffer_ += '\''; break;
-		case '/': lexBuffer_ += '/'; break;
-		case '\\': lexBuffer_ += '\\'; break;
-		case 'b': lexBuffer_ += '\b'; break;
-		case 'f': lexBuffer_ += '\f'; break;
-		case 'n': lexBuffer_ += '\n'; break;
-		case 'r': lexBuffer_ += '\r'; break;
-		case 't': lexBuffer_ += '\t'; break;
-		case 'u': {
-			bool truncated = false;
-			char32_t unit = static_cast<char32_t>(readUnit(i, truncated));
-			if (truncated) {
-				TruncatedToken();
-				return;
-			}
-			i += 4;
-			// A high surrogate directly followed by an escaped low one makes one character.
-			if (unit >= 0xD800 && unit <= 0xDBFF && i + 6 <= size && text_[i] == '\\' && text_[i + 1] == 'u') {
-				bool cut = false;
-				int low = 0;
-				bool allHex = true;
-				for (std::size_t k = 0; k < 4; ++k)
-					allHex = allHex && HexValue(text_[i + 2 + k]) >= 0;
-				if (allHex)
-					low = readUnit(i + 2, cut);
-				if (allHex && low >= 0xDC00 && low <= 0xDFFF) {
-					unit = 0x10000 + ((unit - 0xD800) << 10) + static_cast<char32_t>(low - 0xDC00);
-					i += 6;
-				}
-			}
-			Utf::AppendCodePoint(lexBuffer_, unit);
-			break;
-		}
-		default: InvalidCharacter(i - 1);
-		}
-	}
-	lexText_ = lexBuffer_;
-	lexDecoded_ = true;
-	pos_ = i + 1;
-	lex_ = Lex::String;
+    const std::size_t size = text_.size();
+    const std::size_t start = pos_ + 1;
+    std::size_t i = start;
+    // Fast path: no escape before the closing quote, so the text is used in place.
+    while (i < size && text_[i] != quote && text_[i] != '\\') ++i;
+    if (i >= size) {
+        TruncatedToken();
+        return;
+    }
+    if (text_[i] == quote) {
+        lexText_ = text_.substr(start, i - start);
+        lexDecoded_ = false;
+        pos_ = i + 1;
+        lex_ = Lex::String;
+        return;
+    }
+    lexBuffer_.assign(text_.data() + start, i - start);
+    const auto readUnit = [&](std::size_t at, bool& truncated) -> int {
+        int unit = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (at + k >= size) {
+                truncated = true;
+                return 0;
+            }
+            const int h = HexValue(text_[at + k]);
+            if (h < 0) InvalidCharacter(at + k);
+            unit = unit * 16 + h;
+        }
+        return unit;
+    };
+    while (true) {
+        if (i >= size) {
+            TruncatedToken();
+            return;
+        }
+        const char c = text_[i];
+        if (c == quote) break;
+        if (c != '\\') {
+            std::size_t run = i;
+            while (run < size && text_[run] != quote && text_[run] != '\\') ++run;
+            lexBuffer_.append(text_.data() + i, run - i);
+            i = run;
+            continue;
+        }
+        if (i + 1 >= size) {
+            TruncatedToken();
+            return;
+        }
+        const char e = text_[i + 1];
+        i += 2;
+        switch (e) {
+        case '"': lexBuffer_ += '"'; break;
+        case '\'': lexBuffer_ += '\''; break;
+        case '/': lexBuffer_ += '/'; break;
+        case '\\': lexBuffer_ += '\\'; break;
+        case 'b': lexBuffer_ += '\b'; break;
+        case 'f': lexBuffer_ += '\f'; break;
+        case 'n': lexBuffer_ += '\n'; break;
+        case 'r': lexBuffer_ += '\r'; break;
+        case 't': lexBuffer_ += '\t'; break;
+        case 'u': {
+            bool truncated = false;
+            char32_t unit = static_cast<char32_t>(readUnit(i, truncated));
+            if (truncated) {
+                TruncatedToken();
+                return;
+            }
+            i += 4;
+            // A high surrogate directly followed by an escaped low one makes one character.
+            if (unit >= 0xD800 && unit <= 0xDBFF && i + 6 <= size && text_[i] == '\\' && text_[i + 1] == 'u') {
+                bool cut = false;
+                int low = 0;
+                bool allHex = true;
+                for (std::size_t k = 0; k < 4; ++k) allHex = allHex && HexValue(text_[i + 2 + k]) >= 0;
+                if (allHex) low = readUnit(i + 2, cut);
+                if (allHex && low >= 0xDC00 && low <= 0xDFFF) {
+                    unit = 0x10000 + ((unit - 0xD800) << 10) + static_cast<char32_t>(low - 0xDC00);
+                    i += 6;
+                }
+            }
+            Utf::AppendCodePoint(lexBuffer_, unit);
+            break;
+        }
+        default: InvalidCharacter(i - 1);
+        }
+    }
+    lexText_ = lexBuffer_;
+    lexDecoded_ = true;
+    pos_ = i + 1;
+    lex_ = Lex::String;
 }
 
 // Numbers with a fraction or exponent are 32-bit floats unless beyond the float range; integers
 // take the smallest of 32 and 64 bits that holds them.
 void JsonReader::SetNumberToken() {
-	const char* first = lexText_.data();
-	const char* last = first + lexText_.size();
-	if (!lexFraction_ && lexIntReady_) {
-		intValue_ = lexInt_;
-		token_ = lexInt_ >= std::numeric_limits<int32_t>::min() && lexInt_ <= std::numeric_limits<int32_t>::max() ? JsonToken::Int
-		                                                                                                        : JsonToken::Long;
-		return;
-	}
-	if (lexFraction_) {
-		float f = 0;
-		auto res = std::from_chars(first, last, f);
-		if (res.ec == std::errc() && res.ptr == last && std::isfinite(f)) {
-			token_ = JsonToken::Float;
-			doubleValue_ = f;
-			return;
-		}
-		const bool tiny = res.ec == std::errc::result_out_of_range && Number::LeadingExponent(lexText_) < 0;
-		if (tiny) {
-			token_ = JsonToken::Float;
-			doubleValue_ = lexText_[0] == '-' ? -0.0 : 0.0;
-			return;
-		}
-		double d = 0;
-		auto resD = std::from_chars(first, last, d);
-		if (resD.ec == std::errc() && resD.ptr == last && std::isfinite(d)) {
-			token_ = JsonToken::Double;
-			doubleValue_ = d;
-			return;
-		}
-	}
-	int64_t wide = 0;
-	auto res = std::from_chars(first, last, wide);
-	if (res.ec == std::errc() && res.ptr == last) {
-		intValue_ = wide;
-		token_ = wide >= std::numeric_limits<int32_t>::min() && wide <= std::numeric_limits<int32_t>::max() ? JsonToken::Int
-		                                                                                                    : JsonToken::Long;
-		return;
-	}
-	uint64_t unsignedValue = 0;
-	auto resU = std::from_chars(first, last, unsignedValue);
-	if (resU.ec == std::errc() && resU.ptr == last) {
-		// Beyond the signed 64-bit range no node kind holds the exact value; the nearest double
-		// keeps its magnitude.
-		token_ = JsonToken::Double;
-		doubleValue_ = static_cast<double>(unsignedValue);
-		return;
-	}
-	token_ = JsonToken::Int;
-	intValue_ = 0;
+    const char* first = lexText_.data();
+    const char* last = first + lexText_.size();
+    if (!lexFraction_ && lexIntReady_) {
+        intValue_ = lexInt_;
+        token_ = lexInt_ >= std::numeric_limits<int32_t>::min() && lexInt_ <= std::numeric_limits<int32_t>::max()
+                     ? JsonToken::Int
+                     : JsonToken::Long;
+        return;
+    }
+    if (lexFraction_) {
+        float f = 0;
+        auto res = std::from_chars(first, last, f);
+        if (res.ec == std::errc() && res.ptr == last && std::isfinite(f)) {
+            token_ = JsonToken::Float;
+            doubleValue_ = f;
+            return;
+        }
+        const bool tiny = res.ec == std::errc::result_out_of_range && Number::LeadingExponent(lexText_) < 0;
+        if (tiny) {
+            token_ = JsonToken::Float;
+            doubleValue_ = lexText_[0] == '-' ? -0.0 : 0.0;
+            return;
+        }
+        double d = 0;
+        auto resD = std::from_chars(first, last, d);
+        if (resD.ec == std::errc() && resD.ptr == last && std::isfinite(d)) {
+            token_ = JsonToken::Double;
+            doubleValue_ = d;
+            return;
+        }
+    }
+    int64_t wide = 0;
+    auto res = std::from_chars(first, last, wide);
+    if (res.ec == std::errc() && res.ptr == last) {
+        intValue_ = wide;
+        token_ = wide >= std::numeric_limits<int32_t>::min() && wide <= std::numeric_limits<int32_t>::max()
+                     ? JsonToken::Int
+                     : JsonToken::Long;
+        return;
+    }
+    uint64_t unsignedValue = 0;
+    auto resU = std::from_chars(first, last, unsignedValue);
+    if (resU.ec == std::errc() && resU.ptr == last) {
+        // Beyond the signed 64-bit range no node kind holds the exact value; the nearest double
+        // keeps its magnitude.
+        token_ = JsonToken::Double;
+        doubleValue_ = static_cast<double>(unsignedValue);
+        return;
+    }
+    token_ = JsonToken::Int;
+    intValue_ = 0;
 }
 
 void JsonReader::Push(State state) {
-	if (stack_.size() >= static_cast<std::size_t>(MAX_DEPTH))
-		throw JsonException("Input nests deeper than " + std::to_string(MAX_DEPTH) + " levels");
-	stack_.push_back(state);
+    if (stack_.size() >= static_cast<std::size_t>(MAX_DEPTH))
+        throw JsonException("Input nests deeper than " + std::to_string(MAX_DEPTH) + " levels");
+    stack_.push_back(state);
 }
 
 // Hands out the look-ahead as the current token and reads the next one.
 void JsonReader::Produce(JsonToken token) {
-	token_ = token;
-	switch (token) {
-	case JsonToken::String:
-	case JsonToken::PropertyName:
-		if (lexDecoded_) {
-			valueBuffer_.swap(lexBuffer_);
-			stringValue_ = valueBuffer_;
-		} else {
-			stringValue_ = lexText_;
-		}
-		break;
-	case JsonToken::Int:
-		SetNumberToken();
-		break;
-	case JsonToken::Boolean:
-		intValue_ = lex_ == Lex::True;
-		break;
-	default:
-		break;
-	}
-	NextLex();
-	if (stack_.empty()) {
-		endOfJson_ = true;
-		if (lex_ == Lex::End)
-			endOfInput_ = true;
-	} else if (lex_ == Lex::End) {
-		Incomplete();
-	}
+    token_ = token;
+    switch (token) {
+    case JsonToken::String:
+    case JsonToken::PropertyName:
+        if (lexDecoded_) {
+            valueBuffer_.swap(lexBuffer_);
+            stringValue_ = valueBuffer_;
+        } else {
+            stringValue_ = lexText_;
+        }
+        break;
+    case JsonToken::Int: SetNumberToken(); break;
+    case JsonToken::Boolean: intValue_ = lex_ == Lex::True; break;
+    default: break;
+    }
+    NextLex();
+    if (stack_.empty()) {
+        endOfJson_ = true;
+        if (lex_ == Lex::End) endOfInput_ = true;
+    } else if (lex_ == Lex::End) {
+        Incomplete();
+    }
 }
 
 void JsonReader::StartValue() {
-	switch (lex_) {
-	case Lex::ObjectStart:
-		Push(State::ObjectFirst);
-		Produce(JsonToken::ObjectStart);
-		return;
-	case Lex::ArrayStart:
-		Push(State::ArrayFirst);
-		Produce(JsonToken::ArrayStart);
-		return;
-	case Lex::String: Produce(JsonToken::String); return;
-	case Lex::Number: Produce(JsonToken::Int); return; // typed from the text in Produce
-	case Lex::True:
-	case Lex::False: Produce(JsonToken::Boolean); return;
-	case Lex::Null: Produce(JsonToken::Null); return;
-	default: InvalidToken();
-	}
+    switch (lex_) {
+    case Lex::ObjectStart:
+        Push(State::ObjectFirst);
+        Produce(JsonToken::ObjectStart);
+        return;
+    case Lex::ArrayStart:
+        Push(State::ArrayFirst);
+        Produce(JsonToken::ArrayStart);
+        return;
+    case Lex::String: Produce(JsonToken::String); return;
+    case Lex::Number: Produce(JsonToken::Int); return; // typed from the text in Produce
+    case Lex::True:
+    case Lex::False: Produce(JsonToken::Boolean); return;
+    case Lex::Null: Produce(JsonToken::Null); return;
+    default: InvalidToken();
+    }
 }
 
 bool JsonReader::Read() {
-	if (endOfInput_)
-		return false;
-	if (endOfJson_) {
-		endOfJson_ = false;
-		stack_.clear();
-		valueStarted_ = false;
-	}
-	token_ = JsonToken::None;
-	if (!lexStarted_) {
-		lexStarted_ = true;
-		NextLex();
-	}
-	while (true) {
-		if (lex_ == Lex::End) {
-			if (stack_.empty() && !valueStarted_) {
-				endOfInput_ = true;
-				return false;
-			}
-			Incomplete();
-		}
-		if (stack_.empty()) {
-			// The top-level value must be an object or an array.
-			if (lex_ != Lex::ObjectStart && lex_ != Lex::ArrayStart)
-				InvalidToken();
-			valueStarted_ = true;
-			StartValue();
-			return true;
-		}
-		State& state = stack_.back();
-		switch (state) {
-		case State::ArrayFirst:
-			if (lex_ == Lex::ArrayEnd) {
-				stack_.pop_back();
-				Produce(JsonToken::ArrayEnd);
-				return true;
-			}
-			state = State::ArrayNext;
-			StartValue();
-			return true;
-		case State::ArrayValue:
-			state = State::ArrayNext;
-			StartValue();
-			return true;
-		case State::ArrayNext:
-			if (lex_ == Lex::Comma) {
-				state = State::ArrayValue;
-				NextLex();
-				continue;
-			}
-			if (lex_ == Lex::ArrayEnd) {
-				stack_.pop_back();
-				Produce(JsonToken::ArrayEnd);
-				return true;
-			}
-			InvalidToken();
-		case State::ObjectFirst:
-		case State::ObjectName:
-			if (lex_ == Lex::String) {
-				state = State::ObjectColon;
-				Produce(JsonToken::PropertyName);
-				return true;
-			}
-			if (lex_ == Lex::ObjectEnd && state == State::ObjectFirst) {
-				stack_.pop_back();
-				Produce(JsonToken::ObjectEnd);
-				return true;
-			}
-			InvalidToken();
-		case State::ObjectColon:
-			if (lex_ != Lex::Colon)
-				InvalidToken();
-			state = State::ObjectValue;
-			NextLex();
-			continue;
-		case State::ObjectValue:
-			state = State::ObjectNext;
-			StartValue();
-			return true;
-		case State::ObjectNext:
-			if (lex_ == Lex::Comma) {
-				state = State::ObjectName;
-				NextLex();
-				continue;
-			}
-			if (lex_ == Lex::ObjectEnd) {
-				stack_.pop_back();
-				Produce(JsonToken::ObjectEnd);
-				return true;
-			}
-			InvalidToken();
-		}
-	}
+    if (endOfInput_) return false;
+    if (endOfJson_) {
+        endOfJson_ = false;
+        stack_.clear();
+        valueStarted_ = false;
+    }
+    token_ = JsonToken::None;
+    if (!lexStarted_) {
+        lexStarted_ = true;
+        NextLex();
+    }
+    while (true) {
+        if (lex_ == Lex::End) {
+            if (stack_.empty() && !valueStarted_) {
+                endOfInput_ = true;
+                return false;
+            }
+            Incomplete();
+        }
+        if (stack_.empty()) {
+            // The top-level value must be an object or an array.
+            if (lex_ != Lex::ObjectStart && lex_ != Lex::ArrayStart) InvalidToken();
+            valueStarted_ = true;
+            StartValue();
+            return true;
+        }
+        State& state = stack_.back();
+        switch (state) {
+        case State::ArrayFirst:
+            if (lex_ == Lex::ArrayEnd) {
+                stack_.pop_back();
+                Produce(JsonToken::ArrayEnd);
+                return true;
+            }
+            state = State::ArrayNext;
+            StartValue();
+            return true;
+        case State::ArrayValue:
+            state = State::ArrayNext;
+            StartValue();
+            return true;
+        case State::ArrayNext:
+            if (lex_ == Lex::Comma) {
+                state = State::ArrayValue;
+                NextLex();
+                continue;
+            }
+            if (lex_ == Lex::ArrayEnd) {
+                stack_.pop_back();
+                Produce(JsonToken::ArrayEnd);
+                return true;
+            }
+            InvalidToken();
+        case State::ObjectFirst:
+        case State::ObjectName:
+            if (lex_ == Lex::String) {
+                state = State::ObjectColon;
+                Produce(JsonToken::PropertyName);
+                return true;
+            }
+            if (lex_ == Lex::ObjectEnd && state == State::ObjectFirst) {
+                stack_.pop_back();
+                Produce(JsonToken::ObjectEnd);
+                return true;
+            }
+            InvalidToken();
+        case State::ObjectColon:
+            if (lex_ != Lex::Colon) InvalidToken();
+            state = State::ObjectValue;
+            NextLex();
+            continue;
+        case State::ObjectValue:
+            state = State::ObjectNext;
+            StartValue();
+            return true;
+        case State::ObjectNext:
+            if (lex_ == Lex::Comma) {
+                state = State::ObjectName;
+                NextLex();
+                continue;
+            }
+            if (lex_ == Lex::ObjectEnd) {
+                stack_.pop_back();
+                Produce(JsonToken::ObjectEnd);
+                return true;
+            }
+            InvalidToken();
+        }
+    }
 }
 
 void JsonReader::EnterContainer() {
-	if (nesting_ >= MAX_DEPTH)
-		throw JsonException("Input nests deeper than " + std::to_string(MAX_DEPTH) + " levels");
-	++nesting_;
+    if (nesting_ >= MAX_DEPTH) throw JsonException("Input nests deeper than " + std::to_string(MAX_DEPTH) + " levels");
+    ++nesting_;
 }
 
 // Recursive descent over the same lexer and with the same checks, in the same order, as Read:
 // each container level is one call, capped at MAX_DEPTH.
 std::shared_ptr<JToken> JsonReader::BuildValue() {
-	std::shared_ptr<JToken> node;
-	switch (lex_) {
-	case Lex::ObjectStart: return BuildObject();
-	case Lex::ArrayStart: return BuildArray();
-	case Lex::String: node = MakeNode<JString>(lexText_); break;
-	case Lex::Number:
-		SetNumberToken();
-		switch (token_) {
-		case JsonToken::Int: node = MakeNode<JInt>(IntValue()); break;
-		case JsonToken::Long: node = MakeNode<JLong>(LongValue()); break;
-		case JsonToken::Float: node = MakeNode<JFloat>(FloatValue()); break;
-		default: node = MakeNode<JDouble>(DoubleValue()); break;
-		}
-		break;
-	case Lex::True: node = MakeNode<JBool>(true); break;
-	case Lex::False: node = MakeNode<JBool>(false); break;
-	case Lex::Null: node = MakeNode<JNull>(); break;
-	default: InvalidToken();
-	}
-	NextLex();
-	return node;
+    std::shared_ptr<JToken> node;
+    switch (lex_) {
+    case Lex::ObjectStart: return BuildObject();
+    case Lex::ArrayStart: return BuildArray();
+    case Lex::String: node = MakeNode<JString>(lexText_); break;
+    case Lex::Number:
+        SetNumberToken();
+        switch (token_) {
+        case JsonToken::Int: node = MakeNode<JInt>(IntValue()); break;
+        case JsonToken::Long: node = MakeNode<JLong>(LongValue()); break;
+        case JsonToken::Float: node = MakeNode<JFloat>(FloatValue()); break;
+        default: node = MakeNode<JDouble>(DoubleValue()); break;
+        }
+        break;
+    case Lex::True: node = MakeNode<JBool>(true); break;
+    case Lex::False: node = MakeNode<JBool>(false); break;
+    case Lex::Null: node = MakeNode<JNull>(); break;
+    default: InvalidToken();
+    }
+    NextLex();
+    return node;
 }
 
 std::shared_ptr<JToken> JsonReader::BuildObject() {
-	EnterContainer();
-	auto object = MakeNode<JObject>();
-	const std::size_t start = memberScratch_.size();
-	NextLex();
-	if (lex_ != Lex::ObjectEnd) {
-		while (true) {
-			if (lex_ != Lex::String)
-				InvalidToken();
-			const std::size_t slot = memberScratch_.size();
-			if (lexDecoded_)
-				memberScratch_.emplace_back(decodedNames_.emplace_back(lexText_), nullptr);
-			else
-				memberScratch_.emplace_back(lexText_, nullptr);
-			NextLex();
-			if (lex_ != Lex::Colon)
-				InvalidToken();
-			NextLex();
-			std::shared_ptr<JToken> child = BuildValue();
-			memberScratch_[slot].second = std::move(child);
-			if (lex_ == Lex::Comma) {
-				NextLex();
-				continue;
-			}
-			if (lex_ == Lex::ObjectEnd)
-				break;
-			InvalidToken();
-		}
-	}
-	--nesting_;
-	token_ = JsonToken::ObjectEnd;
-	NextLex();
-	object->AdoptMembers(memberScratch_.data() + start, memberScratch_.data() + memberScratch_.size());
-	memberScratch_.resize(start);
-	return object;
+    EnterContainer();
+    auto object = MakeNode<JObject>();
+    const std::size_t start = memberScratch_.size();
+    NextLex();
+    if (lex_ != Lex::ObjectEnd) {
+        while (true) {
+            if (lex_ != Lex::String) InvalidToken();
+            const std::size_t slot = memberScratch_.size();
+            if (lexDecoded_)
+                memberScratch_.emplace_back(decodedNames_.emplace_back(lexText_), nullptr);
+            else
+                memberScratch_.emplace_back(lexText_, nullptr);
+            NextLex();
+            if (lex_ != Lex::Colon) InvalidToken();
+            NextLex();
+            std::shared_ptr<JToken> child = BuildValue();
+            memberScratch_[slot].second = std::move(child);
+            if (lex_ == Lex::Comma) {
+                NextLex();
+                continue;
+            }
+            if (lex_ == Lex::ObjectEnd) break;
+            InvalidToken();
+        }
+    }
+    --nesting_;
+    token_ = JsonToken::ObjectEnd;
+    NextLex();
+    object->AdoptMembers(memberScratch_.data() + start, memberScratch_.data() + memberScratch_.size());
+    memberScratch_.resize(start);
+    return object;
 }
 
 std::shared_ptr<JToken> JsonReader::BuildArray() {
-	EnterContainer();
-	auto array = MakeNode<JArray>();
-	const std::size_t start = elementScratch_.size();
-	NextLex();
-	if (lex_ != Lex::ArrayEnd) {
-		while (true) {
-			std::shared_ptr<JToken> child = BuildValue();
-			elementScratch_.push_back(std::move(child));
-			if (lex_ == Lex::Comma) {
-				NextLex();
-				continue;
-			}
-			if (lex_ == Lex::ArrayEnd)
-				break;
-			InvalidToken();
-		}
-	}
-	--nesting_;
-	token_ = JsonToken::ArrayEnd;
-	NextLex();
-	array->AdoptElements(elementScratch_.data() + start, elementScratch_.data() + elementScratch_.size());
-	elementScratch_.resize(start);
-	return array;
+    EnterContainer();
+    auto array = MakeNode<JArray>();
+    const std::size_t start = elementScratch_.size();
+    NextLex();
+    if (lex_ != Lex::ArrayEnd) {
+        while (true) {
+            std::shared_ptr<JToken> child = BuildValue();
+            elementScratch_.push_back(std::move(child));
+            if (lex_ == Lex::Comma) {
+                NextLex();
+                continue;
+            }
+            if (lex_ == Lex::ArrayEnd) break;
+            InvalidToken();
+        }
+    }
+    --nesting_;
+    token_ = JsonToken::ArrayEnd;
+    NextLex();
+    array->AdoptElements(elementScratch_.data() + start, elementScratch_.data() + elementScratch_.size());
+    elementScratch_.resize(start);
+    return array;
 }
 
 std::shared_ptr<JToken> JsonReader::ReadValueNode() {
-	if (!stack_.empty())
-		throw std::logic_error("ReadValueNode called inside a value");
-	if (endOfInput_)
-		return nullptr;
-	if (endOfJson_) {
-		endOfJson_ = false;
-		valueStarted_ = false;
-	}
-	token_ = JsonToken::None;
-	nesting_ = 0;
-	memberScratch_.clear();
-	elementScratch_.clear();
-	decodedNames_.clear();
-	if (!lexStarted_) {
-		lexStarted_ = true;
-		NextLex();
-	}
-	if (lex_ == Lex::End) {
-		endOfInput_ = true;
-		return nullptr;
-	}
-	if (lex_ != Lex::ObjectStart && lex_ != Lex::ArrayStart)
-		InvalidToken();
-	valueStarted_ = true;
-	struct ArenaScope {
-		NodeArena*& arena;
-		explicit ArenaScope(NodeArena*& a) : arena(a) { arena = new NodeArena(); }
-		~ArenaScope() {
-			arena->Unpin();
-			arena = nullptr;
-		}
-	} scope(arena_);
-	std::shared_ptr<JToken> root = BuildValue();
-	endOfJson_ = true;
-	if (lex_ == Lex::End)
-		endOfInput_ = true;
-	return root;
+    if (!stack_.empty()) throw std::logic_error("ReadValueNode called inside a value");
+    if (endOfInput_) return nullptr;
+    if (endOfJson_) {
+        endOfJson_ = false;
+        valueStarted_ = false;
+    }
+    token_ = JsonToken::None;
+    nesting_ = 0;
+    memberScratch_.clear();
+    elementScratch_.clear();
+    decodedNames_.clear();
+    if (!lexStarted_) {
+        lexStarted_ = true;
+        NextLex();
+    }
+    if (lex_ == Lex::End) {
+        endOfInput_ = true;
+        return nullptr;
+    }
+    if (lex_ != Lex::ObjectStart && lex_ != Lex::ArrayStart) InvalidToken();
+    valueStarted_ = true;
+    struct ArenaScope {
+        NodeArena*& arena;
+        explicit ArenaScope(NodeArena*& a) : arena(a) { arena = new NodeArena(); }
+        ~ArenaScope() {
+            arena->Unpin();
+            arena = nullptr;
+        }
+    } scope(arena_);
+    std::shared_ptr<JToken> root = BuildValue();
+    endOfJson_ = true;
+    if (lex_ == Lex::End) endOfInput_ = true;
+    return root;
 }
 
 } // namespace VornPlugin::Data::Json

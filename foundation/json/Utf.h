@@ -32,17 +32,17 @@ std::size_t Utf16Length(std::string_view text);
 // Calls fn(char16_t) for each UTF-16 code unit of the text, in order.
 template <class Fn>
 void ForEachUtf16Unit(std::string_view text, Fn&& fn) {
-	std::size_t pos = 0;
-	while (pos < text.size()) {
-		char32_t cp = DecodeNext(text, pos);
-		if (cp >= 0x10000) {
-			cp -= 0x10000;
-			fn(static_cast<char16_t>(0xD800 + (cp >> 10)));
-			fn(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-		} else {
-			fn(static_cast<char16_t>(cp));
-		}
-	}
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        char32_t cp = DecodeNext(text, pos);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            fn(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            fn(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            fn(static_cast<char16_t>(cp));
+        }
+    }
 }
 
 } // namespace VornPlugin::Data::Json::Utf

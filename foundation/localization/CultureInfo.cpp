@@ -10,18 +10,10 @@ namespace {
 // space, of ru-RU and pt-PT a no-break space).
 const std::vector<CultureInfo>& Cultures() {
     static const std::vector<CultureInfo> all = {
-        {"en-US", ".", ",", "-"},
-        {"zh-CN", ".", ",", "-"},
-        {"zh-TW", ".", ",", "-"},
-        {"fr-FR", ",", "\u202F", "-"},
-        {"vi-VN", ",", ".", "-"},
-        {"ja-JP", ".", ",", "-"},
-        {"ko-KR", ".", ",", "-"},
-        {"de-DE", ",", ".", "-"},
-        {"ru-RU", ",", "\u00A0", "-"},
-        {"pt-PT", ",", "\u00A0", "-"},
-        {"es-ES", ",", ".", "-"},
-        {"it-IT", ",", ".", "-"},
+        {"en-US", ".", ",", "-"},      {"zh-CN", ".", ",", "-"}, {"zh-TW", ".", ",", "-"},
+        {"fr-FR", ",", "\u202F", "-"}, {"vi-VN", ",", ".", "-"}, {"ja-JP", ".", ",", "-"},
+        {"ko-KR", ".", ",", "-"},      {"de-DE", ",", ".", "-"}, {"ru-RU", ",", "\u00A0", "-"},
+        {"pt-PT", ",", "\u00A0", "-"}, {"es-ES", ",", ".", "-"}, {"it-IT", ",", ".", "-"},
         {"nl-NL", ",", ".", "-"},
     };
     return all;

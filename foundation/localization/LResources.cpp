@@ -21,21 +21,20 @@ LResources::AssetRequest LResources::LoadStreamingAsset(const std::string& path)
     return UResources::LoadStreamingAsset(path);
 }
 
-void LResources::LoadStreamingAssetAsync(const std::string& path,
-                                         std::function<void(const AssetRequest&)> onDone) {
+void LResources::LoadStreamingAssetAsync(const std::string& path, std::function<void(const AssetRequest&)> onDone) {
     const std::string& prefix = Localization::CurrentPath();
     if (prefix.empty()) {
         UResources::LoadStreamingAssetAsync(path, std::move(onDone));
         return;
     }
-    UResources::LoadStreamingAssetAsync(
-        prefix + path, [path, onDone = std::move(onDone)](const AssetRequest& read) mutable {
-            if (read.error.empty()) {
-                if (onDone) onDone(read);
-                return;
-            }
-            UResources::LoadStreamingAssetAsync(path, std::move(onDone));
-        });
+    UResources::LoadStreamingAssetAsync(prefix + path,
+                                        [path, onDone = std::move(onDone)](const AssetRequest& read) mutable {
+                                            if (read.error.empty()) {
+                                                if (onDone) onDone(read);
+                                                return;
+                                            }
+                                            UResources::LoadStreamingAssetAsync(path, std::move(onDone));
+                                        });
 }
 
 std::optional<std::filesystem::path> LResources::ReqFile(const std::string& path) {

@@ -40,14 +40,14 @@ public:
             Update::UResources::LoadAsync<T>(path, std::move(onDone));
             return;
         }
-        Update::UResources::LoadAsync<T>(
-            prefix + path, [path, onDone = std::move(onDone)](std::shared_ptr<T> found) mutable {
-                if (found) {
-                    if (onDone) onDone(std::move(found));
-                    return;
-                }
-                Update::UResources::LoadAsync<T>(path, std::move(onDone));
-            });
+        Update::UResources::LoadAsync<T>(prefix + path,
+                                         [path, onDone = std::move(onDone)](std::shared_ptr<T> found) mutable {
+                                             if (found) {
+                                                 if (onDone) onDone(std::move(found));
+                                                 return;
+                                             }
+                                             Update::UResources::LoadAsync<T>(path, std::move(onDone));
+                                         });
     }
 
     // The streaming asset in the language folder; when that read fails, the plain path's read,

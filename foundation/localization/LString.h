@@ -21,7 +21,8 @@ struct LString {
 
     // Keys looked up by code: area, class and method that show the text.
     static constexpr const char* GAMECLIENT_ORBIPASSLOGIN_REQUESTCALLBACK = "GAMECLIENT_ORBIPASSLOGIN_REQUESTCALLBACK";
-    static constexpr const char* GAMECLIENT_ORBIPASSLOGIN_REQUESTCALLBACK_1 = "GAMECLIENT_ORBIPASSLOGIN_REQUESTCALLBACK_1";
+    static constexpr const char* GAMECLIENT_ORBIPASSLOGIN_REQUESTCALLBACK_1 =
+        "GAMECLIENT_ORBIPASSLOGIN_REQUESTCALLBACK_1";
     static constexpr const char* UI_ORBIPASSUI_DOLOGIN = "UI_ORBIPASSUI_DOLOGIN";
     static constexpr const char* UI_ORBIPASSUI_DOLOGIN_1 = "UI_ORBIPASSUI_DOLOGIN_1";
     static constexpr const char* UI_ORBIPASSUI_DOREGISTER = "UI_ORBIPASSUI_DOREGISTER";
@@ -102,40 +103,55 @@ struct LString {
     static constexpr const char* AddCoinDialog_Content_BG_Title = "AddCoinDialog_Content_BG_Title";
     static constexpr const char* AddDiamondDialog_Content_BG_Title = "AddDiamondDialog_Content_BG_Title";
     static constexpr const char* AddDiamondDialog_Content_BG_Diamond_Cost = "AddDiamondDialog_Content_BG_Diamond_Cost";
-    static constexpr const char* AddDiamondDialog_Content_BG_BottomBtn_Cancel_Text = "AddDiamondDialog_Content_BG_BottomBtn_Cancel_Text";
-    static constexpr const char* AddDiamondDialog_Content_BG_BottomBtn_OK_Text = "AddDiamondDialog_Content_BG_BottomBtn_OK_Text";
+    static constexpr const char* AddDiamondDialog_Content_BG_BottomBtn_Cancel_Text =
+        "AddDiamondDialog_Content_BG_BottomBtn_Cancel_Text";
+    static constexpr const char* AddDiamondDialog_Content_BG_BottomBtn_OK_Text =
+        "AddDiamondDialog_Content_BG_BottomBtn_OK_Text";
     static constexpr const char* BuyPropDialog_Content_BG_Cost_Cost = "BuyPropDialog_Content_BG_Cost_Cost";
-    static constexpr const char* BuyPropDialog_Content_BG_BottomBtn_OK_Text = "BuyPropDialog_Content_BG_BottomBtn_OK_Text";
+    static constexpr const char* BuyPropDialog_Content_BG_BottomBtn_OK_Text =
+        "BuyPropDialog_Content_BG_BottomBtn_OK_Text";
     static constexpr const char* DailySignDialog_Content_BG_Title = "DailySignDialog_Content_BG_Title";
-    static constexpr const char* DailySignDialog_Content_Buttons_AdsBtn_Text = "DailySignDialog_Content_Buttons_AdsBtn_Text";
-    static constexpr const char* DailySignDialog_Content_Buttons_SignBtn_Text = "DailySignDialog_Content_Buttons_SignBtn_Text";
+    static constexpr const char* DailySignDialog_Content_Buttons_AdsBtn_Text =
+        "DailySignDialog_Content_Buttons_AdsBtn_Text";
+    static constexpr const char* DailySignDialog_Content_Buttons_SignBtn_Text =
+        "DailySignDialog_Content_Buttons_SignBtn_Text";
     static constexpr const char* DailySignDialog_Content_Tip = "DailySignDialog_Content_Tip";
-    static constexpr const char* GameFailedDialog_Content_BG_BottomBtn_RePlay_Text = "GameFailedDialog_Content_BG_BottomBtn_RePlay_Text";
-    static constexpr const char* GameFailedDialog_Content_BG_BottomBtn_ToMainBoard_Text = "GameFailedDialog_Content_BG_BottomBtn_ToMainBoard_Text";
+    static constexpr const char* GameFailedDialog_Content_BG_BottomBtn_RePlay_Text =
+        "GameFailedDialog_Content_BG_BottomBtn_RePlay_Text";
+    static constexpr const char* GameFailedDialog_Content_BG_BottomBtn_ToMainBoard_Text =
+        "GameFailedDialog_Content_BG_BottomBtn_ToMainBoard_Text";
     static constexpr const char* GameFailedPreDialog_Content_BG_Title = "GameFailedPreDialog_Content_BG_Title";
     static constexpr const char* GameFailedPreDialog_Content_BG_Des = "GameFailedPreDialog_Content_BG_Des";
-    static constexpr const char* GameFailedPreDialog_Content_BG_BottomBtn_Extra_Text = "GameFailedPreDialog_Content_BG_BottomBtn_Extra_Text";
-    static constexpr const char* GameFailedPreDialog_Content_BG_BottomBtn_RePlay_Text = "GameFailedPreDialog_Content_BG_BottomBtn_RePlay_Text";
-    static constexpr const char* GamePauseDialog_Content_BG_BottomBtn_Continue_Text = "GamePauseDialog_Content_BG_BottomBtn_Continue_Text";
-    static constexpr const char* GameWinDialog_Content_BG_BottomBtn_NextLevel_Text = "GameWinDialog_Content_BG_BottomBtn_NextLevel_Text";
+    static constexpr const char* GameFailedPreDialog_Content_BG_BottomBtn_Extra_Text =
+        "GameFailedPreDialog_Content_BG_BottomBtn_Extra_Text";
+    static constexpr const char* GameFailedPreDialog_Content_BG_BottomBtn_RePlay_Text =
+        "GameFailedPreDialog_Content_BG_BottomBtn_RePlay_Text";
+    static constexpr const char* GamePauseDialog_Content_BG_BottomBtn_Continue_Text =
+        "GamePauseDialog_Content_BG_BottomBtn_Continue_Text";
+    static constexpr const char* GameWinDialog_Content_BG_BottomBtn_NextLevel_Text =
+        "GameWinDialog_Content_BG_BottomBtn_NextLevel_Text";
     static constexpr const char* GuideDialog_Content_BG_FirstLevel_Des = "GuideDialog_Content_BG_FirstLevel_Des";
     static constexpr const char* LuckyTurnDialog_Content_AdsButton_Text = "LuckyTurnDialog_Content_AdsButton_Text";
-    static constexpr const char* LuckyTurnDialog_Content_UpgradeButton_Text = "LuckyTurnDialog_Content_UpgradeButton_Text";
+    static constexpr const char* LuckyTurnDialog_Content_UpgradeButton_Text =
+        "LuckyTurnDialog_Content_UpgradeButton_Text";
     static constexpr const char* LuckyTurnUpgradeDialog_Content_Title = "LuckyTurnUpgradeDialog_Content_Title";
     static constexpr const char* LuckyTurnUpgradeDialog_Content_Tip = "LuckyTurnUpgradeDialog_Content_Tip";
     static constexpr const char* MainBoard_Content_Main_Btn_Play_Text = "MainBoard_Content_Main_Btn_Play_Text";
     static constexpr const char* PraiseDialog_Content_BG_Title = "PraiseDialog_Content_BG_Title";
     static constexpr const char* PraiseDialog_Content_BG_Des = "PraiseDialog_Content_BG_Des";
-    static constexpr const char* PraiseDialog_Content_BG_BottomBtn_OK_Text = "PraiseDialog_Content_BG_BottomBtn_OK_Text";
+    static constexpr const char* PraiseDialog_Content_BG_BottomBtn_OK_Text =
+        "PraiseDialog_Content_BG_BottomBtn_OK_Text";
     static constexpr const char* RedeemCodeDialog_Content_Info_Tip = "RedeemCodeDialog_Content_Info_Tip";
     static constexpr const char* RemoveAdsDialog_Content_BG_Title = "RemoveAdsDialog_Content_BG_Title";
     static constexpr const char* RemoveAdsDialog_Content_BG_Reward1 = "RemoveAdsDialog_Content_BG_Reward1";
     static constexpr const char* RemoveAdsDialog_Content_BG_Reward2 = "RemoveAdsDialog_Content_BG_Reward2";
-    static constexpr const char* RemoveAdsDialog_Content_BG_BottomBtn_ReTrial_Text = "RemoveAdsDialog_Content_BG_BottomBtn_ReTrial_Text";
+    static constexpr const char* RemoveAdsDialog_Content_BG_BottomBtn_ReTrial_Text =
+        "RemoveAdsDialog_Content_BG_BottomBtn_ReTrial_Text";
     static constexpr const char* ShopDialog_Content_BG_Title = "ShopDialog_Content_BG_Title";
     static constexpr const char* WallpaperDialog_Content_BG_Title = "WallpaperDialog_Content_BG_Title";
     static constexpr const char* WallpaperDialog_Content_BG_Des = "WallpaperDialog_Content_BG_Des";
-    static constexpr const char* WallpaperDialog_Content_BG_BottomBtn_OK_Ads_Text = "WallpaperDialog_Content_BG_BottomBtn_OK_Ads_Text";
+    static constexpr const char* WallpaperDialog_Content_BG_BottomBtn_OK_Ads_Text =
+        "WallpaperDialog_Content_BG_BottomBtn_OK_Ads_Text";
 };
 
 } // namespace VornPlugin

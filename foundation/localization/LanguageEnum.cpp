@@ -12,16 +12,13 @@ struct NamedLanguage {
 };
 
 constexpr NamedLanguage NAMES[] = {
-    {LanguageEnum::unkonwn, "unkonwn"}, {LanguageEnum::zh, "zh"}, {LanguageEnum::zht, "zht"},
-    {LanguageEnum::en, "en"},           {LanguageEnum::fr, "fr"}, {LanguageEnum::vi, "vi"},
-    {LanguageEnum::jp, "jp"},           {LanguageEnum::kr, "kr"}, {LanguageEnum::de, "de"},
-    {LanguageEnum::ru, "ru"},           {LanguageEnum::pt, "pt"}, {LanguageEnum::es, "es"},
+    {LanguageEnum::unkonwn, "unkonwn"}, {LanguageEnum::zh, "zh"}, {LanguageEnum::zht, "zht"}, {LanguageEnum::en, "en"},
+    {LanguageEnum::fr, "fr"},           {LanguageEnum::vi, "vi"}, {LanguageEnum::jp, "jp"},   {LanguageEnum::kr, "kr"},
+    {LanguageEnum::de, "de"},           {LanguageEnum::ru, "ru"}, {LanguageEnum::pt, "pt"},   {LanguageEnum::es, "es"},
     {LanguageEnum::it, "it"},           {LanguageEnum::nl, "nl"},
 };
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 

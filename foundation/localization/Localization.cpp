@@ -113,9 +113,7 @@ LanguageEnum Localization::FromSystemLanguage(SystemLanguage lang) {
     }
 }
 
-SystemLanguage Localization::DeviceLanguage() {
-    return S().deviceSource ? S().deviceSource() : ReadDeviceLanguage();
-}
+SystemLanguage Localization::DeviceLanguage() { return S().deviceSource ? S().deviceSource() : ReadDeviceLanguage(); }
 
 void Localization::SetDeviceLanguageSource(std::function<SystemLanguage()> source) {
     S().deviceSource = std::move(source);

@@ -56,8 +56,7 @@ bool LocalizedDict::LoadText(const std::string& text, const std::string& diction
     const Json::JObjectPtr table = root->AsObject();
     for (const auto& [key, value] : *table) {
         if (!value || !value->IsString()) {
-            engine::Log::Error("text table " + dictionaryPath + ": the value of " + key +
-                               " is not a text, skipped");
+            engine::Log::Error("text table " + dictionaryPath + ": the value of " + key + " is not a text, skipped");
             continue;
         }
         auto [it, added] = Dict.try_emplace(key, value->AsString());

@@ -81,8 +81,8 @@ std::string LocalizedUtil::RecoverNewLine(const std::string& text) {
 }
 
 std::string LocalizedUtil::ReplaceNewLine(const std::string& text) {
-    return ReplaceAll(ReplaceAll(ReplaceAll(text, "\r\n", NEWLINE_PLACEHOLDER), "\r", NEWLINE_PLACEHOLDER),
-                      "\n", NEWLINE_PLACEHOLDER);
+    return ReplaceAll(ReplaceAll(ReplaceAll(text, "\r\n", NEWLINE_PLACEHOLDER), "\r", NEWLINE_PLACEHOLDER), "\n",
+                      NEWLINE_PLACEHOLDER);
 }
 
 bool LocalizedUtil::ContainChinese(std::string_view text) { return AnyCodePoint(text, IsChinese); }
@@ -119,8 +119,8 @@ std::string LocalizedUtil::Format(const std::string& pattern, const std::vector<
                 ++j;
             }
             const std::size_t close = pattern.find('}', j);
-            const bool wellFormed = digits && close != std::string::npos &&
-                                    (close == j || pattern[j] == ':' || pattern[j] == ',');
+            const bool wellFormed =
+                digits && close != std::string::npos && (close == j || pattern[j] == ':' || pattern[j] == ',');
             if (wellFormed && index < args.size()) {
                 out += args[index];
                 i = close + 1;

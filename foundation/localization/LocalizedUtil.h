@@ -24,13 +24,11 @@ public:
     static std::string ToLocalized(const std::string& key);
     // The same with the text's placeholders filled first: T("UI_SIGNITEM_SETORIGIN", 3).
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    static std::string T(const std::string& key, const Args&... args) {
+    requires(sizeof...(Args) > 0) static std::string T(const std::string& key, const Args&... args) {
         return Localized(key, {FormatArg(args)...});
     }
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    static std::string ToLocalized(const std::string& key, const Args&... args) {
+    requires(sizeof...(Args) > 0) static std::string ToLocalized(const std::string& key, const Args&... args) {
         return Localized(key, {FormatArg(args)...});
     }
 
@@ -47,8 +45,7 @@ public:
     // must not take the screen down); such a text is logged once per call.
     static std::string Format(const std::string& pattern, const std::vector<std::string>& args);
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    static std::string Format(const std::string& pattern, const Args&... args) {
+    requires(sizeof...(Args) > 0) static std::string Format(const std::string& pattern, const Args&... args) {
         return Format(pattern, std::vector<std::string>{FormatArg(args)...});
     }
 
@@ -62,18 +59,15 @@ public:
     static std::string FormatArg(float value);
     static std::string FormatArg(double value);
     template <std::integral I>
-        requires(!std::same_as<I, bool> && !std::same_as<I, char>)
-    static std::string FormatArg(I value) {
+    requires(!std::same_as<I, bool> && !std::same_as<I, char>) static std::string FormatArg(I value) {
         char buf[24];
         auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
         (void)ec;
         return std::string(buf, ptr);
     }
     template <class E>
-        requires std::is_enum_v<E>
-    static std::string FormatArg(E value) {
-        return FormatArg(static_cast<std::underlying_type_t<E>>(value));
-    }
+    requires std::is_enum_v<E>
+    static std::string FormatArg(E value) { return FormatArg(static_cast<std::underlying_type_t<E>>(value)); }
 
 private:
     static std::string Localized(const std::string& key, const std::vector<std::string>& args);

@@ -142,8 +142,7 @@ SystemLanguage ReadDeviceLanguage() {
     if (locales == nullptr) return SystemLanguage::Unknown;
     SystemLanguage result = SystemLanguage::Unknown;
     if (locales[0].language != nullptr) {
-        result = SystemLanguageFromLocale(locales[0].language,
-                                          locales[0].country != nullptr ? locales[0].country : "");
+        result = SystemLanguageFromLocale(locales[0].language, locales[0].country != nullptr ? locales[0].country : "");
     }
     SDL_free(locales);
     return result;

@@ -26,7 +26,8 @@ public:
     // The entry that holds the asset `assetName`: its file name without the last extension equals
     // the name and its extension is one of `extensions` (any extension when the list is empty).
     // Gives the entry's name, or nothing.
-    std::optional<std::string> FindAsset(const std::string& assetName, const std::vector<std::string>& extensions) const;
+    std::optional<std::string> FindAsset(const std::string& assetName,
+                                         const std::vector<std::string>& extensions) const;
 
     // The entry names of the scenes in the bundle.
     std::vector<std::string> GetAllScenePaths() const;

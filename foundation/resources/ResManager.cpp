@@ -101,8 +101,10 @@ std::string ResManager::ResourceKey(const std::string& path) {
     std::string key;
     key.reserve(path.size() + 8);
     for (char c : path) {
-        if (c == '/') key += DIR_SPLIT;
-        else key += c;
+        if (c == '/')
+            key += DIR_SPLIT;
+        else
+            key += c;
     }
     return key;
 }
@@ -141,7 +143,8 @@ ResManager::CachedObject ResManager::LoadFromBundleBytes(const std::string& path
     std::string why;
     auto bundle = AssetBundle::LoadFromMemory(bytes, &why);
     if (!bundle) {
-        engine::Log::Warning(std::string(context) + ": downloaded file for \"" + path + "\" is not a bundle (" + why + ")");
+        engine::Log::Warning(std::string(context) + ": downloaded file for \"" + path + "\" is not a bundle (" + why +
+                             ")");
         return {};
     }
     const std::string assetName = LastElement(path);
@@ -283,7 +286,8 @@ void ResManager::ReqSceneAsync(const std::string& sceneName, SceneCallback callb
     Later(self_, [sceneName, queue, shared](ResManager& self) {
         auto it = self.AsyncLoadingSceneQueue.find(sceneName);
         if (it == self.AsyncLoadingSceneQueue.end() || it->second != queue) return;
-        if (!shared->empty() && self.CachedSceneBundles.count(sceneName) == 0) self.RecordSceneBundle(sceneName, *shared);
+        if (!shared->empty() && self.CachedSceneBundles.count(sceneName) == 0)
+            self.RecordSceneBundle(sceneName, *shared);
         self.FinishSceneAsync(sceneName, queue);
     });
 }
@@ -306,7 +310,8 @@ std::string ResManager::GetUpdatedStreamingAssetPath(const std::string& path) co
 
 AssetRequest ResManager::LoadStreamingAsset(const std::string& path) const {
     const std::string url = GetUpdatedStreamingAssetPath(path);
-    if (auto file = Downloaded(StreamingAssetKey(path))) return FromResult(url, engine::StreamingAssets::ReadFile(*file));
+    if (auto file = Downloaded(StreamingAssetKey(path)))
+        return FromResult(url, engine::StreamingAssets::ReadFile(*file));
     return FromResult(url, engine::StreamingAssets::Read(path));
 }
 
@@ -315,8 +320,10 @@ void ResManager::LoadStreamingAssetAsync(const std::string& path, std::function<
     auto answer = [url, callback = std::move(callback)](engine::StreamingAssetResult result) {
         if (callback) callback(FromResult(url, std::move(result)));
     };
-    if (auto file = Downloaded(StreamingAssetKey(path))) engine::StreamingAssets::ReadFileAsync(*file, std::move(answer));
-    else engine::StreamingAssets::ReadAsync(path, std::move(answer));
+    if (auto file = Downloaded(StreamingAssetKey(path)))
+        engine::StreamingAssets::ReadFileAsync(*file, std::move(answer));
+    else
+        engine::StreamingAssets::ReadAsync(path, std::move(answer));
 }
 
 std::optional<std::filesystem::path> ResManager::ReqFile(const std::string& name) const { return Downloaded(name); }

@@ -68,7 +68,8 @@ public:
     std::optional<std::filesystem::path> ReqFile(const std::string& name) const;
 
     AssetRequest LoadAsset(const std::string& dir, const std::string& url) const;
-    void LoadAssetAsync(const std::string& dir, const std::string& url, std::function<void(const AssetRequest&)> callback);
+    void LoadAssetAsync(const std::string& dir, const std::string& url,
+                        std::function<void(const AssetRequest&)> callback);
     bool SaveAsset(const std::string& dir, const std::string& url, const AssetRequest& request);
     bool RemoveAsset(const std::string& dir, const std::string& url);
 

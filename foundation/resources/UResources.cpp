@@ -9,16 +9,18 @@ std::shared_ptr<void> UResources::Load(const std::string& path, std::type_index 
     return found.object;
 }
 
-void UResources::LoadAsync(const std::string& path, std::type_index type, std::function<void(std::shared_ptr<void>)> callback) {
-    ResManager::Ins().LoadAsync(path, type, [path, type, callback = std::move(callback)](const ResManager::CachedObject& found) {
-        if (!callback) return;
-        if (found.object && found.type != type) {
-            ResManager::WarnTypeMismatch(path);
-            callback(nullptr);
-            return;
-        }
-        callback(found.object);
-    });
+void UResources::LoadAsync(const std::string& path, std::type_index type,
+                           std::function<void(std::shared_ptr<void>)> callback) {
+    ResManager::Ins().LoadAsync(path, type,
+                                [path, type, callback = std::move(callback)](const ResManager::CachedObject& found) {
+                                    if (!callback) return;
+                                    if (found.object && found.type != type) {
+                                        ResManager::WarnTypeMismatch(path);
+                                        callback(nullptr);
+                                        return;
+                                    }
+                                    callback(found.object);
+                                });
 }
 
 bool UResources::ReqScene(const std::string& sceneName) { return ResManager::Ins().ReqScene(sceneName); }
@@ -27,13 +29,17 @@ void UResources::ReqSceneAsync(const std::string& sceneName, std::function<void(
     ResManager::Ins().ReqSceneAsync(sceneName, std::move(callback));
 }
 
-AssetRequest UResources::LoadStreamingAsset(const std::string& path) { return ResManager::Ins().LoadStreamingAsset(path); }
+AssetRequest UResources::LoadStreamingAsset(const std::string& path) {
+    return ResManager::Ins().LoadStreamingAsset(path);
+}
 
 void UResources::LoadStreamingAssetAsync(const std::string& path, std::function<void(const AssetRequest&)> callback) {
     ResManager::Ins().LoadStreamingAssetAsync(path, std::move(callback));
 }
 
-std::optional<std::filesystem::path> UResources::ReqFile(const std::string& name) { return ResManager::Ins().ReqFile(name); }
+std::optional<std::filesystem::path> UResources::ReqFile(const std::string& name) {
+    return ResManager::Ins().ReqFile(name);
+}
 
 AssetRequest UResources::LoadAsset(const std::string& dir, const std::string& url) {
     return ResManager::Ins().LoadAsset(dir, url);

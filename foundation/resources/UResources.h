@@ -30,7 +30,8 @@ public:
 
     // The same for a type known at run time (a template's resource reference); null on a miss.
     static std::shared_ptr<void> Load(const std::string& path, std::type_index type);
-    static void LoadAsync(const std::string& path, std::type_index type, std::function<void(std::shared_ptr<void>)> callback);
+    static void LoadAsync(const std::string& path, std::type_index type,
+                          std::function<void(std::shared_ptr<void>)> callback);
 
     // The same on a later frame; concurrent requests for one path share one load and are answered
     // in call order. A cached object is handed over at once, inside the call.

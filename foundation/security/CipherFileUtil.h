@@ -15,8 +15,8 @@ namespace VornPlugin::Security {
 template <class Cipher>
 class CipherFileUtil {
 public:
-    static void WriteAllText(const std::filesystem::path& path, const std::string& text,
-                             const std::string& key, const std::string& iv) {
+    static void WriteAllText(const std::filesystem::path& path, const std::string& text, const std::string& key,
+                             const std::string& iv) {
         detail::WriteFileBytes(path, Cipher::Encrypt(text, key, iv));
     }
 
@@ -24,8 +24,8 @@ public:
         return Cipher::Decrypt(detail::ReadFileText(path), key, iv);
     }
 
-    static void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes,
-                              const std::string& key, const std::string& iv) {
+    static void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes, const std::string& key,
+                              const std::string& iv) {
         const Bytes cipher = Cipher::Encrypt(bytes, key, iv);
         detail::WriteFileBytes(path, std::string_view(reinterpret_cast<const char*>(cipher.data()), cipher.size()));
     }

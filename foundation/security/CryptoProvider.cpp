@@ -39,7 +39,8 @@ struct Providers {
         legacyProvider = OSSL_PROVIDER_load(context, "legacy");
         if (legacyProvider == nullptr) {
             legacyError = "DES-CBC needs OpenSSL's legacy provider (ossl-modules/legacy.so), which could "
-                          "not be loaded: " + detail::OpenSslError();
+                          "not be loaded: " +
+                          detail::OpenSslError();
             return;
         }
         des = EVP_CIPHER_fetch(context, "DES-CBC", nullptr);
@@ -69,7 +70,7 @@ const Providers& Get() {
     return providers;
 }
 
-template<class T>
+template <class T>
 T* Require(T* algorithm, const char* name) {
     const Providers& p = Get();
     if (!p.setupError.empty()) throw CryptoException(p.setupError);
@@ -85,8 +86,7 @@ const evp_cipher_st* CryptoProvider::AesCbc(std::size_t keyLength) {
     case 16: return Require(p.aes128, "AES-128-CBC");
     case 24: return Require(p.aes192, "AES-192-CBC");
     case 32: return Require(p.aes256, "AES-256-CBC");
-    default:
-        throw CryptoException("AES key must be 16, 24 or 32 bytes, not " + std::to_string(keyLength));
+    default: throw CryptoException("AES key must be 16, 24 or 32 bytes, not " + std::to_string(keyLength));
     }
 }
 
@@ -97,9 +97,7 @@ const evp_cipher_st* CryptoProvider::DesCbc() {
     return Require(p.des, "DES-CBC");
 }
 
-const evp_md_st* CryptoProvider::Md5() {
-    return Require(Get().md5, "MD5");
-}
+const evp_md_st* CryptoProvider::Md5() { return Require(Get().md5, "MD5"); }
 
 bool CryptoProvider::HasLegacyProvider() {
     const Providers& p = Get();
@@ -140,12 +138,12 @@ std::string BytesToText(const Bytes& bytes) {
             length = 2;
         } else if (b >= 0xE0 && b <= 0xEF) {
             length = 3;
-            if (b == 0xE0) low = 0xA0;       // no overlong forms
-            if (b == 0xED) high = 0x9F;      // no surrogates
+            if (b == 0xE0) low = 0xA0;  // no overlong forms
+            if (b == 0xED) high = 0x9F; // no surrogates
         } else if (b >= 0xF0 && b <= 0xF4) {
             length = 4;
             if (b == 0xF0) low = 0x90;
-            if (b == 0xF4) high = 0x8F;      // nothing above U+10FFFF
+            if (b == 0xF4) high = 0x8F; // nothing above U+10FFFF
         }
         if (length == 0) {
             text += REPLACEMENT;

@@ -33,8 +33,7 @@ std::string AsciiBytes(const std::string& text) {
         ascii.push_back('?');
         std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
         std::size_t step = 1;
-        while (step < length && i + step < text.size() &&
-               (static_cast<std::uint8_t>(text[i + step]) & 0xC0) == 0x80) {
+        while (step < length && i + step < text.size() && (static_cast<std::uint8_t>(text[i + step]) & 0xC0) == 0x80) {
             ++step;
         }
         i += step;

@@ -40,8 +40,8 @@ std::string PlayerPrefsAES::GetString(const std::string& name, const std::string
         return value.empty() ? fallback : value;
     } catch (const CryptoException& e) {
         // The value itself stays out of the log: it may be a password.
-        engine::Log::Warning("PlayerPrefsAES: the stored value of \"" + name + "\" cannot be deciphered (" +
-                             e.what() + "); the default is used");
+        engine::Log::Warning("PlayerPrefsAES: the stored value of \"" + name + "\" cannot be deciphered (" + e.what() +
+                             "); the default is used");
         return fallback;
     }
 }

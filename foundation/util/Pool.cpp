@@ -28,8 +28,10 @@ void Pool::SendMessage(GameObject* object, bool spawn) {
     // The pooled object itself: under the pool its transform root is the pool's object.
     for (auto* component : object->GetComponents<engine::Component>()) {
         if (auto* target = dynamic_cast<IPoolObject*>(component)) {
-            if (spawn) target->OnPoolSpawn();
-            else target->OnPoolDespawn();
+            if (spawn)
+                target->OnPoolSpawn();
+            else
+                target->OnPoolDespawn();
             return;
         }
     }
@@ -93,7 +95,8 @@ void Pool::Despawn(GameObject* ins) {
 
 void Pool::DespawnAll(const PoolTemplatePtr& prefab) {
     const PoolObjList* list = ListOf(prefab);
-    if (list == nullptr) throw std::invalid_argument("没有找到prefab对应的实例池" + (prefab ? prefab->name : std::string()));
+    if (list == nullptr)
+        throw std::invalid_argument("没有找到prefab对应的实例池" + (prefab ? prefab->name : std::string()));
     const std::vector<GameObject*> live(list->Spawned.begin(), list->Spawned.end());
     for (GameObject* ins : live) Despawn(ins);
 }

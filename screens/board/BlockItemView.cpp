@@ -34,8 +34,8 @@ void BlockItemView::Init(BlockData* block, engine::Transform* parent) {
 void BlockItemView::ShufflingRefresh() {
     engine::Image* icon = imgIcon.Get();
     if (icon == nullptr || data == nullptr) return;
-    icon->SetSprite(engine::SpriteAtlas::LoadSprite("UI/Atlas/Icon/Icon_Block_" +
-                                                    std::to_string(static_cast<int>(data->Type))));
+    icon->SetSprite(
+        engine::SpriteAtlas::LoadSprite("UI/Atlas/Icon/Icon_Block_" + std::to_string(static_cast<int>(data->Type))));
 }
 
 void BlockItemView::SetState(bool isCanClick) {
@@ -47,7 +47,8 @@ void BlockItemView::ApplyLook(bool white) {
     // Covered blocks are drawn from the desaturated texture as well as tinted, so a covered face
     // never reads as a pickable one whatever its colours.
     engine::Material* material = white ? engine::Material::Default() : engine::Material::Grey();
-    for (engine::Graphic* g : {static_cast<engine::Graphic*>(imgIcon.Get()), static_cast<engine::Graphic*>(TileImage())}) {
+    for (engine::Graphic* g :
+         {static_cast<engine::Graphic*>(imgIcon.Get()), static_cast<engine::Graphic*>(TileImage())}) {
         if (g == nullptr) continue;
         engine::Tween::KillTweensOf(g);
         g->SetMaterial(material);
@@ -62,7 +63,8 @@ void BlockItemView::FlyShow(bool flag) {
     }
     engine::Material* material = IsCanClick ? engine::Material::Default() : engine::Material::Grey();
     engine::Color target = IsCanClick ? engine::Color::white() : GREY;
-    for (engine::Graphic* g : {static_cast<engine::Graphic*>(imgIcon.Get()), static_cast<engine::Graphic*>(TileImage())}) {
+    for (engine::Graphic* g :
+         {static_cast<engine::Graphic*>(imgIcon.Get()), static_cast<engine::Graphic*>(TileImage())}) {
         if (g == nullptr) continue;
         engine::Tween::KillTweensOf(g);
         g->SetMaterial(material);
@@ -168,7 +170,8 @@ void BlockItemView::OnLand() {
         BlockItemView* view = go != nullptr ? go->GetComponent<BlockItemView>() : nullptr;
         if (view == nullptr) continue;
         engine::Ref<engine::GameObject> target(go);
-        engine::Transform* tile = view->trsImg.Get() ? static_cast<engine::Transform*>(view->trsImg.Get()) : go->transform();
+        engine::Transform* tile =
+            view->trsImg.Get() ? static_cast<engine::Transform*>(view->trsImg.Get()) : go->transform();
         engine::Tween::KillTweensOf(tile);
         engine::Tween::ScaleTo(tile, 0.0f, SCALE_TIME)->OnComplete([target] {
             if (engine::GameObject* g = target.Get()) engine::Object::Destroy(g);

@@ -9,7 +9,6 @@
 #include "engine/core/Template.h"
 #include "engine/host/NativeHost.h"
 
-
 namespace BoardLinks {
 
 namespace {

@@ -124,7 +124,9 @@ void GameBoard::PlaceStars() {
     if (first == nullptr) return;
     float y = first->localPosition().y;
     for (int i = 0; i < 3; ++i) {
-        engine::Transform* parent = goStars[static_cast<std::size_t>(i)] ? goStars[static_cast<std::size_t>(i)]->transform()->parent() : nullptr;
+        engine::Transform* parent = goStars[static_cast<std::size_t>(i)]
+                                        ? goStars[static_cast<std::size_t>(i)]->transform()->parent()
+                                        : nullptr;
         if (parent != nullptr) parent->SetLocalPosition({marks[i], y, 0.0f});
     }
 }
@@ -183,7 +185,8 @@ void GameBoard::InitData() {
         std::size_t count = floor != nullptr ? floor->posBlock.size() : 0;
         engine::Transform* layer = i < trsFloor.size() ? trsFloor[i].Get() : nullptr;
         if (layer == nullptr) {
-            engine::Log::Error("GameBoard: level " + std::to_string(level.Level) + " has more floors than the board has layers");
+            engine::Log::Error("GameBoard: level " + std::to_string(level.Level) +
+                               " has more floors than the board has layers");
             running += count;
             continue;
         }
@@ -285,9 +288,12 @@ void GameBoard::RefreshPropState() {
         int stock;
     };
     const Prop props[3] = {
-        {goRevoke.Get(), trsRevoke.Get(), txtRevokeNum.Get(), LevelModule::PROP_REVOKE_UNLOCK_LV, game ? game->Prop_RevokeNum : 0},
-        {goMagic.Get(), trsMagic.Get(), txtMagicNum.Get(), LevelModule::PROP_MAGIC_UNLOCK_LV, game ? game->Prop_MagicNum : 0},
-        {goShuffling.Get(), trsShuffling.Get(), txtShufflingNum.Get(), LevelModule::PROP_SHUFFLING_UNLOCK_LV, game ? game->Prop_ShufflingNum : 0},
+        {goRevoke.Get(), trsRevoke.Get(), txtRevokeNum.Get(), LevelModule::PROP_REVOKE_UNLOCK_LV,
+         game ? game->Prop_RevokeNum : 0},
+        {goMagic.Get(), trsMagic.Get(), txtMagicNum.Get(), LevelModule::PROP_MAGIC_UNLOCK_LV,
+         game ? game->Prop_MagicNum : 0},
+        {goShuffling.Get(), trsShuffling.Get(), txtShufflingNum.Get(), LevelModule::PROP_SHUFFLING_UNLOCK_LV,
+         game ? game->Prop_ShufflingNum : 0},
     };
     for (const Prop& p : props) {
         bool unlocked = level >= p.unlock;
@@ -299,7 +305,8 @@ void GameBoard::RefreshPropState() {
 }
 
 void GameBoard::FlyShowBlocks(int index, bool flag) {
-    if (index < 0 || static_cast<std::size_t>(index) >= trsFloor.size() || !trsFloor[static_cast<std::size_t>(index)]) return;
+    if (index < 0 || static_cast<std::size_t>(index) >= trsFloor.size() || !trsFloor[static_cast<std::size_t>(index)])
+        return;
     for (engine::Transform* holder : trsFloor[static_cast<std::size_t>(index)]->Children()) {
         if (!holder->IsAlive()) continue;
         for (engine::Transform* child : holder->Children())
@@ -308,7 +315,8 @@ void GameBoard::FlyShowBlocks(int index, bool flag) {
 }
 
 bool GameBoard::LayerHasCells(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= trsFloor.size() || !trsFloor[static_cast<std::size_t>(index)]) return false;
+    if (index < 0 || static_cast<std::size_t>(index) >= trsFloor.size() || !trsFloor[static_cast<std::size_t>(index)])
+        return false;
     for (engine::Transform* child : trsFloor[static_cast<std::size_t>(index)]->ChildrenView())
         if (child->IsAlive()) return true;
     return false;
@@ -366,7 +374,8 @@ engine::Coroutine GameBoard::FlyOut(FlyType type) {
         co_await engine::WaitForSeconds(FLOOR_FLYTIME * 0.5f);
     }
     if (trsTopUI) engine::Tween::LocalMoveTo(trsTopUI.Get(), {0.0f, 2.0f * ScreenH(), 0.0f}, FLOOR_FLYTIME * 0.5f);
-    if (trsBottomUI) engine::Tween::LocalMoveTo(trsBottomUI.Get(), {0.0f, -2.0f * ScreenH(), 0.0f}, FLOOR_FLYTIME * 0.5f);
+    if (trsBottomUI)
+        engine::Tween::LocalMoveTo(trsBottomUI.Get(), {0.0f, -2.0f * ScreenH(), 0.0f}, FLOOR_FLYTIME * 0.5f);
     co_await engine::WaitForSeconds(FLOOR_FLYTIME * 0.5f);
 
     if (type == FlyType::Shuffling) {
@@ -411,7 +420,8 @@ engine::Coroutine GameBoard::RefreshStoreBlocks() {
         for (BlockData* block : rules->listStoreBlockData) {
             engine::GameObject* go = block != nullptr ? block->go.Get() : nullptr;
             auto* view = go != nullptr ? go->GetComponent<BlockItemView>() : nullptr;
-            if (view != nullptr && std::find(listStoreBlocks.begin(), listStoreBlocks.end(), view) != listStoreBlocks.end())
+            if (view != nullptr &&
+                std::find(listStoreBlocks.begin(), listStoreBlocks.end(), view) != listStoreBlocks.end())
                 view->transform()->SetParent(trsStoreChild.Get(), true);
         }
     }
@@ -452,7 +462,8 @@ void GameBoard::PetalEffect(engine::GameObject* star) {
         engine::Transform* t = petal->transform();
         t->SetLocalScale(engine::Vector3::one());
         t->SetLocalPosition({static_cast<float>(RandomInt(-50, 50)), static_cast<float>(RandomInt(-210, -110)), 0.0f});
-        engine::Tween::LocalMoveBy(t, {static_cast<float>(RandomInt(-15, 16)), static_cast<float>(RandomInt(-360, -260)), 0.0f}, 5.0f);
+        engine::Tween::LocalMoveBy(
+            t, {static_cast<float>(RandomInt(-15, 16)), static_cast<float>(RandomInt(-360, -260)), 0.0f}, 5.0f);
         engine::Tween::LocalRotateTo(t, {0.0f, 0.0f, static_cast<float>(RandomInt(-180, 180))}, 2.0f);
         for (engine::Graphic* g : petal->GetComponentsInChildren<engine::Graphic>())
             engine::Tween::FadeTo(g, 0.0f, 3.0f)->SetDelay(2.0f);
@@ -467,7 +478,8 @@ void GameBoard::PetalEffect(engine::GameObject* star) {
 bool GameBoard::Shake(engine::Transform* button, engine::TweenPtr& running) {
     if (button == nullptr) return false;
     if (running && running->IsActive()) return false;
-    running = engine::Tween::ShakePosition(button, SHAKE_TIME, SHAKE_STRENGTH, SHAKE_VIBRATO, SHAKE_RANDOMNESS, true, true);
+    running =
+        engine::Tween::ShakePosition(button, SHAKE_TIME, SHAKE_STRENGTH, SHAKE_VIBRATO, SHAKE_RANDOMNESS, true, true);
     return true;
 }
 
@@ -540,7 +552,8 @@ void GameBoard::BtnMagic() {
     if (rules->IsCanUseMagic) {
         auto picks = rules->Prop_Magic();
         if (picks) {
-            bool returning = std::any_of(picks->begin(), picks->end(), [](const BlockData* b) { return b != nullptr && b->IsFlyEnd; });
+            bool returning = std::any_of(picks->begin(), picks->end(),
+                                         [](const BlockData* b) { return b != nullptr && b->IsFlyEnd; });
             if (returning) {
                 rules->IsCanUseMagic = true;
             } else {
@@ -595,9 +608,11 @@ void GameBoard::OpenGuideWhenDue() {
 std::vector<BlockItemView*> GameBoard::PickableViews() const {
     std::vector<BlockItemView*> out;
     for (BlockItemView* view : listBlocks)
-        if (view != nullptr && view->IsCanClick && view->IsTapTarget() && view->data != nullptr && !view->data->IsFlyEnd)
+        if (view != nullptr && view->IsCanClick && view->IsTapTarget() && view->data != nullptr &&
+            !view->data->IsFlyEnd)
             out.push_back(view);
-    std::stable_sort(out.begin(), out.end(), [](const BlockItemView* a, const BlockItemView* b) { return a->data->Floor > b->data->Floor; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const BlockItemView* a, const BlockItemView* b) { return a->data->Floor > b->data->Floor; });
     return out;
 }
 

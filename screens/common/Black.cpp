@@ -29,8 +29,10 @@ void Black::FadeIn(float duration, std::function<void()> onFadeIn) {
     SetAlpha(1.0f);
     engine::Ref<engine::GameObject> self(gameObject());
     s = engine::Sequence::Create();
-    if (engine::CanvasGroup* g = group.Get()) s->Append(engine::Tween::FadeTo(g, 0.0f, duration));
-    else s->AppendInterval(duration);
+    if (engine::CanvasGroup* g = group.Get())
+        s->Append(engine::Tween::FadeTo(g, 0.0f, duration));
+    else
+        s->AppendInterval(duration);
     s->AppendCallback([self, onFadeIn = std::move(onFadeIn)] {
         if (engine::GameObject* g = self.Get()) g->SetActive(false);
         if (onFadeIn) onFadeIn();
@@ -45,13 +47,17 @@ void Black::FadeOutIn(float duration, std::function<void()> onFadeOut, std::func
     float half = duration / 2.0f;
     s = engine::Sequence::Create();
     engine::CanvasGroup* g = group.Get();
-    if (g) s->Append(engine::Tween::FadeTo(g, 1.0f, half));
-    else s->AppendInterval(half);
+    if (g)
+        s->Append(engine::Tween::FadeTo(g, 1.0f, half));
+    else
+        s->AppendInterval(half);
     s->AppendCallback([onFadeOut = std::move(onFadeOut)] {
         if (onFadeOut) onFadeOut();
     });
-    if (g) s->Append(engine::Tween::FadeTo(g, 0.0f, half));
-    else s->AppendInterval(half);
+    if (g)
+        s->Append(engine::Tween::FadeTo(g, 0.0f, half));
+    else
+        s->AppendInterval(half);
     s->AppendCallback([self, onFadeIn = std::move(onFadeIn)] {
         if (engine::GameObject* o = self.Get()) o->SetActive(false);
         if (onFadeIn) onFadeIn();

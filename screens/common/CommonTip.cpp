@@ -40,11 +40,15 @@ void CommonTip::OnShow(const std::string& text) {
     if (se) se->Kill(false);
     engine::Ref<engine::GameObject> self(gameObject());
     se = engine::Sequence::Create();
-    if (g) se->Append(engine::Tween::FadeTo(g, 1.0f, FADE_IN_SECONDS));
-    else se->AppendInterval(FADE_IN_SECONDS);
+    if (g)
+        se->Append(engine::Tween::FadeTo(g, 1.0f, FADE_IN_SECONDS));
+    else
+        se->AppendInterval(FADE_IN_SECONDS);
     se->AppendInterval(STAY_SECONDS);
-    if (g) se->Append(engine::Tween::FadeTo(g, 0.0f, FADE_OUT_SECONDS));
-    else se->AppendInterval(FADE_OUT_SECONDS);
+    if (g)
+        se->Append(engine::Tween::FadeTo(g, 0.0f, FADE_OUT_SECONDS));
+    else
+        se->AppendInterval(FADE_OUT_SECONDS);
     se->AppendCallback([self] {
         if (engine::GameObject* o = self.Get()) o->SetActive(false);
     });

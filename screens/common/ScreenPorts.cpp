@@ -28,11 +28,16 @@ public:
         AudioManager* audio = AudioManager::Ins;
         AudioPlayer* player = audio ? audio->SfxPlayer.Get() : nullptr;
         if (player == nullptr) return;
-        if (sound == "Block_Fly") player->Play(audio->Block_Fly);
-        else if (sound == "Block_Destroy") player->Play(audio->Block_Destroy);
-        else if (sound == "Game_Win") player->Play(audio->Game_Win);
-        else if (sound == "GetCoin") player->Play(audio->GetCoin);
-        else player->Play("Audio/" + sound);
+        if (sound == "Block_Fly")
+            player->Play(audio->Block_Fly);
+        else if (sound == "Block_Destroy")
+            player->Play(audio->Block_Destroy);
+        else if (sound == "Game_Win")
+            player->Play(audio->Game_Win);
+        else if (sound == "GetCoin")
+            player->Play(audio->GetCoin);
+        else
+            player->Play("Audio/" + sound);
     }
 };
 

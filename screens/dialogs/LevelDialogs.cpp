@@ -45,7 +45,8 @@ void LevelDialogBase::Start() {
     float height = static_cast<engine::RectTransform*>(transform())->rect().height;
     content->SetLocalPosition(contentPlace_ + engine::Vector3{0.0f, height, 0.0f});
     auto entrance = engine::Sequence::Create();
-    entrance->Append(engine::Tween::LocalMoveTo(content, contentPlace_ - engine::Vector3{0.0f, OVERSHOOT, 0.0f}, DROP_TIME));
+    entrance->Append(
+        engine::Tween::LocalMoveTo(content, contentPlace_ - engine::Vector3{0.0f, OVERSHOOT, 0.0f}, DROP_TIME));
     entrance->Append(engine::Tween::LocalMoveTo(content, contentPlace_, SETTLE_TIME));
     entrance->SetTarget(content);
     entrance->SetIgnoreTimeScale(true);
@@ -150,8 +151,10 @@ void GameFailedPreDialog::OnExtraReward() {
     for (int i = 0; i < LevelModule::EXTRA_REVOKE_NUM; ++i) {
         std::shared_ptr<BlockItemCommand> command = rules->Prop_Revoke(false);
         if (!command) return;
-        if (GameBoard* board = GameBoard::Ins) board->PlayRevoke(command);
-        else command->RevokeCommand();
+        if (GameBoard* board = GameBoard::Ins)
+            board->PlayRevoke(command);
+        else
+            command->RevokeCommand();
     }
     Close();
 }

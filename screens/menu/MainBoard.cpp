@@ -231,8 +231,10 @@ void MainBoard::BtnRemoveAds() { LaterDialogs::RemoveAdsDialog(); }
 
 void MainBoard::BtnAddDiamond() {
     GameModule* game = Economy();
-    if (game && game->IsCanWatchVideo()) LaterDialogs::AddDiamondDialog();
-    else ports::Installed<ports::Dialogs>::Get().ShowTip(LocalizedUtil::T(LString::UI_MAINBOARD_BTNADDDIAMOND));
+    if (game && game->IsCanWatchVideo())
+        LaterDialogs::AddDiamondDialog();
+    else
+        ports::Installed<ports::Dialogs>::Get().ShowTip(LocalizedUtil::T(LString::UI_MAINBOARD_BTNADDDIAMOND));
 }
 
 void MainBoard::togOpenMusic(bool isOn) {

@@ -26,7 +26,6 @@ REGISTER_COMPONENT(ModMenu) { r.Base<VornUI::UIStack>(); }
 
 REGISTER_COMPONENT(ModTip) { r.Base<VornUI::UIStack>(); }
 
-
 REGISTER_COMPONENT(MainBoard) {
     r.Base<VornUI::UIBehaviour>();
     r.Field("redSign", &MainBoard::redSign);
@@ -91,7 +90,6 @@ REGISTER_COMPONENT(MainBGManager) {
 }
 
 namespace MenuScreens {
-
 
 void RegisterTypes() {
     RegisterScreenHelperTypes();

@@ -64,7 +64,9 @@ bool Usable(const std::string& path, const std::string& text) {
         if (path == Security::AESKey::DEFAULT_NAME) return UsableKey<Security::AESUtil>(path, text);
         if (path == Security::DESKey::DEFAULT_NAME) return UsableKey<Security::DESUtil>(path, text);
         return UsableTables(text);
-    } catch (const std::exception&) { return false; }
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace

@@ -80,9 +80,7 @@ void ModMenu::OnPassUpdate() {
     RestartIfUpdate();
 }
 
-void ModMenu::OnFindMainUpdate(const std::string&) {
-    ports::Installed<UpdateClient>::Get().GoToMainUpdate();
-}
+void ModMenu::OnFindMainUpdate(const std::string&) { ports::Installed<UpdateClient>::Get().GoToMainUpdate(); }
 
 void ModMenu::OnFindPatchUpdate(const std::string& info, float size) {
     engine::Log::Info("Find patch: " + info + ", " + VornPlugin::Data::Json::Number::FormatGeneral(size, 7));

@@ -50,7 +50,6 @@ public:
     void OnVerifyFail();
     void OnVerifySuccess();
     void OnError(const std::string& error);
-
 };
 
 // ModTip: the second stack of the start scene, under which toasts and effects are shown.

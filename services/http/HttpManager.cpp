@@ -18,7 +18,9 @@ void Guarded(const char* what, F&& call) {
         call();
     } catch (const std::exception& e) {
         engine::Log::Exception(std::string("HttpManager: ") + what + " callback failed: " + e.what());
-    } catch (...) { engine::Log::Exception(std::string("HttpManager: ") + what + " callback failed"); }
+    } catch (...) {
+        engine::Log::Exception(std::string("HttpManager: ") + what + " callback failed");
+    }
 }
 
 } // namespace

@@ -56,7 +56,8 @@ protected:
 
     // Starts the program on the start scene with this window size and language, and runs frames
     // until the main menu shows (false when it does not within `limit` seconds).
-    bool Boot(int w = 720, int h = 1280, VornPlugin::LanguageEnum lang = VornPlugin::LanguageEnum::en, float limit = 10.0f) {
+    bool Boot(int w = 720, int h = 1280, VornPlugin::LanguageEnum lang = VornPlugin::LanguageEnum::en,
+              float limit = 10.0f) {
         Stop();
         ApplicationOptions options;
         options.headless = true;

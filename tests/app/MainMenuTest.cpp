@@ -40,13 +40,13 @@ TEST(StartLanguageTest, StoredChoiceThenSystemThenEnglish) {
         LanguageEnum want;
     };
     const std::vector<Case> cases = {
-        {"EN", LanguageEnum::zh, LanguageEnum::en},        // any letter case
+        {"EN", LanguageEnum::zh, LanguageEnum::en}, // any letter case
         {"zht", LanguageEnum::en, LanguageEnum::zht},
-        {"1000", LanguageEnum::en, LanguageEnum::zh},      // the stored code
-        {"fr", LanguageEnum::zh, LanguageEnum::en},        // a language the game does not ship
-        {"1234", LanguageEnum::zh, LanguageEnum::en},      // a code no language has
+        {"1000", LanguageEnum::en, LanguageEnum::zh}, // the stored code
+        {"fr", LanguageEnum::zh, LanguageEnum::en},   // a language the game does not ship
+        {"1234", LanguageEnum::zh, LanguageEnum::en}, // a code no language has
         {std::nullopt, LanguageEnum::zht, LanguageEnum::zht},
-        {"garbage", LanguageEnum::zh, LanguageEnum::zh},   // unreadable: as if unset
+        {"garbage", LanguageEnum::zh, LanguageEnum::zh}, // unreadable: as if unset
         {"unkonwn", LanguageEnum::zht, LanguageEnum::zht},
         {std::nullopt, LanguageEnum::fr, LanguageEnum::en},
         {std::nullopt, LanguageEnum::unkonwn, LanguageEnum::en},
@@ -344,7 +344,7 @@ TEST_F(MainMenuTest, PurchasesSwitchDecidesTheRemoveAdsButtonAndTheCoinWallpaper
     EXPECT_TRUE(Economy()->listWallpaperInfos[1].IsLock) << "re-pricing unlocked it";
 
     Client::Ins->Config.SupportIAP = true;
-    Economy()->IsNoADS = true;  // shown also for a player who owns it
+    Economy()->IsNoADS = true; // shown also for a player who owns it
     Frames(1);
     EXPECT_TRUE(Menu("BottomBar/OthersMask/Others/BtnRemoveAds")->activeSelf());
 

@@ -48,8 +48,10 @@ TEST_F(MenuLayoutTest, ButtonsStayOnScreenAndApartFromPhoneToTablet) {
         int w, h;
     };
     const std::vector<Size> sizes = {{720, 1280}, {1080, 1920}, {960, 1280}, {1536, 2048}, {720, 1560}, {540, 1200}};
-    const std::vector<std::string> main = {"Content/Main/Btn_Play", "Button", "TopBar/BtnAddDiamond", "BottomBar/BtnSign",
-                                           "BottomBar/BtnTurn", "BottomBar/BtnWallPaper", "BottomBar/BtnOthers"};
+    const std::vector<std::string> main = {"Content/Main/Btn_Play", "Button",
+                                           "TopBar/BtnAddDiamond",  "BottomBar/BtnSign",
+                                           "BottomBar/BtnTurn",     "BottomBar/BtnWallPaper",
+                                           "BottomBar/BtnOthers"};
     for (const Size& s : sizes) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         ASSERT_TRUE(Boot(s.w, s.h));
@@ -69,7 +71,8 @@ TEST_F(MenuLayoutTest, ButtonsStayOnScreenAndApartFromPhoneToTablet) {
         Transform* word = GameObject::Find("Canvas/MainBG/Word")->transform();
         Rect title = PixelRect(word);
         EXPECT_TRUE(Inside(title, w, h)) << Describe(title);
-        for (std::size_t i = 0; i < rects.size(); ++i) EXPECT_FALSE(Overlap(title, rects[i])) << "title over " << main[i];
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            EXPECT_FALSE(Overlap(title, rects[i])) << "title over " << main[i];
 
         // The drawer, once open, sits above its button and on screen.
         Tap(Menu("BottomBar/BtnOthers"));

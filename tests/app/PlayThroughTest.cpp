@@ -62,8 +62,8 @@ protected:
 
     // Waits for the board to take taps: the floors have flown in and the clock runs.
     bool WaitForPlay() {
-        return RunUntil([] { return GameBoard::Ins && !GameBoard::Ins->IsFlying() && Client::Ins->Level()->IsLevelStart; },
-                        8.0f);
+        return RunUntil(
+            [] { return GameBoard::Ins && !GameBoard::Ins->IsFlying() && Client::Ins->Level()->IsLevelStart; }, 8.0f);
     }
     // Taps a view where it is drawn and lets the pick fly and land.
     void TapView(const BlockItemView* view) {
@@ -89,7 +89,8 @@ protected:
         for (const BlockItemView* v : views) {
             BlockType face = v->data->Type;
             int inStore = store.count(face) ? store[face] : 0;
-            int score = inStore == 2 ? 1000 : (inStore + reach[face] >= 3 ? 100 + inStore * 10 + reach[face] : reach[face]);
+            int score =
+                inStore == 2 ? 1000 : (inStore + reach[face] >= 3 ? 100 + inStore * 10 + reach[face] : reach[face]);
             if (score > bestScore) best = v, bestScore = score;
         }
         return best;
@@ -122,10 +123,12 @@ TEST_F(PlayThroughTest, WinLoseAndComeBack) {
 
     // ---- level 1: the floors fly in, then every tap clears towards a win ----
     bool sawFlying = false;
-    ASSERT_TRUE(RunUntil([&] {
-        sawFlying = sawFlying || GameBoard::Ins->IsFlying();
-        return !GameBoard::Ins->IsFlying() && Levels()->IsLevelStart;
-    }, 8.0f));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            sawFlying = sawFlying || GameBoard::Ins->IsFlying();
+            return !GameBoard::Ins->IsFlying() && Levels()->IsLevelStart;
+        },
+        8.0f));
     EXPECT_TRUE(sawFlying) << "the floors did not fly in";
     int taps = 0;
     while (!FindInScene<GameWinDialog>() && taps < 400) {

@@ -55,8 +55,8 @@ std::map<std::string, std::set<std::string>> LoadTextKeys() {
     std::map<std::string, std::set<std::string>> keys;
     for (const char* lang : LANGUAGES) {
         for (const char* table : TABLES) {
-            for (const fs::path& file : {RESOURCES / lang / (std::string(table) + ".json"),
-                                         RESOURCES / (std::string(table) + ".json")}) {
+            for (const fs::path& file :
+                 {RESOURCES / lang / (std::string(table) + ".json"), RESOURCES / (std::string(table) + ".json")}) {
                 if (!fs::exists(file)) continue;
                 auto json = Json::JToken::Parse(ReadText(file));
                 if (!json || !json->IsObject()) continue;
@@ -99,13 +99,16 @@ Call ReadCall(const Json::JObject& o, const std::string& where) {
     if (auto* t = o.Find("object"); t && !t->IsNull()) c.hasObject = true;
     if (auto* a = o.Find("args"); a && a->IsArray()) {
         for (const auto& arg : *a->AsArray()) {
-            if (arg->IsBool()) c.args.push_back(engine::ValueKind::Bool);
-            else if (arg->IsString()) c.args.push_back(engine::ValueKind::String);
+            if (arg->IsBool())
+                c.args.push_back(engine::ValueKind::Bool);
+            else if (arg->IsString())
+                c.args.push_back(engine::ValueKind::String);
             else if (arg->IsNumber()) {
                 std::string text = arg->ToString();
                 bool whole = text.find_first_of(".eE") == std::string::npos;
                 c.args.push_back(whole ? engine::ValueKind::None : engine::ValueKind::Float);
-            } else c.args.push_back(engine::ValueKind::Object);
+            } else
+                c.args.push_back(engine::ValueKind::Object);
         }
     }
     return c;
@@ -133,8 +136,9 @@ void CollectCalls(const Json::JObject& object, const std::string& path, std::vec
     if (auto* children = object.Find("children"); children && children->IsArray()) {
         for (const auto& child : *children->AsArray()) {
             if (!child->IsObject()) continue;
-            std::string name = child->AsObject()->Find("name") ? child->AsObject()->Find("name")->OptString("GameObject")
-                                                                : "GameObject";
+            std::string name = child->AsObject()->Find("name")
+                                   ? child->AsObject()->Find("name")->OptString("GameObject")
+                                   : "GameObject";
             CollectCalls(*child->AsObject(), path.empty() ? name : path + "/" + name, out);
         }
     }
@@ -222,8 +226,8 @@ std::vector<std::string> CheckTemplate(const Json::JObject& json) {
         for (const char* lang : LANGUAGES) {
             auto found = TextKeys().find(lang);
             if (found == TextKeys().end() || !found->second.count(helper->Key)) {
-                problems.push_back(helper->transform()->GetPath() + ": text key \"" + helper->Key + "\" is not in the " +
-                                   lang + " tables");
+                problems.push_back(helper->transform()->GetPath() + ": text key \"" + helper->Key +
+                                   "\" is not in the " + lang + " tables");
             }
         }
     }
@@ -300,8 +304,10 @@ TEST_F(TemplateCheckTest, TheCheckerFindsEachKindOfFault) {
         {"text key missing", R"({"name": "X", "components": [{"type": "Text"}, {"type": "TextHelper", "fields":
             {"Key": "NO_SUCH_TEXT_KEY_ANYWHERE"}}]})",
          "NO_SUCH_TEXT_KEY_ANYWHERE"},
-        {"text key present", R"({"name": "X", "components": [{"type": "Text"}, {"type": "TextHelper", "fields":
-            {"Key": ")" + someKey + R"("}}]})",
+        {"text key present",
+         R"({"name": "X", "components": [{"type": "Text"}, {"type": "TextHelper", "fields":
+            {"Key": ")" +
+             someKey + R"("}}]})",
          nullptr},
         {"scene path from a root", R"({"name": "S", "objects": [{"name": "Tip", "children": [{"name": "Panel",
             "children": [{"name": "Content", "components": [{"type": "Text"}]}]}], "components": [{"type":

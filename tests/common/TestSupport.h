@@ -146,8 +146,8 @@ constexpr int BLOCK_SIZE = 30;
 constexpr std::uint8_t BLOCK_MARK = 200;
 
 inline engine::PixelRGBA BlockColour(int tx, int ty) {
-    return {static_cast<std::uint8_t>((tx / BLOCK_SIZE % 16) * 16), static_cast<std::uint8_t>((ty / BLOCK_SIZE % 16) * 16),
-            BLOCK_MARK, 255};
+    return {static_cast<std::uint8_t>((tx / BLOCK_SIZE % 16) * 16),
+            static_cast<std::uint8_t>((ty / BLOCK_SIZE % 16) * 16), BLOCK_MARK, 255};
 }
 
 inline std::shared_ptr<engine::Texture2D> BlockTexture(int w, int h) {

@@ -16,8 +16,10 @@ TEST(AsyncExtTest, WalksInOrderAndWaitsForEachContinuation) {
         list,
         [&](int v, std::function<void()> next) {
             journal.push_back("step " + std::to_string(v));
-            if (v == 2) pending.push_back(std::move(next)); // answers later
-            else next();
+            if (v == 2)
+                pending.push_back(std::move(next)); // answers later
+            else
+                next();
         },
         [&] { journal.push_back("done"); });
     list.push_back(4); // the caller's list may change meanwhile
@@ -32,10 +34,12 @@ TEST(AsyncExtTest, WalksInOrderAndWaitsForEachContinuation) {
 
 TEST(AsyncExtTest, AnEmptySequenceFinishesAtOnce) {
     bool done = false;
-    AsyncExt::ForEachAsync<int>({}, [](int, std::function<void()>) { FAIL(); }, [&] { done = true; });
+    AsyncExt::ForEachAsync<int>(
+        {}, [](int, std::function<void()>) { FAIL(); }, [&] { done = true; });
     EXPECT_TRUE(done);
     // A null final callback is fine.
-    AsyncExt::ForEachAsync<int>({1}, [](int, std::function<void()> next) { next(); }, nullptr);
+    AsyncExt::ForEachAsync<int>(
+        {1}, [](int, std::function<void()> next) { next(); }, nullptr);
 }
 
 } // namespace

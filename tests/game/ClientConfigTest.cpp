@@ -50,8 +50,8 @@ TEST_F(ClientConfigTest, TheBuiltConfigDeciphersToItsClearTextSource) {
     engine::Paths::ResetAssetRoots();
     const auto built = std::filesystem::path(GAME_TEST_BINARY_DIR) / "assets/StreamingAssets/Config.json";
     ASSERT_TRUE(std::filesystem::exists(built)) << "build the config_json target first: " << built;
-    auto source = JObject::Parse(testsupport::ReadFile(std::filesystem::path(GAME_SOURCE_ASSETS) /
-                                                       "StreamingAssets/Config.source.json"));
+    auto source = JObject::Parse(
+        testsupport::ReadFile(std::filesystem::path(GAME_SOURCE_ASSETS) / "StreamingAssets/Config.source.json"));
     ASSERT_NE(source, nullptr);
     auto read = ClientConfig::ReadBuildFile();
     EXPECT_EQ(read->ToString(), source->ToString());
@@ -60,14 +60,17 @@ TEST_F(ClientConfigTest, TheBuiltConfigDeciphersToItsClearTextSource) {
     EXPECT_EQ(config.Version, source->Item("Version")->AsString());
     EXPECT_EQ(config.VersionCode, source->Item("VersionCode")->AsInt());
     EXPECT_EQ(config.TVMode, source->Item("TVMode")->AsBool());
-    EXPECT_EQ(config.ToJson()->ToString(),
-              std::string("{\"TVMode\":") + (config.TVMode ? "true" : "false") + ",\"Log\":" + (config.Log ? "true" : "false") +
-                  ",\"ShowFPS\":" + (config.ShowFPS ? "true" : "false") + "}");
+    EXPECT_EQ(config.ToJson()->ToString(), std::string("{\"TVMode\":") + (config.TVMode ? "true" : "false") +
+                                               ",\"Log\":" + (config.Log ? "true" : "false") +
+                                               ",\"ShowFPS\":" + (config.ShowFPS ? "true" : "false") + "}");
 }
 
 TEST_F(ClientConfigTest, AMissingUndecipherableOrMalformedBuildFileGivesTheInitialValues) {
     UseOwnAssets();
-    struct Case { const char* why; std::optional<std::string> file; };
+    struct Case {
+        const char* why;
+        std::optional<std::string> file;
+    };
     const Case cases[] = {
         {"missing", std::nullopt},
         {"not enciphered", std::string("{\"VersionCode\": 5, \"TVMode\": true}")},

@@ -61,8 +61,10 @@ public:
             auto member = json->Item(key);
             if (member && member->IsObject()) value = member->AsObject();
         }
-        if (hold) held = std::move(cb);
-        else if (cb) cb();
+        if (hold)
+            held = std::move(cb);
+        else if (cb)
+            cb();
     }
     void Ready() override { journal->push_back(name + ".Ready"); }
     void Destroy() override { journal->push_back(name + ".Destroy"); }
@@ -92,9 +94,8 @@ protected:
         VornPlugin::Update::ResManager::DestroyInstance();
         testsupport::WriteFile(assets_ / "Resources/Data.json",
                                R"({"Floor": {"Columes": ["ID", "Floor"], "Values": [[1, 0]]}})");
-        logToken_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) {
-            logs.emplace_back(level, line);
-        });
+        logToken_ = engine::Log::AddListener(
+            [this](engine::LogLevel level, const std::string& line) { logs.emplace_back(level, line); });
     }
     void TearDown() override {
         engine::Log::RemoveListener(logToken_);

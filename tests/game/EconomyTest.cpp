@@ -38,9 +38,9 @@ TEST_F(Economy, AFirstRunStartsWithTenOfEachPropAndTheFreeWallpaper) {
     EXPECT_TRUE(game.IsFirstPraise);
     EXPECT_EQ(game.ToJsonKey(), "ModGame");
     EXPECT_EQ(game.ToJsonValue()->Keys(),
-              (std::vector<std::string>{"Coin", "Diamond", "IsNoADS", "TodayTime235959", "IsFirstPraise", "StampFirstPraise",
-                                        "IsAlreadyPraise", "Prop_RevokeNum", "Prop_MagicNum", "Prop_ShufflingNum", "WallpaperInfo",
-                                        "CurrentPaperIndex"}));
+              (std::vector<std::string>{"Coin", "Diamond", "IsNoADS", "TodayTime235959", "IsFirstPraise",
+                                        "StampFirstPraise", "IsAlreadyPraise", "Prop_RevokeNum", "Prop_MagicNum",
+                                        "Prop_ShufflingNum", "WallpaperInfo", "CurrentPaperIndex"}));
 }
 
 TEST_F(Economy, SpendingMoreThanTheBalanceIsRefusedAndChangesNothing) {
@@ -50,8 +50,9 @@ TEST_F(Economy, SpendingMoreThanTheBalanceIsRefusedAndChangesNothing) {
         int coinsAfter, revoke, magic, shuffle;
     };
     const std::vector<Case> cases = {
-        {89, 1, 3, true, false, 89, 10, 10, 10}, {90, 1, 3, true, true, 0, 13, 10, 10}, {30, 2, 1, true, true, 0, 10, 11, 10},
-        {0, 3, 2, false, true, 0, 10, 10, 12},   {60, 4, 2, true, true, 0, 10, 10, 10},
+        {89, 1, 3, true, false, 89, 10, 10, 10}, {90, 1, 3, true, true, 0, 13, 10, 10},
+        {30, 2, 1, true, true, 0, 10, 11, 10},   {0, 3, 2, false, true, 0, 10, 10, 12},
+        {60, 4, 2, true, true, 0, 10, 10, 10},
     };
     for (const Case& c : cases) {
         Load("{}");
@@ -72,7 +73,8 @@ TEST_F(Economy, SpendingMoreThanTheBalanceIsRefusedAndChangesNothing) {
 TEST_F(Economy, GainsShowATipPlayASoundAndTellTheScreens) {
     Load("{}");
     int refreshes = 0;
-    GameModule::EventOnRefreshCoinDiamond.Register(EventListener::Named(this, "r", [&](ClientEvent&, const EventArgs&) { ++refreshes; }));
+    GameModule::EventOnRefreshCoinDiamond.Register(
+        EventListener::Named(this, "r", [&](ClientEvent&, const EventArgs&) { ++refreshes; }));
     game.AddCoin(50);
     game.AddDiamond(5);
     game.UseCoin(20);
@@ -105,7 +107,7 @@ TEST_F(Economy, WallpapersUnlockForTheirPrice) {
         int coinsAfter, diamondsAfter;
     };
     const std::vector<Case> cases = {
-        {5, 299, 0, true, true, 299, 0},   {5, 300, 0, false, false, 0, 0}, {1, 0, 0, false, false, 0, 0},
+        {5, 299, 0, true, true, 299, 0},      {5, 300, 0, false, false, 0, 0},  {1, 0, 0, false, false, 0, 0},
         {15, 500, 119, true, true, 500, 119}, {15, 0, 120, false, false, 0, 0}, {21, 1666, 0, false, false, 0, 0},
         {0, 50, 0, true, false, 50, 0}, // already unlocked: nothing taken
     };
@@ -156,7 +158,8 @@ TEST_F(Economy, TheSavedMemberComesBackAsItWas) {
 TEST_F(Economy, ChangingTheWallpaperReportsItAndTellsTheScreens) {
     Load("{}");
     int refreshes = 0;
-    GameModule::EventOnRefreshWallPaper.Register(EventListener::Named(this, "w", [&](ClientEvent&, const EventArgs&) { ++refreshes; }));
+    GameModule::EventOnRefreshWallPaper.Register(
+        EventListener::Named(this, "w", [&](ClientEvent&, const EventArgs&) { ++refreshes; }));
     game.ChangeWallpaper(4);
     EXPECT_EQ(game.CurrentPaperIndex, 4);
     EXPECT_EQ(refreshes, 1);
@@ -185,7 +188,8 @@ TEST_F(Economy, TheDayChangeFiresOnceWhenLocalMidnightPasses) {
     EXPECT_EQ(game.TodayTime235959, now + 1);
     ASSERT_EQ(clock->listUpdateTimer.count(1.0f), 1u);
     int days = 0;
-    GameModule::EventOnTomorrow.Register(EventListener::Named(this, "day", [&](ClientEvent&, const EventArgs&) { ++days; }));
+    GameModule::EventOnTomorrow.Register(
+        EventListener::Named(this, "day", [&](ClientEvent&, const EventArgs&) { ++days; }));
     auto check = [&] {
         engine::Time::BeginFrame(1.5f);
         clock->UpdateTime();

@@ -32,7 +32,7 @@ TEST_F(EventBus, EveryEventTakesTheNextNumber) {
 }
 
 TEST_F(EventBus, ListenersRunInRegistrationOrderAndAreRemovedByNamingThemAgain) {
-    evt.Trigger(); // no listeners: nothing
+    evt.Trigger();                                        // no listeners: nothing
     evt.Remove(EventListener::Of(&screen, &Screen::OnA)); // never registered: nothing
     evt.Register(EventListener::Of(&screen, &Screen::OnA));
     evt.Register(EventListener::Of(&screen, &Screen::OnB));

@@ -45,21 +45,34 @@ TEST(LevelChecker, EveryBrokenRuleIsReported) {
         {"a repeated level number", floors, {{1, "1,2", 2}, {1, "1", 2}}, "not unique"},
         {"an unknown floor", floors, {{1, "1,9", 2}, {2, "1", 2}}, "not in table Floor"},
         {"floors out of order", floors, {{1, "2,1", 2}, {2, "1", 2}}, "where floor 1 comes next"},
-        {"a floor missing", {{1, 1, Rect(1, 2, 1, 3)}, {2, 3, {"1,1", "1,2", "1,3"}}}, levels, "where floor 2 comes next"},
-        {"a floor without positions", {{1, 1, Rect(1, 2, 1, 3)}, {2, 2, {}}}, {{1, "1,2", 2, 6}, {2, "1", 2}}, "no positions"},
+        {"a floor missing",
+         {{1, 1, Rect(1, 2, 1, 3)}, {2, 3, {"1,1", "1,2", "1,3"}}},
+         levels,
+         "where floor 2 comes next"},
+        {"a floor without positions",
+         {{1, 1, Rect(1, 2, 1, 3)}, {2, 2, {}}},
+         {{1, "1,2", 2, 6}, {2, "1", 2}},
+         "no positions"},
         {"a wrong total", floors, {{1, "1,2", 2, 12}, {2, "1", 2}}, "TotalNum 12 but"},
-        {"a total that is no multiple of 3", {{1, 1, Rect(1, 2, 1, 2)}, {2, 2, {"1,1"}}}, {{1, "1,2", 1}, {2, "1", 1}}, "not divisible by 3"},
+        {"a total that is no multiple of 3",
+         {{1, 1, Rect(1, 2, 1, 2)}, {2, 2, {"1,1"}}},
+         {{1, "1,2", 1}, {2, "1", 1}},
+         "not divisible by 3"},
         {"no faces", floors, {{1, "1,2", 0}, {2, "1", 2}}, "outside 1 to 28"},
         {"too many faces", floors, {{1, "1,2", 29}, {2, "1", 2}}, "outside 1 to 28"},
         {"more faces than triples", floors, {{1, "1,2", 4}, {2, "1", 2}}, "exceeds"},
-        {"a block off the board", {{1, 1, Rect(1, 2, 1, 3)}, {2, 2, {"9,1", "1,2", "1,3"}}}, levels, "leaves the 9 x 9 board"},
+        {"a block off the board",
+         {{1, 1, Rect(1, 2, 1, 3)}, {2, 2, {"9,1", "1,2", "1,3"}}},
+         levels,
+         "leaves the 9 x 9 board"},
         {"a repeated position", {{1, 1, Rect(1, 2, 1, 3)}, {2, 2, {"1,1", "1,1", "1,3"}}}, levels, "listed twice"},
         {"a bad position", {{1, 1, Rect(1, 2, 1, 3)}, {2, 2, {"1;1", "1,2", "1,3"}}}, levels, "bad position"},
         {"a bad floor list", floors, {{1, "1,,2", 2, 9}, {2, "1", 2}}, "comma-separated"},
     };
     for (const Case& c : cases) {
         const auto errors = levelgen::CheckLevels(TablesText(c.floors, c.levels), few);
-        EXPECT_TRUE(Mentions(errors, c.expected)) << c.what << (errors.empty() ? std::string(": no error") : ": " + errors.front());
+        EXPECT_TRUE(Mentions(errors, c.expected))
+            << c.what << (errors.empty() ? std::string(": no error") : ": " + errors.front());
     }
     EXPECT_TRUE(Mentions(levelgen::CheckLevels(TablesText(floors, levels)), "at least 100"));
     EXPECT_TRUE(Mentions(levelgen::CheckLevels("{broken"), "not JSON"));
@@ -90,7 +103,8 @@ TEST(ShippedLevels, ThePlayerWinsTheFirstTenAlmostAlwaysAndTheLaterOnesOften) {
     // over 100 deals and a spread of later levels over 20, with fixed seeds.
     LevelModule rules;
     rules.LoadTables(*Tables(Shipped()));
-    for (int level = 1; level <= 10; ++level) EXPECT_GE(levelgen::CountWins(rules, level, 100, 1), 95) << "level " << level;
+    for (int level = 1; level <= 10; ++level)
+        EXPECT_GE(levelgen::CountWins(rules, level, 100, 1), 95) << "level " << level;
     for (int level = 17; level <= rules.LevelCount(); level += 17)
         EXPECT_GE(levelgen::CountWins(rules, level, 20, 1), 4) << "level " << level;
 }

@@ -32,9 +32,9 @@ TEST(CoverTest, ABlockIsCoveredExactlyByTheCellsItsTestLooksAt) {
         {1, 5, 5, join({Cells(2, 4, 4), Cells(4, 3, 3), Cells(6, 2, 2)})}, // then two and four floors higher
         {2, 5, 5, join({Cells(3, 4, 4), Cells(5, 3, 3)})},
         {3, 5, 5, join({Cells(4, 4, 4), Cells(6, 3, 3)})},
-        {4, 5, 5, Cells(5, 4, 4)}, // from floor 4 up only the floor directly above
+        {4, 5, 5, Cells(5, 4, 4)},                         // from floor 4 up only the floor directly above
         {1, 8, 8, join({Cells(2, 7, 7), Cells(4, 6, 6)})}, // column 9 ends the walk after floor 4
-        {1, 9, 5, Cells(2, 8, 4)}, // row 9 is past the limit for the floors beyond
+        {1, 9, 5, Cells(2, 8, 4)},                         // row 9 is past the limit for the floors beyond
     };
     for (const Case& c : cases) {
         for (int floor = c.floor + 1; floor <= 7; ++floor) {
@@ -47,8 +47,8 @@ TEST(CoverTest, ABlockIsCoveredExactlyByTheCellsItsTestLooksAt) {
                     board.Reach(7);
                     const bool expected = c.covering.count({floor, row, col}) > 0;
                     ASSERT_EQ(rules.IsBeCovered(10 - probe->Floor, probe->X, probe->Y), expected)
-                        << "block on floor " << c.floor << " at " << c.x << "," << c.y << " against floor " << floor << " at "
-                        << row << "," << col;
+                        << "block on floor " << c.floor << " at " << c.x << "," << c.y << " against floor " << floor
+                        << " at " << row << "," << col;
                 }
             }
         }
@@ -189,8 +189,8 @@ TEST(Triples, SevenWithoutATripleLosesAndTheLastTripleWins) {
 // ---------------------------------------------------------------- clock, stars, win
 
 TEST(Stars, MoreThanEachThresholdLeftGivesItsStars) {
-    const std::vector<std::pair<float, int>> cases = {{100.0f, 3}, {80.01f, 3}, {80.0f, 2}, {50.01f, 2}, {50.0f, 1},
-                                                      {20.01f, 1}, {20.0f, 0},  {0.0f, 0}};
+    const std::vector<std::pair<float, int>> cases = {{100.0f, 3}, {80.01f, 3}, {80.0f, 2}, {50.01f, 2},
+                                                      {50.0f, 1},  {20.01f, 1}, {20.0f, 0}, {0.0f, 0}};
     LevelModule rules;
     for (const auto& [left, stars] : cases) {
         rules.LeftOverTime = left;
@@ -265,7 +265,8 @@ TEST_F(LevelWin, ResetsShowAnInterstitialEveryNth) {
         int interval;
         std::vector<int> shownAt;
     };
-    const std::vector<Case> cases = {{3, {3, 6, 9}}, {0, {}}, {1, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {-1, {1, 2, 3, 4, 5, 6, 7, 8, 9}}};
+    const std::vector<Case> cases = {
+        {3, {3, 6, 9}}, {0, {}}, {1, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {-1, {1, 2, 3, 4, 5, 6, 7, 8, 9}}};
     for (const Case& c : cases) {
         client->Config.ShowInterADInterval = c.interval;
         rules.PlayNum = 0;
@@ -295,7 +296,8 @@ TEST_F(LevelWin, ResetClearsTheLevelAndReplayDealsItAgain) {
     rules.SetStoreBlock(block);
     block->IsFlyEnd = true;
     int replays = 0;
-    LevelModule::EventOnRePlayLevel.Register(EventListener::Named(this, "replay", [&](ClientEvent&, const EventArgs&) { ++replays; }));
+    LevelModule::EventOnRePlayLevel.Register(
+        EventListener::Named(this, "replay", [&](ClientEvent&, const EventArgs&) { ++replays; }));
 
     rules.RePlayLevel();
     EXPECT_EQ(replays, 1);

@@ -39,7 +39,8 @@ TEST(LevelTables, ALevelGetsItsListedFloorsInOrderAndItsHighestFloorNumber) {
 TEST(LevelTables, BrokenTablesLeaveNoLevelsAndStartUpGoesOn) {
     LevelModule rules;
     bool called = false;
-    rules.Init(Tables(TablesText({{1, 1, {"1;2"}}}, {{1, "1", 1, 3}})), std::make_shared<JObject>(), [&] { called = true; });
+    rules.Init(Tables(TablesText({{1, 1, {"1;2"}}}, {{1, "1", 1, 3}})), std::make_shared<JObject>(),
+               [&] { called = true; });
     EXPECT_TRUE(called);
     EXPECT_EQ(rules.LevelCount(), 0);
     EXPECT_EQ(rules.UnlockMaxLevel, 1);
@@ -78,7 +79,8 @@ protected:
 };
 
 TEST_F(LevelProgress, OnlyMembersNamingALevelAreApplied) {
-    Load(R"({"ModLevel":{"LevelInfo":{"abc":{"Stars":3},"0":{"Stars":3},"99":{"Stars":3},"2":{"Stars":2},"3":{}},"UnlockMaxLevel":3}})");
+    Load(
+        R"({"ModLevel":{"LevelInfo":{"abc":{"Stars":3},"0":{"Stars":3},"99":{"Stars":3},"2":{"Stars":2},"3":{}},"UnlockMaxLevel":3}})");
     EXPECT_EQ(rules.GetLevelInfo(1)->StarsCount, 0);
     EXPECT_EQ(rules.GetLevelInfo(2)->StarsCount, 2);
     EXPECT_EQ(rules.GetLevelInfo(3)->StarsCount, 0); // unlocked, "Stars" missing
@@ -90,9 +92,13 @@ TEST_F(LevelProgress, OnlyMembersNamingALevelAreApplied) {
 
 TEST_F(LevelProgress, SavedUnlockedLevelIsKeptInsideTheLevelsThereAre) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {R"({})", 1}, {R"({"ModLevel":{}})", 1}, {R"({"ModLevel":{"UnlockMaxLevel":2}})", 2},
-        {R"({"ModLevel":{"UnlockMaxLevel":0}})", 1}, {R"({"ModLevel":{"UnlockMaxLevel":-7}})", 1},
-        {R"({"ModLevel":{"UnlockMaxLevel":99}})", 3}, {R"({"ModLevel":{"UnlockMaxLevel":3}})", 3},
+        {R"({})", 1},
+        {R"({"ModLevel":{}})", 1},
+        {R"({"ModLevel":{"UnlockMaxLevel":2}})", 2},
+        {R"({"ModLevel":{"UnlockMaxLevel":0}})", 1},
+        {R"({"ModLevel":{"UnlockMaxLevel":-7}})", 1},
+        {R"({"ModLevel":{"UnlockMaxLevel":99}})", 3},
+        {R"({"ModLevel":{"UnlockMaxLevel":3}})", 3},
     };
     for (const auto& [saved, expected] : cases) {
         Load(saved);

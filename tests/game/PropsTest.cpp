@@ -75,7 +75,7 @@ TEST_F(Props, MagicCompletesTheStoresLastFaceFromTheTopFloorDown) {
     constexpr int A = 1, B = 2, C = 3, D = 4, E = 5, F = 6;
     struct Case {
         std::vector<int> store;
-        int face;   // the face the picks must have; 0: no picks and no prop used
+        int face; // the face the picks must have; 0: no picks and no prop used
         int picks;
     };
     const std::vector<Case> cases = {
@@ -97,7 +97,8 @@ TEST_F(Props, MagicCompletesTheStoresLastFaceFromTheTopFloorDown) {
             board.Add(1, 1, face, face);
             board.Add(1, 2, face, face);
         }
-        for (int face = A; face <= F; ++face) byFloor2[static_cast<BlockType>(face)].push_back(board.Add(2, 5, face, face));
+        for (int face = A; face <= F; ++face)
+            byFloor2[static_cast<BlockType>(face)].push_back(board.Add(2, 5, face, face));
         const int before = game.Prop_MagicNum;
         const auto picks = Of(r.Prop_Magic());
         ASSERT_EQ(static_cast<int>(picks.size()), c.picks) << c.store.size();

@@ -32,16 +32,15 @@ namespace rulestest {
 // A headless frame loop, and a record of every outward call the rules make.
 class EngineFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testsupport::RestartHeadless();
-    }
+    void SetUp() override { testsupport::RestartHeadless(); }
     void TearDown() override {
         engine::Application::Shutdown();
         engine::MainThreadQueue::Clear();
         Client::Ins = nullptr;
     }
     int Calls(const std::string& prefix) const {
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+        return static_cast<int>(
+            std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
     }
     static void Frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) engine::Application::Step(dt);
@@ -149,10 +148,11 @@ inline std::string TablesText(const std::vector<FloorRow>& floors, const std::ve
     std::string text = R"({"Floor":{"Columes":["ID","Floor","BlockNum","posBlock"],"Values":[)";
     for (size_t i = 0; i < floors.size(); ++i) {
         std::string cells = "[";
-        for (size_t c = 0; c < floors[i].cells.size(); ++c) cells += (c ? ",\\\"" : "\\\"") + floors[i].cells[c] + "\\\"";
+        for (size_t c = 0; c < floors[i].cells.size(); ++c)
+            cells += (c ? ",\\\"" : "\\\"") + floors[i].cells[c] + "\\\"";
         cells += "]";
-        text += (i ? "," : "") + std::string("[") + std::to_string(floors[i].id) + "," + std::to_string(floors[i].floor) + "," +
-                std::to_string(floors[i].cells.size()) + ",\"" + cells + "\"]";
+        text += (i ? "," : "") + std::string("[") + std::to_string(floors[i].id) + "," +
+                std::to_string(floors[i].floor) + "," + std::to_string(floors[i].cells.size()) + ",\"" + cells + "\"]";
     }
     text += R"(]},"Level":{"Columes":["ID","Level","TotalNum","Blocks","BlockTypeNum"],"Values":[)";
     for (size_t i = 0; i < levels.size(); ++i) {
@@ -170,8 +170,9 @@ inline std::string TablesText(const std::vector<FloorRow>& floors, const std::ve
                 pos = comma + 1;
             }
         }
-        text += (i ? "," : "") + std::string("[") + std::to_string(levels[i].level) + "," + std::to_string(levels[i].level) + "," +
-                std::to_string(total) + ",\"" + levels[i].floors + "\"," + std::to_string(levels[i].faces) + "]";
+        text += (i ? "," : "") + std::string("[") + std::to_string(levels[i].level) + "," +
+                std::to_string(levels[i].level) + "," + std::to_string(total) + ",\"" + levels[i].floors + "\"," +
+                std::to_string(levels[i].faces) + "]";
     }
     text += "]}}";
     return text;

@@ -15,8 +15,8 @@ TEST_F(SaveDataRecovery, StartsFromTheBestWholeDocumentAndKeepsEveryBadFile) {
         const char* why;
         std::optional<std::string> save;
         std::optional<std::string> backup;
-        std::string expected;       // the document started from
-        bool movedAside;            // "SaveData.corrupt" holds the bad save
+        std::string expected; // the document started from
+        bool movedAside;      // "SaveData.corrupt" holds the bad save
     };
     const Case cases[] = {
         {"good save", R"({"ModGame":{"Coin":1}})", R"({"ModGame":{"Coin":0}})", R"({"ModGame":{"Coin":1}})", false},

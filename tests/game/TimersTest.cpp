@@ -94,7 +94,8 @@ TEST_F(Timers, NoAdvertisementsAfterTheNoAdsPurchase) {
     ports.AddModulesTo(*client).videoReady = false;
     int started = 0, finished = 0;
     game.IsNoADS = true;
-    Utility::ShowInter("", [&] { ++started; }, [&] { ++finished; });
+    Utility::ShowInter(
+        "", [&] { ++started; }, [&] { ++finished; });
     Utility::Ads_ShowBanner();
     EXPECT_EQ(Calls("ShowInter") + Calls("ShowBanner"), 0);
     EXPECT_EQ(started + finished, 0);
@@ -110,14 +111,15 @@ TEST_F(Timers, NoAdvertisementsAfterTheNoAdsPurchase) {
 
 TEST(StampText, SecondsAndBigNumbersAreWrittenAsTheScreensShowThem) {
     const std::vector<std::pair<float, std::string>> times = {
-        {0.0f, ""}, {59.9f, "00:59"}, {120.0f, "02:00"}, {3599.0f, "59:59"}, {3600.0f, "01:00:00"}, {86399.0f, "23:59:59"}};
+        {0.0f, ""},         {59.9f, "00:59"},      {120.0f, "02:00"},
+        {3599.0f, "59:59"}, {3600.0f, "01:00:00"}, {86399.0f, "23:59:59"}};
     for (const auto& [seconds, text] : times) EXPECT_EQ(SUtility::Kit_NumToTime(seconds), text) << seconds;
     struct Big {
         double number;
         int decimals;
         std::string text;
     };
-    const std::vector<Big> numbers = {{999.5, 1, "1000"}, {998.5, 1, "998"}, {1500, 1, "1.5K"}, {1000, 2, "1K"},
+    const std::vector<Big> numbers = {{999.5, 1, "1000"}, {998.5, 1, "998"}, {1500, 1, "1.5K"},    {1000, 2, "1K"},
                                       {1250, 1, "1.2K"},  {2.5e6, 0, "2M"},  {3.25e9, 2, "3.25B"}, {1e12, 1, "1T"},
                                       {4e15, 1, "4AA"},   {2e26, 1, "2AE"},  {12, 3, "12"}};
     for (const Big& b : numbers) EXPECT_EQ(SUtility::Kit_FormatBigNum(b.number, b.decimals), b.text) << b.number;
@@ -155,7 +157,8 @@ TEST(DateTimeExtStamps, TheBaseIsEightInTheMorningOfTheEpochsDay) {
     EXPECT_EQ(back.tm_mday, 2);
     EXPECT_EQ(back.tm_hour, 9);
     EXPECT_EQ(DateTimeExt::GetDayStart(86400 + 3600), 86400 - 8 * 3600);
-    const std::vector<std::pair<int, int>> days = {{27, 7}, {28, 1}, {2, 5}}; // 27 and 28 Dec 2026: Sunday, Monday; 2 Jan 2026: Friday
+    const std::vector<std::pair<int, int>> days = {
+        {27, 7}, {28, 1}, {2, 5}}; // 27 and 28 Dec 2026: Sunday, Monday; 2 Jan 2026: Friday
     for (const auto& [day, weekday] : days) {
         std::tm date{};
         date.tm_year = 2026 - 1900;

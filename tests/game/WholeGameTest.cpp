@@ -86,7 +86,8 @@ TEST_F(WholeGame, MidnightIsNoticedOnceAndSaved) {
     SUtility::Clock = [&now] { return now; };
     Client* client = Run();
     int days = 0;
-    GameModule::EventOnTomorrow.Register(EventListener::Named(this, "day", [&](ClientEvent&, const EventArgs&) { ++days; }));
+    GameModule::EventOnTomorrow.Register(
+        EventListener::Named(this, "day", [&](ClientEvent&, const EventArgs&) { ++days; }));
     Frames(150);
     EXPECT_EQ(days, 0);
     EXPECT_FALSE(std::filesystem::exists(data_ / "SaveData"));

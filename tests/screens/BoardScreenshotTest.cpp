@@ -113,14 +113,13 @@ TEST_P(BoardScreenshots, BoardWinAndPause) {
 }
 
 // Both languages on the design shape; the taller phone and the tablet once each.
-INSTANTIATE_TEST_SUITE_P(Shapes, BoardScreenshots,
-                         ::testing::Values(std::make_tuple(Shape{"phone", 720, 1280}, Lang{"en", VornPlugin::LanguageEnum::en}),
-                                           std::make_tuple(Shape{"phone", 720, 1280}, Lang{"zh", VornPlugin::LanguageEnum::zh}),
-                                           std::make_tuple(Shape{"tall", 720, 1560}, Lang{"en", VornPlugin::LanguageEnum::en}),
-                                           std::make_tuple(Shape{"tablet", 900, 1200}, Lang{"zh", VornPlugin::LanguageEnum::zh})),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, BoardScreenshots,
+    ::testing::Values(std::make_tuple(Shape{"phone", 720, 1280}, Lang{"en", VornPlugin::LanguageEnum::en}),
+                      std::make_tuple(Shape{"phone", 720, 1280}, Lang{"zh", VornPlugin::LanguageEnum::zh}),
+                      std::make_tuple(Shape{"tall", 720, 1560}, Lang{"en", VornPlugin::LanguageEnum::en}),
+                      std::make_tuple(Shape{"tablet", 900, 1200}, Lang{"zh", VornPlugin::LanguageEnum::zh})),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
 
 } // namespace
 } // namespace boardtest

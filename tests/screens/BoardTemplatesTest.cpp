@@ -7,9 +7,9 @@ namespace boardtest {
 namespace {
 
 TEST_F(BoardFixture, BoardAndDialogTemplatesBuildWithoutProblems) {
-    for (const char* path : {GameBoard::TEMPLATE, GameWinDialog::TEMPLATE, GameFailedPreDialog::TEMPLATE,
-                             GameFailedDialog::TEMPLATE, GamePauseDialog::TEMPLATE, PraiseDialog::TEMPLATE,
-                             GameBoard::FLOWER_EFFECT}) {
+    for (const char* path :
+         {GameBoard::TEMPLATE, GameWinDialog::TEMPLATE, GameFailedPreDialog::TEMPLATE, GameFailedDialog::TEMPLATE,
+          GamePauseDialog::TEMPLATE, PraiseDialog::TEMPLATE, GameBoard::FLOWER_EFFECT}) {
         auto tmpl = Template::Load(path);
         ASSERT_NE(tmpl, nullptr) << path;
         EXPECT_EQ(Template::Check(*tmpl->json()), std::vector<std::string>{}) << path;

@@ -69,10 +69,11 @@ inline std::string TablesText(const std::vector<FloorSpec>& floors, const std::v
     std::string t = R"({"Floor":{"Columes":["ID","Floor","BlockNum","posBlock"],"Values":[)";
     for (std::size_t i = 0; i < floors.size(); ++i) {
         std::string cells = "[";
-        for (std::size_t c = 0; c < floors[i].cells.size(); ++c) cells += (c ? ",\\\"" : "\\\"") + floors[i].cells[c] + "\\\"";
+        for (std::size_t c = 0; c < floors[i].cells.size(); ++c)
+            cells += (c ? ",\\\"" : "\\\"") + floors[i].cells[c] + "\\\"";
         cells += "]";
-        t += (i ? "," : "") + std::string("[") + std::to_string(floors[i].id) + "," + std::to_string(floors[i].floor) + "," +
-             std::to_string(floors[i].cells.size()) + ",\"" + cells + "\"]";
+        t += (i ? "," : "") + std::string("[") + std::to_string(floors[i].id) + "," + std::to_string(floors[i].floor) +
+             "," + std::to_string(floors[i].cells.size()) + ",\"" + cells + "\"]";
     }
     t += R"(]},"Level":{"Columes":["ID","Level","TotalNum","Blocks","BlockTypeNum"],"Values":[)";
     for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -83,8 +84,9 @@ inline std::string TablesText(const std::vector<FloorSpec>& floors, const std::v
             for (const auto& f : floors)
                 if (f.id == levels[i].floors[k]) total += static_cast<int>(f.cells.size());
         }
-        t += (i ? "," : "") + std::string("[") + std::to_string(levels[i].level) + "," + std::to_string(levels[i].level) + "," +
-             std::to_string(total) + ",\"" + ids + "\"," + std::to_string(levels[i].faces) + "]";
+        t += (i ? "," : "") + std::string("[") + std::to_string(levels[i].level) + "," +
+             std::to_string(levels[i].level) + "," + std::to_string(total) + ",\"" + ids + "\"," +
+             std::to_string(levels[i].faces) + "]";
     }
     return t + "]}}";
 }
@@ -170,7 +172,8 @@ protected:
     }
     // Steps until the floors have flown in and the clock runs.
     void WaitFlyIn(float limit = 6.0f) {
-        for (float t = 0; t < limit && !(rules.IsLevelStart && GameBoard::Ins && !GameBoard::Ins->IsFlying()); t += DT) Frames(1);
+        for (float t = 0; t < limit && !(rules.IsLevelStart && GameBoard::Ins && !GameBoard::Ins->IsFlying()); t += DT)
+            Frames(1);
     }
 
     static void Frames(int n) {
@@ -209,7 +212,8 @@ protected:
         return lines;
     }
     int Calls(const std::string& prefix) const {
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+        return static_cast<int>(
+            std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
     }
 
     std::unique_ptr<RenderDevice> device;

@@ -143,8 +143,10 @@ TEST_F(HelpersTest, ToastFadesInStaysAndFadesOutOnRealTime) {
         now = s.at;
         SCOPED_TRACE(s.at);
         EXPECT_EQ(tip->gameObject()->activeSelf(), s.shown);
-        if (s.alpha >= 0) EXPECT_NEAR(group->alpha(), s.alpha, 0.02f);
-        else EXPECT_TRUE(group->alpha() > 0.05f && group->alpha() < 0.95f) << group->alpha();
+        if (s.alpha >= 0)
+            EXPECT_NEAR(group->alpha(), s.alpha, 0.02f);
+        else
+            EXPECT_TRUE(group->alpha() > 0.05f && group->alpha() < 0.95f) << group->alpha();
     }
 }
 
@@ -204,7 +206,8 @@ TEST_F(OverlayTest, BlackFadesOutOfBlackAndANewFadeDropsTheOldCallbacks) {
     EXPECT_FALSE(blackComp->gameObject()->activeSelf());
 
     int out = 0, in = 0;
-    blackComp->FadeOutIn(1.0f, [&] { ++out; }, [&] { ++in; });
+    blackComp->FadeOutIn(
+        1.0f, [&] { ++out; }, [&] { ++in; });
     Run(0.52f);
     EXPECT_EQ(out, 1);
     EXPECT_EQ(in, 0);

@@ -15,7 +15,8 @@
 namespace testsupport {
 
 // A zip archive holding the entries (name -> bytes), written to path.
-inline void WriteBundle(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+inline void WriteBundle(const std::filesystem::path& path,
+                        const std::vector<std::pair<std::string, std::string>>& entries) {
     std::filesystem::create_directories(path.parent_path());
     std::filesystem::remove(path);
     int err = 0;

@@ -192,7 +192,9 @@ TEST_F(JniHostTest, EveryOperationReachesJavaWithItsArgumentTypes) {
         SCOPED_TRACE(c.java);
         const std::string result = c.call(module);
         EXPECT_EQ(TakeCalls(), c.java);
-        if (c.result != "ignored") { EXPECT_EQ(result, c.result); }
+        if (c.result != "ignored") {
+            EXPECT_EQ(result, c.result);
+        }
         covered.insert(c.java.substr(0, c.java.find('(')));
     }
     // Every row of the host's call table has its case here.

@@ -127,7 +127,8 @@ TEST_F(ResourceLoading, ConcurrentAsyncLoadsOfOnePathShareOneLoadAndAnswerInCall
         engine::Resources::UnloadAll();
         std::vector<std::pair<int, std::shared_ptr<CountedAsset>>> answers;
         for (int i = 0; i < 3; ++i)
-            UResources::LoadAsync<CountedAsset>(path, [&answers, i](std::shared_ptr<CountedAsset> a) { answers.emplace_back(i, a); });
+            UResources::LoadAsync<CountedAsset>(
+                path, [&answers, i](std::shared_ptr<CountedAsset> a) { answers.emplace_back(i, a); });
         EXPECT_TRUE(answers.empty()) << "answered inside the call";
         EXPECT_EQ(ResManager::Ins().AsyncLoadingQueue.size(), 1u);
         Frames(3);
@@ -235,8 +236,8 @@ TEST(UrlCacheHash, MatchesTheReferenceValues) {
         {"ab", 1093630535},
         {std::string("ab\0cd", 5), 1093630535}, // a unit 0 ends the walk
         {"https://x.io/2.png", -2115747285},
-        {"\xE5\x9B\xBE\xE7\x89\x87.png", 589516548},      // two CJK characters
-        {"\xF0\x9F\x98\x80x", 1131360249},                 // a surrogate pair
+        {"\xE5\x9B\xBE\xE7\x89\x87.png", 589516548}, // two CJK characters
+        {"\xF0\x9F\x98\x80x", 1131360249},           // a surrogate pair
     };
     for (const auto& [text, hash] : cases) EXPECT_EQ(UrlCache::Hash(text), hash) << text;
     EXPECT_EQ(UrlCache::PathOf("/x/", "abc"), "/x/1099313834");

@@ -108,7 +108,7 @@ TEST_F(CheckEndTest, AJumpOverTheEndReportsAtOnceAndRearmsOnTheNextPass) {
         bool reported;
     };
     // Normalized times seen frame by frame, and whether that frame raises the notice.
-    const Step steps[] = {{0.5f, false}, {0.85f, false}, {1.02f, true}, {1.05f, false},
+    const Step steps[] = {{0.5f, false}, {0.85f, false}, {1.02f, true},  {1.05f, false},
                           {1.5f, false}, {1.9f, true},   {1.95f, false}, {2.1f, false}};
     int expected = 0;
     for (const auto& s : steps) {

@@ -63,10 +63,10 @@ REGISTER_COMPONENT(RegistryScreen) {
 namespace {
 
 std::shared_ptr<engine::Template> Of(const std::string& type) {
-    return std::make_shared<engine::Template>(
-        VornPlugin::Data::Json::JObject::Parse(R"({"name": ")" + type + R"(", "components": [{"type": ")" + type +
-                                               R"("}]})"),
-        "Test/" + type);
+    return std::make_shared<engine::Template>(VornPlugin::Data::Json::JObject::Parse(R"({"name": ")" + type +
+                                                                                     R"(", "components": [{"type": ")" +
+                                                                                     type + R"("}]})"),
+                                              "Test/" + type);
 }
 
 } // namespace

@@ -58,7 +58,8 @@ private:
 // A screen template whose root carries a recorder tagged `tag`.
 inline std::shared_ptr<engine::Template> Screen(const std::string& tag, const std::string& extra = "") {
     std::string json = R"({"name": ")" + tag + R"(", "rect": {"stretch": true}, "components": [
-        {"type": "StackRecorder", "fields": {"tag": ")" + tag + R"("}})" + extra + "]}";
+        {"type": "StackRecorder", "fields": {"tag": ")" +
+                       tag + R"("}})" + extra + "]}";
     return std::make_shared<engine::Template>(VornPlugin::Data::Json::JObject::Parse(json), "Test/" + tag);
 }
 

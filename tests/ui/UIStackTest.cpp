@@ -14,7 +14,9 @@ REGISTER_COMPONENT_AS(stacktest::Recorder, "StackRecorder") {
 
 namespace {
 
-GameObject* InstanceOf(const UIGroupPtr& g, int i = 0) { return g->Items().at(static_cast<std::size_t>(i)).Instance.Get(); }
+GameObject* InstanceOf(const UIGroupPtr& g, int i = 0) {
+    return g->Items().at(static_cast<std::size_t>(i)).Instance.Get();
+}
 int OrderOf(const UIGroupPtr& g, int i = 0) {
     return g->Items().at(static_cast<std::size_t>(i)).InstanceCanvas->sortingOrder;
 }
@@ -106,8 +108,8 @@ TEST_F(StackTest, BackToAcrossAPageResumesThePageAndTheTargetOnce) {
     Take();
 
     stack->BackTo(target, true);
-    EXPECT_EQ(Take(), (Strings{"Top:Close", "Top:Despawn", "Next:Close", "Next:Despawn", "Above:Close",
-                               "Above:Despawn", "Board:Resume(1)", "Target:Resume(1)", "Target:Resume(0)"}));
+    EXPECT_EQ(Take(), (Strings{"Top:Close", "Top:Despawn", "Next:Close", "Next:Despawn", "Above:Close", "Above:Despawn",
+                               "Board:Resume(1)", "Target:Resume(1)", "Target:Resume(0)"}));
     ASSERT_EQ(stack->Pages.size(), 1u);
     EXPECT_EQ(stack->TopGroup(), target);
     EXPECT_TRUE(InstanceOf(board)->activeSelf());
@@ -194,10 +196,10 @@ TEST_F(StackTest, WithoutGroupObjectsOrCanvasesInstancesSitUnderTheStack) {
 }
 
 TEST_F(StackTest, ChildComponentsHearNoStackCallbacks) {
-    auto tmpl = std::make_shared<engine::Template>(
-        VornPlugin::Data::Json::JObject::Parse(R"({"name": "Root", "children": [
+    auto tmpl =
+        std::make_shared<engine::Template>(VornPlugin::Data::Json::JObject::Parse(R"({"name": "Root", "children": [
             {"name": "Child", "components": [{"type": "StackRecorder", "fields": {"tag": "Child"}}]}]})"),
-        "Test/Nested");
+                                           "Test/Nested");
     stack->Overlay({tmpl});
     stack->Back(true);
     EXPECT_TRUE(Take().empty());

@@ -11,7 +11,7 @@
 namespace artgen {
 
 struct Rgb {
-  double r = 0, g = 0, b = 0;
+    double r = 0, g = 0, b = 0;
 };
 
 Rgb Hex(uint32_t rgb);
@@ -31,13 +31,13 @@ void Heart(cairo_t* cr, double cx, double cy, double size);
 using PathFn = std::function<void(cairo_t*)>;
 
 // Blurred copy of the path's coverage, painted with colour and offset: the soft drop shadow.
-void SoftShadow(cairo_t* cr, int surfaceW, int surfaceH, const PathFn& path, double dx, double dy,
-                double radius, Rgb color, double alpha);
+void SoftShadow(cairo_t* cr, int surfaceW, int surfaceH, const PathFn& path, double dx, double dy, double radius,
+                Rgb color, double alpha);
 // Vertical gradient fill (light top, base bottom), darker outline and a highlight on the top half.
 void GlossyFill(cairo_t* cr, const PathFn& path, Rgb base, double outline, double top, double bottom);
 // One colour stop of a gradient: offset, then red, green, blue and alpha.
 struct ColorStop {
-  double offset = 0, r = 0, g = 0, b = 0, a = 1.0;
+    double offset = 0, r = 0, g = 0, b = 0, a = 1.0;
 };
 // Gives the gradient its stops, makes it the source, applies `op` (cairo_fill, cairo_paint...) and
 // frees it: the gradient's whole life in one call.
@@ -46,4 +46,4 @@ void ApplyGradient(cairo_t* cr, cairo_pattern_t* gradient, std::initializer_list
 // In-place box blur of an image surface (three passes approximate a gaussian).
 void BlurSurface(cairo_surface_t* s, int radius);
 
-}  // namespace artgen
+} // namespace artgen

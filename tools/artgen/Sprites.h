@@ -13,11 +13,11 @@
 namespace artgen {
 
 struct SpriteDef {
-  std::string name;
-  int w = 0, h = 0;
-  std::array<int, 4> border{0, 0, 0, 0};  // left, bottom, right, top, in pixels
-  double pivotX = 0.5, pivotY = 0.5;
-  std::function<void(cairo_t*, int w, int h)> paint;
+    std::string name;
+    int w = 0, h = 0;
+    std::array<int, 4> border{0, 0, 0, 0}; // left, bottom, right, top, in pixels
+    double pivotX = 0.5, pivotY = 0.5;
+    std::function<void(cairo_t*, int w, int h)> paint;
 };
 
 // Code points whose glyphs the atlas paints; rasterise them before painting in parallel.
@@ -25,4 +25,4 @@ std::vector<char32_t> EmojiUsed();
 // Every atlas sprite except the wallpaper thumbnails (those come from the wallpaper painter).
 std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji);
 
-}  // namespace artgen
+} // namespace artgen

@@ -11,4 +11,4 @@ constexpr int WALLPAPER_COUNT = 23;
 // Paints wallpaper `index` (0 to 22) over the whole w x h area.
 void PaintWallpaper(cairo_t* cr, int w, int h, int index);
 
-}  // namespace artgen
+} // namespace artgen

@@ -43,7 +43,8 @@ bool ReadTable(const JObjectPtr& doc, const std::string& name, const std::vector
         return false;
     }
     int position = 0;
-    for (const auto& column : *columns->AsArray()) out.columns[column->IsString() ? column->AsString() : std::string()] = position++;
+    for (const auto& column : *columns->AsArray())
+        out.columns[column->IsString() ? column->AsString() : std::string()] = position++;
     bool ok = true;
     for (const auto& column : needed) {
         if (!out.columns.count(column)) {
@@ -96,7 +97,8 @@ std::vector<std::string> CheckLevels(const std::string& documentText, const Chec
 
     Table floors, levels;
     const bool floorsOk = ReadTable(doc, "Floor", {"ID", "Floor", "BlockNum", "posBlock"}, floors, errors);
-    const bool levelsOk = ReadTable(doc, "Level", {"ID", "Level", "TotalNum", "Blocks", "BlockTypeNum"}, levels, errors);
+    const bool levelsOk =
+        ReadTable(doc, "Level", {"ID", "Level", "TotalNum", "Blocks", "BlockTypeNum"}, levels, errors);
     if (!floorsOk || !levelsOk) return errors;
 
     // ---- floors
@@ -108,7 +110,8 @@ std::vector<std::string> CheckLevels(const std::string& documentText, const Chec
         int id = 0, number = 0, blockNum = 0;
         std::string positions;
         if (!IntCell(row, floors.columns["ID"], id) || !IntCell(row, floors.columns["Floor"], number) ||
-            !IntCell(row, floors.columns["BlockNum"], blockNum) || !TextCell(row, floors.columns["posBlock"], positions)) {
+            !IntCell(row, floors.columns["BlockNum"], blockNum) ||
+            !TextCell(row, floors.columns["posBlock"], positions)) {
             errors.push_back(where + ": needs integer ID, Floor and BlockNum and a text posBlock");
             continue;
         }
@@ -120,8 +123,7 @@ std::vector<std::string> CheckLevels(const std::string& documentText, const Chec
         JArrayPtr list;
         try {
             list = JArray::Parse(positions);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         if (!list) {
             errors.push_back(name + ": posBlock is not a JSON array");
             continue;
@@ -131,7 +133,8 @@ std::vector<std::string> CheckLevels(const std::string& documentText, const Chec
             const std::string text = element->ToString();
             const auto comma = text.find(',');
             int x = 0, y = 0;
-            if (!element->IsString() || comma == std::string::npos || !ParseInt(std::string_view(text).substr(0, comma), x) ||
+            if (!element->IsString() || comma == std::string::npos ||
+                !ParseInt(std::string_view(text).substr(0, comma), x) ||
                 !ParseInt(std::string_view(text).substr(comma + 1), y)) {
                 errors.push_back(name + ": bad position \"" + text + "\"");
                 continue;
@@ -139,13 +142,15 @@ std::vector<std::string> CheckLevels(const std::string& documentText, const Chec
             // Each floor up is drawn half a cell further right and down: it must still end on the board.
             const int half = number - 1; // offset in half cells
             if (x < 1 || y < 1 || 2 * x + half > 2 * BOARD || 2 * y + half > 2 * BOARD)
-                errors.push_back(name + ": position " + text + " leaves the 9 x 9 board on floor " + std::to_string(number));
+                errors.push_back(name + ": position " + text + " leaves the 9 x 9 board on floor " +
+                                 std::to_string(number));
             if (!seen.insert({x, y}).second) errors.push_back(name + ": position " + text + " is listed twice");
             floor.cells.emplace_back(x, y);
         }
         if (floor.cells.empty()) errors.push_back(name + ": no positions");
         if (blockNum != static_cast<int>(floor.cells.size()))
-            errors.push_back(name + ": BlockNum " + std::to_string(blockNum) + " but " + std::to_string(floor.cells.size()) + " positions");
+            errors.push_back(name + ": BlockNum " + std::to_string(blockNum) + " but " +
+                             std::to_string(floor.cells.size()) + " positions");
         floorById[id] = std::move(floor);
     }
 
@@ -165,7 +170,8 @@ std::vector<std::string> CheckLevels(const std::string& documentText, const Chec
         }
         const std::string name = "Level " + std::to_string(level);
         if (!levelNumbers.insert(level).second) errors.push_back(name + ": the level number is not unique");
-        if (faces < 1 || faces > MAX_FACES) errors.push_back(name + ": BlockTypeNum " + std::to_string(faces) + " is outside 1 to 28");
+        if (faces < 1 || faces > MAX_FACES)
+            errors.push_back(name + ": BlockTypeNum " + std::to_string(faces) + " is outside 1 to 28");
 
         std::vector<int> ids;
         std::string_view rest(blocks);
@@ -195,16 +201,19 @@ std::vector<std::string> CheckLevels(const std::string& documentText, const Chec
             }
             // Floors are filed by number: the level's floors must run 1, 2, ... without gaps or repeats.
             if (it->second.floor != expectedFloor)
-                errors.push_back(name + ": floor ID " + std::to_string(floorId) + " lies on floor " + std::to_string(it->second.floor) +
-                                 " where floor " + std::to_string(expectedFloor) + " comes next");
+                errors.push_back(name + ": floor ID " + std::to_string(floorId) + " lies on floor " +
+                                 std::to_string(it->second.floor) + " where floor " + std::to_string(expectedFloor) +
+                                 " comes next");
             ++expectedFloor;
             positions += static_cast<int>(it->second.cells.size());
         }
         if (total != positions)
-            errors.push_back(name + ": TotalNum " + std::to_string(total) + " but its floors hold " + std::to_string(positions) + " positions");
+            errors.push_back(name + ": TotalNum " + std::to_string(total) + " but its floors hold " +
+                             std::to_string(positions) + " positions");
         if (total % 3 != 0) errors.push_back(name + ": TotalNum " + std::to_string(total) + " is not divisible by 3");
         if (total > 0 && faces > total / 3)
-            errors.push_back(name + ": BlockTypeNum " + std::to_string(faces) + " exceeds its " + std::to_string(total / 3) + " triples");
+            errors.push_back(name + ": BlockTypeNum " + std::to_string(faces) + " exceeds its " +
+                             std::to_string(total / 3) + " triples");
     }
     int expected = 1;
     for (int level : levelNumbers) {
@@ -215,7 +224,8 @@ std::vector<std::string> CheckLevels(const std::string& documentText, const Chec
         ++expected;
     }
     if (static_cast<int>(levelNumbers.size()) < options.minLevels)
-        errors.push_back("only " + std::to_string(levelNumbers.size()) + " levels; the game ships at least " + std::to_string(options.minLevels));
+        errors.push_back("only " + std::to_string(levelNumbers.size()) + " levels; the game ships at least " +
+                         std::to_string(options.minLevels));
     return errors;
 }
 

@@ -25,7 +25,9 @@ struct Rng {
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
-    int Range(int min, int max) { return max <= min ? min : min + static_cast<int>(Next() % static_cast<uint64_t>(max - min)); }
+    int Range(int min, int max) {
+        return max <= min ? min : min + static_cast<int>(Next() % static_cast<uint64_t>(max - min));
+    }
     double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
 };
 
@@ -151,7 +153,7 @@ Plan PlanFor(int n, int count) {
         return {floors, faces, Triples(faces * 3 * (1.6 + 0.05 * n)), 1.5};
     }
     const double t = count > 11 ? static_cast<double>(n - 11) / (count - 11) : 1.0; // 0 .. 1
-    const int base = std::min(28, static_cast<int>(std::lround(8 + 22 * t))); // 8 .. 28
+    const int base = std::min(28, static_cast<int>(std::lround(8 + 22 * t)));       // 8 .. 28
     switch (n % 4) {
     case 0: // wide: few floors, many faces
         return {3 + (n % 8 == 0 ? 1 : 0), base, Triples(base * 3 * 1.45), 1.5};
@@ -271,7 +273,8 @@ std::string ToDataText(const std::vector<GenLevel>& levels) {
     std::string text;
     text.append("{\n\"Floor\":{\"Columes\":[\"ID\",\"Floor\",\"BlockNum\",\"posBlock\"],\"Values\":[\n");
     text.append(floorRows);
-    text.append("\n]},\n\"Level\":{\"Columes\":[\"ID\",\"Level\",\"TotalNum\",\"Blocks\",\"BlockTypeNum\"],\"Values\":[\n");
+    text.append(
+        "\n]},\n\"Level\":{\"Columes\":[\"ID\",\"Level\",\"TotalNum\",\"Blocks\",\"BlockTypeNum\"],\"Values\":[\n");
     text.append(levelRows);
     text.append("\n]}\n}\n");
     return text;

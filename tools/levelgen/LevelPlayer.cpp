@@ -77,16 +77,19 @@ struct Player {
         rules.AddCommond(std::make_shared<BlockItemCommand>(b));
         rules.SetStoreBlock(b);
         b->IsFlyEnd = true;
-        const auto removed = rules.DestroyThreeBlocks(b, [this] { lost = true; }, [this] {
-            won = true;
-            if (options.recordWin) rules.GameWin();
-        });
+        const auto removed = rules.DestroyThreeBlocks(
+            b, [this] { lost = true; },
+            [this] {
+                won = true;
+                if (options.recordWin) rules.GameWin();
+            });
         if (static_cast<int>(removed.size()) == LevelModule::DESTROY_NUM) {
             // On screen the removed blocks' views go and take their undo records with them.
             auto& commands = rules.listBlockItemCommand;
             commands.erase(std::remove_if(commands.begin(), commands.end(),
                                           [&](const std::shared_ptr<BlockItemCommand>& c) {
-                                              return std::find(removed.begin(), removed.end(), c->Block()) != removed.end();
+                                              return std::find(removed.begin(), removed.end(), c->Block()) !=
+                                                     removed.end();
                                           }),
                            commands.end());
         }
@@ -108,7 +111,8 @@ struct Player {
             const int have = inStore[face];
             // What the pick uncovers counts double when it matches a face already waiting in the store.
             long reveal = 0;
-            for (const BlockData* r : Freed(rules, b)) reveal += inStore[static_cast<size_t>(r->Type)] > 0 || r->Type == b->Type ? 2 : 1;
+            for (const BlockData* r : Freed(rules, b))
+                reveal += inStore[static_cast<size_t>(r->Type)] > 0 || r->Type == b->Type ? 2 : 1;
             long score = 0;
             if (have == 2) {
                 score = 1000000 + reveal; // completes a triple

@@ -72,10 +72,14 @@ int main(int argc, char** argv) {
         levelgen::GenOptions options;
         for (size_t i = 2; i < args.size(); ++i) {
             long long v = 0;
-            if (args[i] == "--seed" && NumberArg(args, i, v)) options.seed = static_cast<uint64_t>(v);
-            else if (args[i] == "--levels" && NumberArg(args, i, v)) options.levels = static_cast<int>(v);
-            else if (args[i] == "--tune-deals" && NumberArg(args, i, v)) options.tuneDeals = static_cast<int>(v);
-            else return Usage();
+            if (args[i] == "--seed" && NumberArg(args, i, v))
+                options.seed = static_cast<uint64_t>(v);
+            else if (args[i] == "--levels" && NumberArg(args, i, v))
+                options.levels = static_cast<int>(v);
+            else if (args[i] == "--tune-deals" && NumberArg(args, i, v))
+                options.tuneDeals = static_cast<int>(v);
+            else
+                return Usage();
         }
         options.log = [](const std::string& line) { std::cerr << line << "\n"; };
         const auto levels = levelgen::GenerateLevels(options);
@@ -97,10 +101,11 @@ int main(int argc, char** argv) {
         if (args.size() < 6) return Usage();
         const int shapes = args.size() > 6 ? std::atoi(args[6].c_str()) : 3;
         for (int s = 0; s < shapes; ++s) {
-            auto level = levelgen::TrialLevel(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
-                                              std::atoi(args[4].c_str()), std::atoi(args[5].c_str()) / 100.0, 77 + s);
-            std::cout << level.floors.size() << " floors " << level.faces << " faces " << level.Total() << " blocks: won "
-                      << levelgen::WinsOf(level, 100, 5) << "/100\n";
+            auto level =
+                levelgen::TrialLevel(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
+                                     std::atoi(args[4].c_str()), std::atoi(args[5].c_str()) / 100.0, 77 + s);
+            std::cout << level.floors.size() << " floors " << level.faces << " faces " << level.Total()
+                      << " blocks: won " << levelgen::WinsOf(level, 100, 5) << "/100\n";
         }
         return 0;
     }
@@ -131,9 +136,10 @@ int main(int argc, char** argv) {
         std::cout << "| Level | Floors | Faces | Blocks | Won |\n|---:|---:|---:|---:|---:|\n";
         for (LevelData* level : rules.GetLevelDatas()) {
             if (level->Level < from || level->Level > to) continue;
-            const int wins = levelgen::CountWins(rules, level->Level, static_cast<int>(deals), static_cast<uint64_t>(seed), options);
-            std::cout << "| " << level->Level << " | " << level->MaxFloor << " | " << level->BlockTypeNum << " | " << level->TotalNum
-                      << " | " << wins << "/" << deals << " |\n";
+            const int wins =
+                levelgen::CountWins(rules, level->Level, static_cast<int>(deals), static_cast<uint64_t>(seed), options);
+            std::cout << "| " << level->Level << " | " << level->MaxFloor << " | " << level->BlockTypeNum << " | "
+                      << level->TotalNum << " | " << wins << "/" << deals << " |\n";
         }
         return 0;
     }

@@ -239,7 +239,8 @@ TEST_F(CoroutineTest, WaitUntilChecksEachFrame) {
 
 TEST_F(CoroutineTest, ThrowInsideANestedCoroutineEndsTheWholeSequenceAndIsLogged) {
     int exceptions = 0;
-    auto token = Log::AddListener([&](LogLevel level, const std::string&) { exceptions += level == LogLevel::Exception; });
+    auto token =
+        Log::AddListener([&](LogLevel level, const std::string&) { exceptions += level == LogLevel::Exception; });
     r->StartCoroutine(r->OuterOfThrow());
     Frames(3);
     Log::RemoveListener(token);

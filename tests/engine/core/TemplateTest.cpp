@@ -197,7 +197,8 @@ TEST_F(NestedTemplateTest, NestedTemplatesKeepTheirOwnPathsAndTakeOverrides) {
     GameObject* first = list->transform()->Find("First")->gameObject();
     GameObject* second = list->transform()->Find("Second")->gameObject();
     EXPECT_EQ(panel->items[1]->gameObject()->transform()->parent()->gameObject(), second);
-    EXPECT_EQ(first->GetComponent<Panel>()->title, first->transform()->Find("Label")->gameObject()->GetComponent<Label>())
+    EXPECT_EQ(first->GetComponent<Panel>()->title,
+              first->transform()->Find("Label")->gameObject()->GetComponent<Label>())
         << "the nested template's own paths start at its root";
     EXPECT_FALSE(second->activeSelf());
     EXPECT_EQ(second->transform()->localPosition(), (Vector3{0, -50, 0}));
@@ -217,7 +218,8 @@ protected:
         scenes["One"] = R"({ "name": "One", "objects": [
             { "name": "Manager", "components": [ { "type": "Panel", "fields": { "closeButton": "Board/Close" } } ] },
             { "name": "Board", "children": [ { "name": "Close" } ] } ] })";
-        scenes["Two"] = R"({ "name": "Two", "objects": [ { "name": "Other", "components": [ { "type": "Label" } ] } ] })";
+        scenes["Two"] =
+            R"({ "name": "Two", "objects": [ { "name": "Other", "components": [ { "type": "Label" } ] } ] })";
         SceneManager::SetSceneSource([this](const std::string& name) {
             auto it = scenes.find(name);
             return it == scenes.end() ? std::string() : it->second;

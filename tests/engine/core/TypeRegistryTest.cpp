@@ -93,7 +93,8 @@ TEST_F(TypeRegistryTest, MethodByNameGetsItsTypedArguments) {
     std::string error;
     EXPECT_TRUE(TypeRegistry::Invoke(target, "Hit", {}, nullptr, &error)) << error;
     EXPECT_TRUE(TypeRegistry::Invoke(target, "Add", {Value(2), Value(0.5f)}, nullptr, &error)) << error;
-    EXPECT_TRUE(TypeRegistry::Invoke(target, "Add", {Value(1), Value(3)}, nullptr, &error)) << "an int widens to a float";
+    EXPECT_TRUE(TypeRegistry::Invoke(target, "Add", {Value(1), Value(3)}, nullptr, &error))
+        << "an int widens to a float";
     EXPECT_EQ(target->hits, 1);
     EXPECT_FLOAT_EQ(target->total, 6.5f);
 

@@ -82,8 +82,11 @@ TEST_F(InputTest, AControllerButtonAndTheMatchingKeyGiveTheSameEdges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.code));
         auto pad = Play(c.code, {{ButtonEvent(true, c.button)}, {}, {}, {ButtonEvent(false, c.button)}, {}});
-        auto keys = Play(c.code, {{KeyEvent(true, c.key)}, {KeyEvent(true, c.key, SDL_SCANCODE_UNKNOWN, true)}, {},
-                                  {KeyEvent(false, c.key)}, {}});
+        auto keys = Play(c.code, {{KeyEvent(true, c.key)},
+                                  {KeyEvent(true, c.key, SDL_SCANCODE_UNKNOWN, true)},
+                                  {},
+                                  {KeyEvent(false, c.key)},
+                                  {}});
         EXPECT_EQ(pad, expected);
         EXPECT_EQ(keys, expected);
     }
@@ -109,10 +112,10 @@ TEST_F(InputTest, TheKeysTheFocusNavigationReads) {
          KeyCode::JoystickButton1, 331},
         {ButtonEvent(true, SDL_CONTROLLER_BUTTON_BACK), ButtonEvent(false, SDL_CONTROLLER_BUTTON_BACK),
          KeyCode::JoystickButton11, 341},
-        {ButtonEvent(true, SDL_CONTROLLER_BUTTON_START), ButtonEvent(false, SDL_CONTROLLER_BUTTON_START),
-         KeyCode::Menu, 319},
-        {ButtonEvent(true, SDL_CONTROLLER_BUTTON_GUIDE), ButtonEvent(false, SDL_CONTROLLER_BUTTON_GUIDE),
-         KeyCode::Home, 278},
+        {ButtonEvent(true, SDL_CONTROLLER_BUTTON_START), ButtonEvent(false, SDL_CONTROLLER_BUTTON_START), KeyCode::Menu,
+         319},
+        {ButtonEvent(true, SDL_CONTROLLER_BUTTON_GUIDE), ButtonEvent(false, SDL_CONTROLLER_BUTTON_GUIDE), KeyCode::Home,
+         278},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);

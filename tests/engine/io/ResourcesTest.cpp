@@ -51,12 +51,12 @@ TEST_F(ResourcesTest, RootsAreSearchedInOrderAndTheFirstFileWins) {
         const char* path;
         const char* text; // nullptr: a miss
     } cases[] = {
-        {"Shared", "from A"},           // in both roots: the first root wins
-        {"UI/OnlyB", "only in B"},      // only in the second root
+        {"Shared", "from A"},                      // in both roots: the first root wins
+        {"UI/OnlyB", "only in B"},                 // only in the second root
         {"UI/Menu/GameBoard", "{\"menu\": true}"}, // nested, another extension of the same type
-        {"Bom", "with mark"},           // the byte-order mark is not part of the text
+        {"Bom", "with mark"},                      // the byte-order mark is not part of the text
         {"Nowhere", nullptr},
-        {"UI/Menu", nullptr},           // a folder is no asset
+        {"UI/Menu", nullptr}, // a folder is no asset
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -124,7 +124,8 @@ TEST_F(ResourcesTest, FailuresGiveNullOneWarningAndNothingCached) {
     } cases[] = {
         {"a file that does not decode", [] { return Resources::Load<Thing>("Broken") == nullptr; }},
         {"a type with no loader", [] { return Resources::Load<Unregistered>("Shared") == nullptr; }},
-        {"a path leaving the folder", [] { return Resources::Load<TextAsset>("../rootB/Resources/Shared") == nullptr; }},
+        {"a path leaving the folder",
+         [] { return Resources::Load<TextAsset>("../rootB/Resources/Shared") == nullptr; }},
         {"an absolute path", [] { return Resources::Load<TextAsset>("/etc/hostname") == nullptr; }},
         {"an empty path", [] { return Resources::Load<TextAsset>("") == nullptr; }},
     };
@@ -158,9 +159,10 @@ TEST_F(ResourcesTest, TryLoadProbesQuietlyButStillReportsBrokenFiles) {
 
 TEST_F(ResourcesTest, ThrowingLoaderIsAMissNotACrash) {
     struct Fragile {};
-    Resources::RegisterLoader<Fragile>({".txt"}, [](const std::string&, const std::string&) -> std::shared_ptr<Fragile> {
-        throw std::runtime_error("truncated header");
-    });
+    Resources::RegisterLoader<Fragile>({".txt"},
+                                       [](const std::string&, const std::string&) -> std::shared_ptr<Fragile> {
+                                           throw std::runtime_error("truncated header");
+                                       });
     LogCapture log;
     EXPECT_EQ(Resources::Load<Fragile>("Shared"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
@@ -169,12 +171,10 @@ TEST_F(ResourcesTest, ThrowingLoaderIsAMissNotACrash) {
 
 TEST_F(ResourcesTest, LoadAsyncAnswersOnALaterDrain) {
     std::vector<std::string> answers;
-    Resources::LoadAsync<TextAsset>("Shared", [&](std::shared_ptr<TextAsset> asset) {
-        answers.push_back(asset ? asset->text : "null");
-    });
-    Resources::LoadAsync<TextAsset>("Nowhere", [&](std::shared_ptr<TextAsset> asset) {
-        answers.push_back(asset ? asset->text : "null");
-    });
+    Resources::LoadAsync<TextAsset>(
+        "Shared", [&](std::shared_ptr<TextAsset> asset) { answers.push_back(asset ? asset->text : "null"); });
+    Resources::LoadAsync<TextAsset>(
+        "Nowhere", [&](std::shared_ptr<TextAsset> asset) { answers.push_back(asset ? asset->text : "null"); });
     Resources::LoadAsync<TextAsset>("Shared", nullptr); // a missing callback is skipped
     EXPECT_TRUE(answers.empty()) << "never inside the call";
     MainThreadQueue::Drain();

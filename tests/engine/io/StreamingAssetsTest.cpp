@@ -34,7 +34,9 @@ TEST_F(StreamingAssetsTest, ReadFindsTheFirstFolderHoldingTheFile) {
     StreamingAssetResult deep = StreamingAssets::Read("sub/Deep.txt");
     EXPECT_TRUE(deep.Ok()) << deep.error;
     EXPECT_EQ(deep.text, "deep");
-    EXPECT_EQ(deep.bytes, "\xef\xbb\xbf" "deep") << "bytes stay as stored";
+    EXPECT_EQ(deep.bytes, "\xef\xbb\xbf"
+                          "deep")
+        << "bytes stay as stored";
 
     EXPECT_EQ(StreamingAssets::PathOf("sub/Deep.txt"), FixtureRoot("rootB") / "StreamingAssets" / "sub" / "Deep.txt");
     EXPECT_EQ(StreamingAssets::PathOf("language.txt"), FixtureRoot("rootA") / "StreamingAssets" / "language.txt");

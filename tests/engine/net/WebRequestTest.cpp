@@ -264,7 +264,9 @@ TEST_F(WebRequestTest, ProgressClimbsWhileTheBodyArrives) {
     auto request = WebRequest::Get(server.Url("/slow"));
     EXPECT_EQ(request->progress(), 0.0f);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (request->progress() == 0.0f && std::chrono::steady_clock::now() < deadline) { request->WaitDone(0.01); }
+    while (request->progress() == 0.0f && std::chrono::steady_clock::now() < deadline) {
+        request->WaitDone(0.01);
+    }
     EXPECT_GT(request->progress(), 0.0f);
     EXPECT_LT(request->progress(), 1.0f);
     EXPECT_FALSE(request->isDone());

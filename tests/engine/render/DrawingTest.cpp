@@ -84,8 +84,8 @@ TEST(RenderDevice, TextureFromPixelsLandsOnTheRightPixels) {
         PixelRGBA expected;
     };
     const Probe probes[] = {
-        {4, 4, RED},    {7, 7, RED},    {8, 4, GREEN}, {11, 7, GREEN}, {4, 8, BLUE},   {7, 11, BLUE},
-        {8, 8, WHITE},  {11, 11, WHITE}, {3, 3, BLACK}, {12, 12, BLACK}, {3, 8, BLACK}, {8, 12, BLACK},
+        {4, 4, RED},   {7, 7, RED},     {8, 4, GREEN}, {11, 7, GREEN},  {4, 8, BLUE},  {7, 11, BLUE},
+        {8, 8, WHITE}, {11, 11, WHITE}, {3, 3, BLACK}, {12, 12, BLACK}, {3, 8, BLACK}, {8, 12, BLACK},
     };
     for (const Probe& p : probes) EXPECT_EQ(frame.GetPixel(p.x, p.y), p.expected) << "at " << p.x << "," << p.y;
 }
@@ -274,7 +274,8 @@ TEST(Batch, ClippingKeepsShapesAndColourGradients) {
     auto device = rendertest::Headless();
     auto white = Solid(WHITE);
     // A triangle whose long edge crosses the clip rectangle diagonally.
-    Vertex triangle[3] = {{0, 0, 255, 255, 255, 255, 0, 0}, {16, 0, 255, 255, 255, 255, 1, 0}, {0, 16, 255, 255, 255, 255, 0, 1}};
+    Vertex triangle[3] = {
+        {0, 0, 255, 255, 255, 255, 0, 0}, {16, 0, 255, 255, 255, 255, 1, 0}, {0, 16, 255, 255, 255, 255, 0, 1}};
     device->BeginFrame(Color::black());
     device->GetBatch().Submit(triangle, white, nullptr, ClipRect{4, 4, 8, 8});
     PixelBuffer frame = device->ReadPixels();
@@ -462,8 +463,9 @@ TEST(Texture2D, EncodedRoundTripKeepsEveryPixel) {
     PixelBuffer image(5, 3);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 5; ++x) {
-            image.SetPixel(x, y, {static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 100), 7,
-                                  static_cast<std::uint8_t>(255 - x * 10)});
+            image.SetPixel(x, y,
+                           {static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 100), 7,
+                            static_cast<std::uint8_t>(255 - x * 10)});
         }
     }
     auto texture = Texture2D::FromEncoded(image.EncodePNG(), "round");

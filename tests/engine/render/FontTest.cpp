@@ -268,10 +268,9 @@ TEST(GlyphAtlas, PacksWithoutOverlapAndAddsPagesWhenFull) {
             const Placed& p = placed[i];
             const Placed& q = placed[j];
             if (p.slot.page != q.slot.page) continue;
-            bool apart = p.slot.x + p.w + GlyphAtlas::PADDING <= q.slot.x ||
-                         q.slot.x + q.w + GlyphAtlas::PADDING <= p.slot.x ||
-                         p.slot.y + p.h + GlyphAtlas::PADDING <= q.slot.y ||
-                         q.slot.y + q.h + GlyphAtlas::PADDING <= p.slot.y;
+            bool apart =
+                p.slot.x + p.w + GlyphAtlas::PADDING <= q.slot.x || q.slot.x + q.w + GlyphAtlas::PADDING <= p.slot.x ||
+                p.slot.y + p.h + GlyphAtlas::PADDING <= q.slot.y || q.slot.y + q.h + GlyphAtlas::PADDING <= p.slot.y;
             EXPECT_TRUE(apart) << "slots " << i << " and " << j << " overlap";
         }
     }

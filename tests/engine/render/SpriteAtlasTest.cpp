@@ -125,8 +125,8 @@ TEST(SpriteAtlas, SkipsBrokenEntriesAndRefusesNonAtlases) {
         {"past the right edge", R"({"sprites":[{"name":"a","x":5,"y":0,"w":4,"h":4}]})", 0, 1},
         {"past the bottom", R"({"sprites":[{"name":"a","x":0,"y":1,"w":4,"h":4}]})", 0, 1},
         {"huge", R"({"sprites":[{"name":"a","x":0,"y":0,"w":1e300,"h":4}]})", 0, 1},
-        {"duplicate name",
-         R"({"sprites":[{"name":"a","x":0,"y":0,"w":4,"h":4},{"name":"a","x":4,"y":0,"w":4,"h":4}]})", 1, 1},
+        {"duplicate name", R"({"sprites":[{"name":"a","x":0,"y":0,"w":4,"h":4},{"name":"a","x":4,"y":0,"w":4,"h":4}]})",
+         1, 1},
         {"border too wide", R"({"sprites":[{"name":"a","x":0,"y":0,"w":4,"h":4,"border":[3,0,2,0]}]})", 1, 1},
         {"border negative", R"({"sprites":[{"name":"a","x":0,"y":0,"w":4,"h":4,"border":[-1,0,0,0]}]})", 1, 1},
         {"border short", R"({"sprites":[{"name":"a","x":0,"y":0,"w":4,"h":4,"border":[1,1]}]})", 1, 1},
@@ -155,9 +155,8 @@ TEST(SpriteAtlas, SkipsBrokenEntriesAndRefusesNonAtlases) {
 
 TEST(SpriteAtlas, ReadsAtlasesTheArtGeneratorWrites) {
     // The generator adds an "atlas" member naming itself; it is ignored.
-    auto atlas = SpriteAtlas::FromJson(
-        Blank(128, 64),
-        R"({"atlas":"UI/Atlas/Icon","sprites":[
+    auto atlas = SpriteAtlas::FromJson(Blank(128, 64),
+                                       R"({"atlas":"UI/Atlas/Icon","sprites":[
 {"name":"Icon_Coin_1","x":0,"y":0,"w":64,"h":64,"border":[0,0,0,0],"pivot":[0.5,0.5]},
 {"name":"Icon_Coin_2","x":64,"y":0,"w":64,"h":64,"border":[0,0,0,0],"pivot":[0.5,0.5]}]})");
     ASSERT_NE(atlas, nullptr);

@@ -151,8 +151,8 @@ TEST_F(TextLayoutTest, ReadsColourAndSizeTags) {
     const std::string text = "a<color=#ff000080>b<color=lime>c</color>d</color>e<size=40>f</size><b>g</b>";
     TextLayoutResult r = TextLayout::Layout(text, s);
     ASSERT_EQ(r.glyphs.size(), 7u);
-    const PixelRGBA expected[] = {{1, 2, 3, 255},   {255, 0, 0, 128}, {0, 255, 0, 255}, {255, 0, 0, 128},
-                                  {1, 2, 3, 255},   {1, 2, 3, 255},   {1, 2, 3, 255}};
+    const PixelRGBA expected[] = {{1, 2, 3, 255}, {255, 0, 0, 128}, {0, 255, 0, 255}, {255, 0, 0, 128},
+                                  {1, 2, 3, 255}, {1, 2, 3, 255},   {1, 2, 3, 255}};
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(r.glyphs[i].color, expected[i]) << i;
     EXPECT_EQ(r.glyphs[5].glyph->pixelSize, 40);
     EXPECT_EQ(r.glyphs[6].glyph->pixelSize, SIZE);
@@ -164,12 +164,8 @@ TEST_F(TextLayoutTest, ReadsColourAndSizeTags) {
         const char* shown;
     };
     const Case cases[] = {
-        {"<color=#ff0000>x</color>", "x"},
-        {"<foo>x", "<foo>x"},
-        {"<color=#zz0000>x", "<color=#zz0000>x"},
-        {"<size=-3>x", "<size=-3>x"},
-        {"a < b > c", "a < b > c"},
-        {"unclosed <color=red", "unclosed <color=red"},
+        {"<color=#ff0000>x</color>", "x"}, {"<foo>x", "<foo>x"},       {"<color=#zz0000>x", "<color=#zz0000>x"},
+        {"<size=-3>x", "<size=-3>x"},      {"a < b > c", "a < b > c"}, {"unclosed <color=red", "unclosed <color=red"},
         {"</color></size>x", "x"},
     };
     for (const Case& c : cases) EXPECT_EQ(TextLayout::StripTags(c.text), c.shown) << c.text;

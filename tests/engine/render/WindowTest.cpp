@@ -34,7 +34,8 @@ PixelBuffer DrawScene(RenderDevice& device) {
     texture->SetFilterMode(FilterMode::Point);
     device.BeginFrame(Color(0.2f, 0.4f, 0.6f, 1));
     device.GetBatch().Submit(rendertest::Quad(3, 5, 29, 27), texture);
-    device.GetBatch().Submit(rendertest::Quad(10, 0, 20, 40, {0, 255, 0, 100}), nullptr, nullptr, ClipRect{0, 8, 32, 16});
+    device.GetBatch().Submit(rendertest::Quad(10, 0, 20, 40, {0, 255, 0, 100}), nullptr, nullptr,
+                             ClipRect{0, 8, 32, 16});
     PixelBuffer frame = device.ReadPixels();
     device.EndFrame();
     return frame;

@@ -77,11 +77,11 @@ TEST_F(MoveTest, KindsOfMoveScaleAndRotation) {
     Transform* child = Object("child", {5, 5, 0});
     child->SetParent(parent, false);
 
-    Tween::MoveTo(child, {0, 50, 0}, 1.0f);          // world
+    Tween::MoveTo(child, {0, 50, 0}, 1.0f); // world
     Transform* a = Object("a", {1, 2, 3});
-    Tween::LocalMoveBy(a, {10, 0, -3}, 1.0f);      // offset from where it stands when it starts
+    Tween::LocalMoveBy(a, {10, 0, -3}, 1.0f); // offset from where it stands when it starts
     Transform* b = Object("b", {1, 2, 3});
-    Tween::LocalMoveXTo(b, -4, 1.0f);                // y and z untouched
+    Tween::LocalMoveXTo(b, -4, 1.0f); // y and z untouched
     Transform* c = Object("c");
     Tween::ScaleTo(c, 3.0f, 1.0f);
     Transform* d = Object("d");
@@ -313,9 +313,8 @@ TEST_F(KillTest, ATweenWhoseTargetIsDestroyedEndsQuietly) {
     Transform* t = Object("doomed");
     Transform* other = Object("other");
     bool completed = false, stepped = false;
-    auto tw = Tween::LocalMoveXTo(t, 8, 1.0f)->OnComplete([&] { completed = true; })->OnStepComplete([&] {
-        stepped = true;
-    });
+    auto tw =
+        Tween::LocalMoveXTo(t, 8, 1.0f)->OnComplete([&] { completed = true; })->OnStepComplete([&] { stepped = true; });
     auto shake = Tween::ShakePosition(t, 1.0f, 5.0f);
     auto seq = Sequence::Create();
     seq->Append(Tween::ScaleTo(t, 2.0f, 0.5f))->Append(Tween::ScaleTo(other, 2.0f, 0.5f));

@@ -39,11 +39,11 @@ TEST_F(UITest, LaterSiblingsAndHigherSortingCanvasesDrawOnTop) {
     Colour(over, Color::yellow());
 
     PixelBuffer f = Frame();
-    EXPECT_TRUE(Near(f.GetPixel(140, 320), BLUE));   // left part of blue
-    EXPECT_TRUE(Near(f.GetPixel(190, 320), GREEN));  // overlap: the later sibling wins
+    EXPECT_TRUE(Near(f.GetPixel(140, 320), BLUE));  // left part of blue
+    EXPECT_TRUE(Near(f.GetPixel(190, 320), GREEN)); // overlap: the later sibling wins
     EXPECT_TRUE(Near(f.GetPixel(225, 320), GREEN));
-    EXPECT_TRUE(Near(f.GetPixel(100, 220), RED));    // the low canvas where nothing covers it
-    EXPECT_TRUE(Near(f.GetPixel(160, 220), WHITE));  // its child on it
+    EXPECT_TRUE(Near(f.GetPixel(100, 220), RED));                // the low canvas where nothing covers it
+    EXPECT_TRUE(Near(f.GetPixel(160, 220), WHITE));              // its child on it
     EXPECT_TRUE(Near(f.GetPixel(230, 220), {255, 235, 4, 255})); // the high canvas over all
     EXPECT_TRUE(Near(f.GetPixel(20, 20), BLACK));
 
@@ -135,7 +135,7 @@ struct FillCase {
     Image::FillMethod method;
     int origin;
     float amount;
-    int px, py;      // a pixel to check
+    int px, py; // a pixel to check
     bool filled;
 };
 
@@ -153,24 +153,23 @@ TEST_P(FillTest, FilledImagesCoverTheirShare) {
     EXPECT_TRUE(Near(f.GetPixel(c.px, c.py), c.filled ? WHITE : BLACK)) << c.px << "," << c.py;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Methods, FillTest,
-    ::testing::Values(FillCase{Image::FillMethod::Horizontal, 0, 0.25f, 140, 320, true},
-                      FillCase{Image::FillMethod::Horizontal, 0, 0.25f, 200, 320, false},
-                      FillCase{Image::FillMethod::Horizontal, 1, 0.25f, 225, 320, true},
-                      FillCase{Image::FillMethod::Vertical, 0, 0.5f, 180, 360, true},
-                      FillCase{Image::FillMethod::Vertical, 0, 0.5f, 180, 280, false},
-                      // Half of a clockwise turn from the bottom covers the left half.
-                      FillCase{Image::FillMethod::Radial360, 0, 0.5f, 150, 300, true},
-                      FillCase{Image::FillMethod::Radial360, 0, 0.5f, 210, 300, false},
-                      FillCase{Image::FillMethod::Radial360, 0, 0.75f, 210, 290, true},
-                      FillCase{Image::FillMethod::Radial360, 0, 0.75f, 210, 350, false},
-                      // From the bottom-left corner, clockwise from straight up: a quarter of the
-                      // turn covers the band next to the left edge.
-                      FillCase{Image::FillMethod::Radial90, 0, 0.25f, 140, 290, true},
-                      FillCase{Image::FillMethod::Radial90, 0, 0.25f, 220, 360, false},
-                      FillCase{Image::FillMethod::Radial180, 0, 0.5f, 150, 340, true},
-                      FillCase{Image::FillMethod::Radial180, 0, 0.5f, 210, 340, false}));
+INSTANTIATE_TEST_SUITE_P(Methods, FillTest,
+                         ::testing::Values(FillCase{Image::FillMethod::Horizontal, 0, 0.25f, 140, 320, true},
+                                           FillCase{Image::FillMethod::Horizontal, 0, 0.25f, 200, 320, false},
+                                           FillCase{Image::FillMethod::Horizontal, 1, 0.25f, 225, 320, true},
+                                           FillCase{Image::FillMethod::Vertical, 0, 0.5f, 180, 360, true},
+                                           FillCase{Image::FillMethod::Vertical, 0, 0.5f, 180, 280, false},
+                                           // Half of a clockwise turn from the bottom covers the left half.
+                                           FillCase{Image::FillMethod::Radial360, 0, 0.5f, 150, 300, true},
+                                           FillCase{Image::FillMethod::Radial360, 0, 0.5f, 210, 300, false},
+                                           FillCase{Image::FillMethod::Radial360, 0, 0.75f, 210, 290, true},
+                                           FillCase{Image::FillMethod::Radial360, 0, 0.75f, 210, 350, false},
+                                           // From the bottom-left corner, clockwise from straight up: a quarter of the
+                                           // turn covers the band next to the left edge.
+                                           FillCase{Image::FillMethod::Radial90, 0, 0.25f, 140, 290, true},
+                                           FillCase{Image::FillMethod::Radial90, 0, 0.25f, 220, 360, false},
+                                           FillCase{Image::FillMethod::Radial180, 0, 0.5f, 150, 340, true},
+                                           FillCase{Image::FillMethod::Radial180, 0, 0.5f, 210, 340, false}));
 
 TEST_F(UITest, RawImageShowsItsUvRect) {
     // Quadrants: top red | green, bottom blue | white. (The software renderer samples textures of a

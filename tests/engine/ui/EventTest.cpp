@@ -121,10 +121,11 @@ TEST_P(PointerOrderTest, NoticesArriveInOrder) {
     EXPECT_EQ(Take(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, PointerOrderTest,
-                         ::testing::Values(OrderCase{"mouse", false, {"T:enter", "T:down", "T:up", "T:click", "T:exit"}},
-                                           OrderCase{"touch", true, {"T:enter", "T:down", "T:up", "T:click", "T:exit"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PointerOrderTest,
+    ::testing::Values(OrderCase{"mouse", false, {"T:enter", "T:down", "T:up", "T:click", "T:exit"}},
+                      OrderCase{"touch", true, {"T:enter", "T:down", "T:up", "T:click", "T:exit"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventTest, PressReleasedElsewhereDoesNotClickAndEventsBubbleToHandlers) {
     GameObject* parent = Element("P", {0, 0}, {400, 400});
@@ -246,7 +247,8 @@ TEST_F(EventTest, TogglesInAGroupAreExclusive) {
     std::vector<Toggle*> toggles;
     std::vector<std::string> log;
     for (int i = 0; i < 3; ++i) {
-        GameObject* g = Element("T" + std::to_string(i), groupObject->transform(), {-200.0f + 200.0f * i, 0}, {100, 100});
+        GameObject* g =
+            Element("T" + std::to_string(i), groupObject->transform(), {-200.0f + 200.0f * i, 0}, {100, 100});
         Colour(g, Color::white());
         Toggle* t = g->AddComponent<Toggle>();
         t->SetIsOnWithoutNotify(i == 0);
@@ -449,15 +451,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HitTest,
     ::testing::Values(
         HitCase{"plain", [](GameObject*, GameObject*) {}, true, true},
-        HitCase{"groupNotInteractable", [](GameObject* p, GameObject*) { p->AddComponent<CanvasGroup>()->interactable = false; }, true, false},
-        HitCase{"groupNotBlocking", [](GameObject* p, GameObject*) { p->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, false, false},
-        HitCase{"raycasterOff", [](GameObject*, GameObject* c) { c->GetComponent<GraphicRaycaster>()->SetEnabled(false); }, false, false},
+        HitCase{"groupNotInteractable",
+                [](GameObject* p, GameObject*) { p->AddComponent<CanvasGroup>()->interactable = false; }, true, false},
+        HitCase{"groupNotBlocking",
+                [](GameObject* p, GameObject*) { p->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, false,
+                false},
+        HitCase{"raycasterOff",
+                [](GameObject*, GameObject* c) { c->GetComponent<GraphicRaycaster>()->SetEnabled(false); }, false,
+                false},
         HitCase{"panelInactive", [](GameObject* p, GameObject*) { p->SetActive(false); }, false, false},
-        HitCase{"clippedAway", [](GameObject* p, GameObject*) {
-            p->AddComponent<RectMask2D>();
-            static_cast<RectTransform*>(p->transform())->SetAnchoredPosition({300, 0}); // the button's centre leaves the mask
-            static_cast<RectTransform*>(p->transform()->GetChild(0))->SetAnchoredPosition({-300, 0});
-        }, false, false}),
+        HitCase{"clippedAway",
+                [](GameObject* p, GameObject*) {
+                    p->AddComponent<RectMask2D>();
+                    static_cast<RectTransform*>(p->transform())
+                        ->SetAnchoredPosition({300, 0}); // the button's centre leaves the mask
+                    static_cast<RectTransform*>(p->transform()->GetChild(0))->SetAnchoredPosition({-300, 0});
+                },
+                false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventTest, AButtonThatClosesItsDialogOnClickEndsTheGestureSafely) {

@@ -33,7 +33,8 @@ TEST_P(GalleryTest, BuildsEveryWidgetWithoutErrors) {
     PixelBuffer frame = Frame();
     Log::RemoveListener(token);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    frame.SavePNG(std::string(GAME_TEST_BINARY_DIR) + "/ui_gallery_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+    frame.SavePNG(std::string(GAME_TEST_BINARY_DIR) + "/ui_gallery_" + std::to_string(w) + "x" + std::to_string(h) +
+                  ".png");
 
     EXPECT_NE(gallery->GetComponentInChildren<Button>(), nullptr);
     EXPECT_NE(gallery->GetComponentInChildren<ScrollRect>(), nullptr);
@@ -46,7 +47,8 @@ TEST_P(GalleryTest, BuildsEveryWidgetWithoutErrors) {
     EXPECT_NE(toggle->graphic(), nullptr);
     auto fields = gallery->GetComponentsInChildren<InputField>();
     ASSERT_EQ(fields.size(), 2u);
-    EXPECT_EQ(fields[1]->textComponent()->text(), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+    EXPECT_EQ(fields[1]->textComponent()->text(),
+              "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
 
     // The Chinese line has real glyphs: every character is provided by the font.
     Transform* simplified = gallery->transform()->Find("Languages/Simplified");

@@ -48,8 +48,11 @@ TEST_F(UITest, FullWindowBackgroundsDrawInLargeWindows) {
         int w, h, textureW, textureH;
         bool sliced;
     };
-    const Case cases[] = {{768, 1024, 540, 562, false},  {1080, 1920, 540, 562, false}, {1080, 1920, 540, 562, true},
-                          {1200, 1600, 540, 562, false}, {1200, 1600, 1024, 1024, true}};
+    const Case cases[] = {{768, 1024, 540, 562, false},
+                          {1080, 1920, 540, 562, false},
+                          {1080, 1920, 540, 562, true},
+                          {1200, 1600, 540, 562, false},
+                          {1200, 1600, 1024, 1024, true}};
     for (const Case& c : cases) {
         const std::string name = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.sliced ? " sliced" : " raw");
         Open(c.w, c.h);

@@ -67,13 +67,13 @@ TEST_P(TextQuadTest, OneQuadPerCharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TextQuadTest,
-                         ::testing::Values(QuadCase{"Hello", 5}, QuadCase{"a b", 3},               // a space keeps its slot
-                                           QuadCase{"\xE4\xB8\xAD\xE6\x96\x87", 2},               // 中文
-                                           QuadCase{"\xE9\xAB\x94\xE9\xA9\x97 ok", 5},            // 體驗 ok
-                                           QuadCase{"one\ntwo", 6}, QuadCase{"one\r\ntwo", 6},     // breaks give none
-                                           QuadCase{"<color=red>ab</color>c", 3},                 // tags give none
+                         ::testing::Values(QuadCase{"Hello", 5}, QuadCase{"a b", 3},           // a space keeps its slot
+                                           QuadCase{"\xE4\xB8\xAD\xE6\x96\x87", 2},            // 中文
+                                           QuadCase{"\xE9\xAB\x94\xE9\xA9\x97 ok", 5},         // 體驗 ok
+                                           QuadCase{"one\ntwo", 6}, QuadCase{"one\r\ntwo", 6}, // breaks give none
+                                           QuadCase{"<color=red>ab</color>c", 3},              // tags give none
                                            QuadCase{"<Color=#00FF00>x</Color>", 1},
-                                           QuadCase{"<nope>", 6}));                               // unknown tags are text
+                                           QuadCase{"<nope>", 6})); // unknown tags are text
 
 TEST_F(TextTest, LineBreaksAndWrappingMakeLines) {
     Text* t = MakeText("one\ntwo\r\nthree", {600, 400});
@@ -85,9 +85,9 @@ TEST_F(TextTest, LineBreaksAndWrappingMakeLines) {
     EXPECT_EQ(narrow->lineCount(), 3);
     auto tops = QuadTops(narrow->GetMesh());
     ASSERT_EQ(tops.size(), 14u);
-    EXPECT_FLOAT_EQ(tops[0], tops[3]);   // "aaaa" on one line
-    EXPECT_GT(tops[0], tops[5]);         // "bbbb" below it
-    EXPECT_GT(tops[5], tops[10]);        // "cccc" below that
+    EXPECT_FLOAT_EQ(tops[0], tops[3]); // "aaaa" on one line
+    EXPECT_GT(tops[0], tops[5]);       // "bbbb" below it
+    EXPECT_GT(tops[5], tops[10]);      // "cccc" below that
 
     // Chinese breaks between any two characters.
     Text* cjk = MakeText("\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD", {70, 600});

@@ -53,7 +53,8 @@ protected:
     static RectTransform* Rect(GameObject* g) { return static_cast<RectTransform*>(g->transform()); }
 
     // A child element centred at `pos` (canvas units from the parent's centre) of `size`.
-    static GameObject* Element(const std::string& name, Transform* parent, Vector2 pos = {}, Vector2 size = {100, 100}) {
+    static GameObject* Element(const std::string& name, Transform* parent, Vector2 pos = {},
+                               Vector2 size = {100, 100}) {
         GameObject* g = GameObject::Create(name, std::make_unique<RectTransform>(), parent);
         Rect(g)->SetSizeDelta(size);
         Rect(g)->SetAnchoredPosition(pos);

@@ -29,9 +29,13 @@ TEST(JsonLiteDBTest, LoadsTablesAndLooksUpWithoutRaising) {
 
     auto shortRows = db["Short"];
     ASSERT_NE(shortRows, nullptr);
-    struct Case { int row; int colume; bool present; };
-    for (const Case& c : {Case{0, 1, true}, Case{1, 0, true}, Case{1, 1, false}, Case{-1, 0, false},
-                          Case{2, 0, false}, Case{0, -1, false}, Case{0, 2, false}}) {
+    struct Case {
+        int row;
+        int colume;
+        bool present;
+    };
+    for (const Case& c : {Case{0, 1, true}, Case{1, 0, true}, Case{1, 1, false}, Case{-1, 0, false}, Case{2, 0, false},
+                          Case{0, -1, false}, Case{0, 2, false}}) {
         EXPECT_EQ(shortRows->GetValue(c.row, c.colume) != nullptr, c.present) << c.row << "," << c.colume;
     }
     EXPECT_EQ(shortRows->GetColumeOrdinal("C"), -1);
@@ -58,7 +62,10 @@ TEST(JsonLiteDBTest, ReaderWalksForwardOnly) {
 }
 
 TEST(JsonLiteDBTest, FailedLoadLeavesTheStoreUnloaded) {
-    struct Case { const char* text; const char* why; };
+    struct Case {
+        const char* text;
+        const char* why;
+    };
     const Case cases[] = {
         {R"({"Ok": {"Columes": ["A"], "Values": []}, "Bad": 5})", "table not an object"},
         {R"({"T": {"Values": []}})", "no Columes"},
@@ -74,7 +81,7 @@ TEST(JsonLiteDBTest, FailedLoadLeavesTheStoreUnloaded) {
         db.Load(std::string_view(TABLES));
         EXPECT_THROW(db.Load(std::string_view(c.text)), Json::JsonException) << c.why;
         EXPECT_FALSE(db.Inited()) << c.why;
-        EXPECT_EQ(db["Ok"], nullptr) << c.why;   // built before the failure, unreachable
+        EXPECT_EQ(db["Ok"], nullptr) << c.why;    // built before the failure, unreachable
         EXPECT_EQ(db["Floor"], nullptr) << c.why; // from the earlier load, discarded
     }
 }

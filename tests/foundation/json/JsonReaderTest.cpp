@@ -14,382 +14,382 @@ using namespace VornPlugin::Data::Json;
 namespace {
 
 std::string ErrorOf(const std::string& text) {
-	try {
-		JToken::Parse(text);
-	} catch (const JsonException& e) {
-		return e.what();
-	}
-	return "<no error>";
+    try {
+        JToken::Parse(text);
+    } catch (const JsonException& e) {
+        return e.what();
+    }
+    return "<no error>";
 }
 
 // Every token of the text as "Kind:value" for a compact comparison.
 std::vector<std::string> Tokens(const std::string& text) {
-	JsonReader reader(text);
-	std::vector<std::string> out;
-	while (reader.Read()) {
-		switch (reader.Token()) {
-		case JsonToken::ObjectStart: out.push_back("{"); break;
-		case JsonToken::ObjectEnd: out.push_back("}"); break;
-		case JsonToken::ArrayStart: out.push_back("["); break;
-		case JsonToken::ArrayEnd: out.push_back("]"); break;
-		case JsonToken::PropertyName: out.push_back("Name:" + std::string(reader.StringValue())); break;
-		case JsonToken::String: out.push_back("String:" + std::string(reader.StringValue())); break;
-		case JsonToken::Int: out.push_back("Int:" + std::to_string(reader.IntValue())); break;
-		case JsonToken::Long: out.push_back("Long:" + std::to_string(reader.LongValue())); break;
-		case JsonToken::Float: out.push_back("Float:" + Number::FormatFloat(reader.FloatValue())); break;
-		case JsonToken::Double: out.push_back("Double:" + Number::FormatDouble(reader.DoubleValue())); break;
-		case JsonToken::Boolean: out.push_back(reader.BoolValue() ? "true" : "false"); break;
-		case JsonToken::Null: out.push_back("null"); break;
-		case JsonToken::None: out.push_back("?"); break;
-		}
-	}
-	return out;
+    JsonReader reader(text);
+    std::vector<std::string> out;
+    while (reader.Read()) {
+        switch (reader.Token()) {
+        case JsonToken::ObjectStart: out.push_back("{"); break;
+        case JsonToken::ObjectEnd: out.push_back("}"); break;
+        case JsonToken::ArrayStart: out.push_back("["); break;
+        case JsonToken::ArrayEnd: out.push_back("]"); break;
+        case JsonToken::PropertyName: out.push_back("Name:" + std::string(reader.StringValue())); break;
+        case JsonToken::String: out.push_back("String:" + std::string(reader.StringValue())); break;
+        case JsonToken::Int: out.push_back("Int:" + std::to_string(reader.IntValue())); break;
+        case JsonToken::Long: out.push_back("Long:" + std::to_string(reader.LongValue())); break;
+        case JsonToken::Float: out.push_back("Float:" + Number::FormatFloat(reader.FloatValue())); break;
+        case JsonToken::Double: out.push_back("Double:" + Number::FormatDouble(reader.DoubleValue())); break;
+        case JsonToken::Boolean: out.push_back(reader.BoolValue() ? "true" : "false"); break;
+        case JsonToken::Null: out.push_back("null"); break;
+        case JsonToken::None: out.push_back("?"); break;
+        }
+    }
+    return out;
 }
 
 } // namespace
 
 TEST(JsonReader, LenientTextReads) {
-	auto single = JObject::Parse("{'a':'x\"y'}");
-	ASSERT_TRUE(single);
-	EXPECT_EQ(single->Item("a")->AsString(), "x\"y");
+    auto single = JObject::Parse("{'a':'x\"y'}");
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->Item("a")->AsString(), "x\"y");
 
-	auto commented = JObject::Parse("{\"a\":1 /* c */ // d\n}");
-	ASSERT_TRUE(commented);
-	EXPECT_EQ(commented->Item("a")->AsInt(), 1);
+    auto commented = JObject::Parse("{\"a\":1 /* c */ // d\n}");
+    ASSERT_TRUE(commented);
+    EXPECT_EQ(commented->Item("a")->AsInt(), 1);
 
-	// White space is space and the characters 9 to 13.
-	auto spaced = JArray::Parse("\t\n\v\f\r [ 1 ,\v2 ] ");
-	ASSERT_TRUE(spaced);
-	EXPECT_EQ(spaced->Count(), 2);
+    // White space is space and the characters 9 to 13.
+    auto spaced = JArray::Parse("\t\n\v\f\r [ 1 ,\v2 ] ");
+    ASSERT_TRUE(spaced);
+    EXPECT_EQ(spaced->Count(), 2);
 
-	// A byte order mark at the start of a file's text is no character of the document.
-	auto marked = JObject::Parse("\xEF\xBB\xBF{\"a\":2}");
-	ASSERT_TRUE(marked);
-	EXPECT_EQ(marked->Item("a")->AsInt(), 2);
-	EXPECT_EQ(ErrorOf("[\xEF\xBB\xBF]"), "Invalid character '\xEF\xBB\xBF' in input string");
+    // A byte order mark at the start of a file's text is no character of the document.
+    auto marked = JObject::Parse("\xEF\xBB\xBF{\"a\":2}");
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->Item("a")->AsInt(), 2);
+    EXPECT_EQ(ErrorOf("[\xEF\xBB\xBF]"), "Invalid character '\xEF\xBB\xBF' in input string");
 
-	// A reader over a temporary text keeps the text.
-	JsonReader fromTemporary(std::string("[7]"));
-	ASSERT_TRUE(fromTemporary.Read());
-	ASSERT_TRUE(fromTemporary.Read());
-	EXPECT_EQ(fromTemporary.IntValue(), 7);
+    // A reader over a temporary text keeps the text.
+    JsonReader fromTemporary(std::string("[7]"));
+    ASSERT_TRUE(fromTemporary.Read());
+    ASSERT_TRUE(fromTemporary.Read());
+    EXPECT_EQ(fromTemporary.IntValue(), 7);
 
-	// Control characters and line breaks inside strings are taken unchanged.
-	auto raw = JArray::Parse("[\"a\tb\nc\"]");
-	ASSERT_TRUE(raw);
-	EXPECT_EQ(raw->Item(0)->AsString(), "a\tb\nc");
+    // Control characters and line breaks inside strings are taken unchanged.
+    auto raw = JArray::Parse("[\"a\tb\nc\"]");
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->Item(0)->AsString(), "a\tb\nc");
 }
 
 TEST(JsonReader, OptionsTurnLeniencyOff) {
-	JsonReader noComments("[1 /* c */]");
-	noComments.AllowComments(false);
-	ASSERT_TRUE(noComments.Read());
-	try {
-		noComments.Read();
-		FAIL() << "comment accepted";
-	} catch (const JsonException& e) {
-		EXPECT_STREQ(e.what(), "Invalid character '/' in input string");
-	}
+    JsonReader noComments("[1 /* c */]");
+    noComments.AllowComments(false);
+    ASSERT_TRUE(noComments.Read());
+    try {
+        noComments.Read();
+        FAIL() << "comment accepted";
+    } catch (const JsonException& e) {
+        EXPECT_STREQ(e.what(), "Invalid character '/' in input string");
+    }
 
-	JsonReader noQuotes("['a']");
-	noQuotes.AllowSingleQuotedStrings(false);
-	EXPECT_THROW(noQuotes.Read(), JsonException);
+    JsonReader noQuotes("['a']");
+    noQuotes.AllowSingleQuotedStrings(false);
+    EXPECT_THROW(noQuotes.Read(), JsonException);
 }
 
 TEST(JsonReader, TokenSequence) {
-	EXPECT_EQ(Tokens("{\"a\":[true,false,null,\"s\"],\"b\":{}}"),
-	          (std::vector<std::string>{"{", "Name:a", "[", "true", "false", "null", "String:s", "]", "Name:b", "{", "}", "}"}));
+    EXPECT_EQ(Tokens("{\"a\":[true,false,null,\"s\"],\"b\":{}}"),
+              (std::vector<std::string>{"{", "Name:a", "[", "true", "false", "null", "String:s", "]", "Name:b", "{",
+                                        "}", "}"}));
 }
 
 TEST(JsonReader, NumberTyping) {
-	struct Case {
-		const char* text;
-		const char* token;
-	};
-	const Case cases[] = {
-		{"1", "Int:1"},
-		{"-0", "Int:0"},
-		{"2147483647", "Int:2147483647"},
-		{"-2147483648", "Int:-2147483648"},
-		{"2147483648", "Long:2147483648"},
-		{"-9223372036854775808", "Long:-9223372036854775808"},
-		{"2.5", "Float:2.5"},
-		{"0.1", "Float:0.1"},
-		{"1e39", "Double:1E+39"},
-		{"-1e39", "Double:-1E+39"},
-		{"1E2", "Float:100"},
-		{"3.14159265358979", "Float:3.141593"},
-		{"1e-50", "Float:0"},
-		{"1e-400", "Float:0"},
-		{"1e999", "Int:0"},
-		{"100000000000000000000", "Int:0"},
-		// Beyond the signed 64-bit range the nearest double is kept.
-		{"18446744073709551615", "Double:1.84467440737096E+19"},
-	};
-	for (const Case& c : cases) {
-		auto tokens = Tokens(std::string("[") + c.text + "]");
-		ASSERT_EQ(tokens.size(), 3u) << c.text;
-		EXPECT_EQ(tokens[1], c.token) << c.text;
-	}
+    struct Case {
+        const char* text;
+        const char* token;
+    };
+    const Case cases[] = {
+        {"1", "Int:1"},
+        {"-0", "Int:0"},
+        {"2147483647", "Int:2147483647"},
+        {"-2147483648", "Int:-2147483648"},
+        {"2147483648", "Long:2147483648"},
+        {"-9223372036854775808", "Long:-9223372036854775808"},
+        {"2.5", "Float:2.5"},
+        {"0.1", "Float:0.1"},
+        {"1e39", "Double:1E+39"},
+        {"-1e39", "Double:-1E+39"},
+        {"1E2", "Float:100"},
+        {"3.14159265358979", "Float:3.141593"},
+        {"1e-50", "Float:0"},
+        {"1e-400", "Float:0"},
+        {"1e999", "Int:0"},
+        {"100000000000000000000", "Int:0"},
+        // Beyond the signed 64-bit range the nearest double is kept.
+        {"18446744073709551615", "Double:1.84467440737096E+19"},
+    };
+    for (const Case& c : cases) {
+        auto tokens = Tokens(std::string("[") + c.text + "]");
+        ASSERT_EQ(tokens.size(), 3u) << c.text;
+        EXPECT_EQ(tokens[1], c.token) << c.text;
+    }
 }
 
 TEST(JsonReader, NumbersBecomeMatchingNodes) {
-	auto array = JArray::Parse("[1, 2.5, 2147483648, 1e39, 0.1]");
-	ASSERT_TRUE(array);
-	EXPECT_NE(dynamic_cast<JInt*>(array->Item(0).get()), nullptr);
-	EXPECT_NE(dynamic_cast<JFloat*>(array->Item(1).get()), nullptr);
-	EXPECT_NE(dynamic_cast<JLong*>(array->Item(2).get()), nullptr);
-	EXPECT_NE(dynamic_cast<JDouble*>(array->Item(3).get()), nullptr);
-	EXPECT_NE(dynamic_cast<JFloat*>(array->Item(4).get()), nullptr);
-	EXPECT_EQ(array->Item(1)->AsFloat(), 2.5f);
-	EXPECT_EQ(array->Item(2)->AsLong(), 2147483648LL);
-	EXPECT_EQ(array->Item(3)->AsDouble(), 1e39);
-	EXPECT_EQ(array->Item(4)->AsFloat(), 0.1f);
-	EXPECT_EQ(JArray::Parse("[3.14159265358979]")->ToString(), "[3.141593]");
-	EXPECT_TRUE(std::signbit(JArray::Parse("[-1e-50]")->Item(0)->AsFloat()));
+    auto array = JArray::Parse("[1, 2.5, 2147483648, 1e39, 0.1]");
+    ASSERT_TRUE(array);
+    EXPECT_NE(dynamic_cast<JInt*>(array->Item(0).get()), nullptr);
+    EXPECT_NE(dynamic_cast<JFloat*>(array->Item(1).get()), nullptr);
+    EXPECT_NE(dynamic_cast<JLong*>(array->Item(2).get()), nullptr);
+    EXPECT_NE(dynamic_cast<JDouble*>(array->Item(3).get()), nullptr);
+    EXPECT_NE(dynamic_cast<JFloat*>(array->Item(4).get()), nullptr);
+    EXPECT_EQ(array->Item(1)->AsFloat(), 2.5f);
+    EXPECT_EQ(array->Item(2)->AsLong(), 2147483648LL);
+    EXPECT_EQ(array->Item(3)->AsDouble(), 1e39);
+    EXPECT_EQ(array->Item(4)->AsFloat(), 0.1f);
+    EXPECT_EQ(JArray::Parse("[3.14159265358979]")->ToString(), "[3.141593]");
+    EXPECT_TRUE(std::signbit(JArray::Parse("[-1e-50]")->Item(0)->AsFloat()));
 }
 
 TEST(JsonReader, ErrorTexts) {
-	struct Case {
-		const char* text;
-		const char* error;
-	};
-	const Case cases[] = {
-		{"[1,]", "Invalid token '93' in input string"},
-		{"{\"a\" 1}", "Invalid token 'Number' in input string"},
-		{"\"text\"", "Invalid token '34' in input string"},
-		{"5", "Invalid token 'Number' in input string"},
-		{"true", "Invalid token 'True' in input string"},
-		{"null", "Invalid token 'Null' in input string"},
-		{"}", "Invalid token '125' in input string"},
-		{"[1 2]", "Invalid token 'Number' in input string"},
-		{"{\"a\":1,}", "Invalid token '125' in input string"},
-		{"{,}", "Invalid token '44' in input string"},
-		{"{1:2}", "Invalid character ':' in input string"},
-		{"{1 :2}", "Invalid token 'Number' in input string"},
-		{"{\"a\"::1}", "Invalid token '58' in input string"},
-		{"[false:1]", "Invalid token '58' in input string"},
-		{"[1, 2", "Input doesn't evaluate to proper JSON text"},
-		{"[", "Input doesn't evaluate to proper JSON text"},
-		{"{\"a\":", "Input doesn't evaluate to proper JSON text"},
-		{"[\"abc", "Input doesn't evaluate to proper JSON text"},
-		{"\"abc", "Input doesn't evaluate to proper JSON text"},
-		{"[tru", "Input doesn't evaluate to proper JSON text"},
-		{"[1 /* open", "Input doesn't evaluate to proper JSON text"},
-		{"[\"\\u12", "Input doesn't evaluate to proper JSON text"},
-		{"{} x", "Invalid character 'x' in input string"},
-		{"[\"\\q\"]", "Invalid character 'q' in input string"},
-		{"[\"\\u12G4\"]", "Invalid character 'G' in input string"},
-		{"[01]", "Invalid character '1' in input string"},
-		{"[1x]", "Invalid character 'x' in input string"},
-		{"[1.]", "Invalid character ']' in input string"},
-		{"[-]", "Invalid character ']' in input string"},
-		{"[1e+]", "Invalid character ']' in input string"},
-		{"[.5]", "Invalid character '.' in input string"},
-		{"[+1]", "Invalid character '+' in input string"},
-		{"[True]", "Invalid character 'T' in input string"},
-		{"[nul]", "Invalid character ']' in input string"},
-		{"[1/2]", "Invalid character '/' in input string"},
-		{"[/x]", "Invalid character 'x' in input string"},
-		{"[\xE4\xB8\xAD]", "Invalid character '\xE4\xB8\xAD' in input string"},
-	};
-	for (const Case& c : cases)
-		EXPECT_EQ(ErrorOf(c.text), c.error) << c.text;
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"[1,]", "Invalid token '93' in input string"},
+        {"{\"a\" 1}", "Invalid token 'Number' in input string"},
+        {"\"text\"", "Invalid token '34' in input string"},
+        {"5", "Invalid token 'Number' in input string"},
+        {"true", "Invalid token 'True' in input string"},
+        {"null", "Invalid token 'Null' in input string"},
+        {"}", "Invalid token '125' in input string"},
+        {"[1 2]", "Invalid token 'Number' in input string"},
+        {"{\"a\":1,}", "Invalid token '125' in input string"},
+        {"{,}", "Invalid token '44' in input string"},
+        {"{1:2}", "Invalid character ':' in input string"},
+        {"{1 :2}", "Invalid token 'Number' in input string"},
+        {"{\"a\"::1}", "Invalid token '58' in input string"},
+        {"[false:1]", "Invalid token '58' in input string"},
+        {"[1, 2", "Input doesn't evaluate to proper JSON text"},
+        {"[", "Input doesn't evaluate to proper JSON text"},
+        {"{\"a\":", "Input doesn't evaluate to proper JSON text"},
+        {"[\"abc", "Input doesn't evaluate to proper JSON text"},
+        {"\"abc", "Input doesn't evaluate to proper JSON text"},
+        {"[tru", "Input doesn't evaluate to proper JSON text"},
+        {"[1 /* open", "Input doesn't evaluate to proper JSON text"},
+        {"[\"\\u12", "Input doesn't evaluate to proper JSON text"},
+        {"{} x", "Invalid character 'x' in input string"},
+        {"[\"\\q\"]", "Invalid character 'q' in input string"},
+        {"[\"\\u12G4\"]", "Invalid character 'G' in input string"},
+        {"[01]", "Invalid character '1' in input string"},
+        {"[1x]", "Invalid character 'x' in input string"},
+        {"[1.]", "Invalid character ']' in input string"},
+        {"[-]", "Invalid character ']' in input string"},
+        {"[1e+]", "Invalid character ']' in input string"},
+        {"[.5]", "Invalid character '.' in input string"},
+        {"[+1]", "Invalid character '+' in input string"},
+        {"[True]", "Invalid character 'T' in input string"},
+        {"[nul]", "Invalid character ']' in input string"},
+        {"[1/2]", "Invalid character '/' in input string"},
+        {"[/x]", "Invalid character 'x' in input string"},
+        {"[\xE4\xB8\xAD]", "Invalid character '\xE4\xB8\xAD' in input string"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text), c.error) << c.text;
 }
 
 TEST(JsonReader, OnlyOneTopLevelValueIsRead) {
-	// A stray closing bracket after a complete value is left unread.
-	auto object = JObject::Parse("{\"a\":1}]");
-	ASSERT_TRUE(object);
-	EXPECT_EQ(object->Count(), 1);
-	// So is a cut-off token after it.
-	EXPECT_TRUE(JObject::Parse("{} \"abc"));
-	EXPECT_TRUE(JObject::Parse("{} /* open"));
+    // A stray closing bracket after a complete value is left unread.
+    auto object = JObject::Parse("{\"a\":1}]");
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->Count(), 1);
+    // So is a cut-off token after it.
+    EXPECT_TRUE(JObject::Parse("{} \"abc"));
+    EXPECT_TRUE(JObject::Parse("{} /* open"));
 
-	// Several texts may follow one another in one input.
-	JsonReader reader("{}[1]");
-	std::vector<JsonToken> seen;
-	std::vector<bool> ends;
-	while (reader.Read()) {
-		seen.push_back(reader.Token());
-		ends.push_back(reader.EndOfJson());
-	}
-	EXPECT_EQ(seen, (std::vector<JsonToken>{JsonToken::ObjectStart, JsonToken::ObjectEnd, JsonToken::ArrayStart, JsonToken::Int,
-	                                         JsonToken::ArrayEnd}));
-	EXPECT_EQ(ends, (std::vector<bool>{false, true, false, false, true}));
-	EXPECT_TRUE(reader.EndOfInput());
-	EXPECT_FALSE(reader.Read());
+    // Several texts may follow one another in one input.
+    JsonReader reader("{}[1]");
+    std::vector<JsonToken> seen;
+    std::vector<bool> ends;
+    while (reader.Read()) {
+        seen.push_back(reader.Token());
+        ends.push_back(reader.EndOfJson());
+    }
+    EXPECT_EQ(seen, (std::vector<JsonToken>{JsonToken::ObjectStart, JsonToken::ObjectEnd, JsonToken::ArrayStart,
+                                            JsonToken::Int, JsonToken::ArrayEnd}));
+    EXPECT_EQ(ends, (std::vector<bool>{false, true, false, false, true}));
+    EXPECT_TRUE(reader.EndOfInput());
+    EXPECT_FALSE(reader.Read());
 }
 
 TEST(JsonReader, TextWithoutTokensGivesNothing) {
-	for (const char* text : {"", "   \n\t", "// only a comment", "/* c */ // d", "/* unterminated"}) {
-		EXPECT_EQ(JToken::Parse(text), nullptr) << text;
-		JsonReader reader(text);
-		EXPECT_FALSE(reader.Read()) << text;
-		EXPECT_TRUE(reader.EndOfInput()) << text;
-	}
+    for (const char* text : {"", "   \n\t", "// only a comment", "/* c */ // d", "/* unterminated"}) {
+        EXPECT_EQ(JToken::Parse(text), nullptr) << text;
+        JsonReader reader(text);
+        EXPECT_FALSE(reader.Read()) << text;
+        EXPECT_TRUE(reader.EndOfInput()) << text;
+    }
 }
 
 TEST(JsonReader, StringEscapes) {
-	struct Case {
-		const char* text;
-		std::string value;
-	};
-	const Case cases[] = {
-		{R"(["\"\'\/\\\b\f\n\r\t"])", "\"'/\\\b\f\n\r\t"},
-		{R"(["\u4e2d"])", "\xE4\xB8\xAD"},
-		{R"(["\u4E2D\u0041"])", "\xE4\xB8\xAD" "A"},
-		{R"(["\uD83D\uDE00"])", "\xF0\x9F\x98\x80"},
-		{R"(["\u0000"])", std::string(1, '\0')},
-		// A lone surrogate is kept in its three-byte form so it can be written back.
-		{R"(["\uD83Dx"])", "\xED\xA0\xBD" "x"},
-		{R"(["a\u00e9b"])", "a\xC3\xA9" "b"},
-	};
-	for (const Case& c : cases) {
-		auto array = JArray::Parse(c.text);
-		ASSERT_TRUE(array) << c.text;
-		EXPECT_EQ(array->Item(0)->AsString(), c.value) << c.text;
-	}
-	// Consecutive escaped strings keep their own text.
-	auto two = JArray::Parse(R"(["\t1", "\t2", "3"])");
-	EXPECT_EQ(two->Item(0)->AsString(), "\t1");
-	EXPECT_EQ(two->Item(1)->AsString(), "\t2");
-	EXPECT_EQ(two->Item(2)->AsString(), "3");
+    struct Case {
+        const char* text;
+        std::string value;
+    };
+    const Case cases[] = {
+        {R"(["\"\'\/\\\b\f\n\r\t"])", "\"'/\\\b\f\n\r\t"},
+        {R"(["\u4e2d"])", "\xE4\xB8\xAD"},
+        {R"(["\u4E2D\u0041"])", "\xE4\xB8\xAD"
+                                "A"},
+        {R"(["\uD83D\uDE00"])", "\xF0\x9F\x98\x80"},
+        {R"(["\u0000"])", std::string(1, '\0')},
+        // A lone surrogate is kept in its three-byte form so it can be written back.
+        {R"(["\uD83Dx"])", "\xED\xA0\xBD"
+                           "x"},
+        {R"(["a\u00e9b"])", "a\xC3\xA9"
+                            "b"},
+    };
+    for (const Case& c : cases) {
+        auto array = JArray::Parse(c.text);
+        ASSERT_TRUE(array) << c.text;
+        EXPECT_EQ(array->Item(0)->AsString(), c.value) << c.text;
+    }
+    // Consecutive escaped strings keep their own text.
+    auto two = JArray::Parse(R"(["\t1", "\t2", "3"])");
+    EXPECT_EQ(two->Item(0)->AsString(), "\t1");
+    EXPECT_EQ(two->Item(1)->AsString(), "\t2");
+    EXPECT_EQ(two->Item(2)->AsString(), "3");
 }
 
 TEST(JsonReader, ValueVariantAndStreamSource) {
-	std::istringstream in("{\"n\":\"x\",\"i\":3,\"f\":1.5,\"b\":true}");
-	JsonReader reader(&in);
-	std::vector<ValueVariant> values;
-	while (reader.Read())
-		values.push_back(reader.Value());
-	ASSERT_EQ(values.size(), 10u);
-	EXPECT_EQ(values[1], ValueVariant(std::string("n")));
-	EXPECT_EQ(values[2], ValueVariant(std::string("x")));
-	EXPECT_EQ(values[4], ValueVariant(int32_t{3}));
-	EXPECT_EQ(values[6], ValueVariant(1.5f));
-	EXPECT_EQ(values[8], ValueVariant(true));
-	EXPECT_EQ(values[9], ValueVariant(std::monostate()));
-	EXPECT_THROW(JsonReader(static_cast<std::istream*>(nullptr)), std::invalid_argument);
+    std::istringstream in("{\"n\":\"x\",\"i\":3,\"f\":1.5,\"b\":true}");
+    JsonReader reader(&in);
+    std::vector<ValueVariant> values;
+    while (reader.Read()) values.push_back(reader.Value());
+    ASSERT_EQ(values.size(), 10u);
+    EXPECT_EQ(values[1], ValueVariant(std::string("n")));
+    EXPECT_EQ(values[2], ValueVariant(std::string("x")));
+    EXPECT_EQ(values[4], ValueVariant(int32_t{3}));
+    EXPECT_EQ(values[6], ValueVariant(1.5f));
+    EXPECT_EQ(values[8], ValueVariant(true));
+    EXPECT_EQ(values[9], ValueVariant(std::monostate()));
+    EXPECT_THROW(JsonReader(static_cast<std::istream*>(nullptr)), std::invalid_argument);
 
-	JsonReader closed("[1]");
-	closed.Close();
-	EXPECT_FALSE(closed.Read());
+    JsonReader closed("[1]");
+    closed.Close();
+    EXPECT_FALSE(closed.Read());
 }
 
 TEST(JsonReader, NestingIsCapped) {
-	const int limit = JsonReader::MAX_DEPTH;
-	const std::string deepest = std::string(limit, '[') + std::string(limit, ']');
-	auto array = JArray::Parse(deepest);
-	ASSERT_TRUE(array);
-	int depth = 1;
-	for (JTokenPtr node = array; node->Count() > 0; node = node->Item(0))
-		++depth;
-	EXPECT_EQ(depth, limit);
+    const int limit = JsonReader::MAX_DEPTH;
+    const std::string deepest = std::string(limit, '[') + std::string(limit, ']');
+    auto array = JArray::Parse(deepest);
+    ASSERT_TRUE(array);
+    int depth = 1;
+    for (JTokenPtr node = array; node->Count() > 0; node = node->Item(0)) ++depth;
+    EXPECT_EQ(depth, limit);
 
-	EXPECT_EQ(ErrorOf(std::string(limit + 1, '[') + std::string(limit + 1, ']')), "Input nests deeper than 512 levels");
-	// Far deeper text fails the same way instead of running out of stack.
-	EXPECT_EQ(ErrorOf(std::string(200000, '[')), "Input nests deeper than 512 levels");
-	std::string objects;
-	for (int i = 0; i < 100000; ++i)
-		objects += "{\"a\":";
-	EXPECT_EQ(ErrorOf(objects), "Input nests deeper than 512 levels");
-	EXPECT_EQ(JObject::OptParse(objects)->Count(), 0);
+    EXPECT_EQ(ErrorOf(std::string(limit + 1, '[') + std::string(limit + 1, ']')), "Input nests deeper than 512 levels");
+    // Far deeper text fails the same way instead of running out of stack.
+    EXPECT_EQ(ErrorOf(std::string(200000, '[')), "Input nests deeper than 512 levels");
+    std::string objects;
+    for (int i = 0; i < 100000; ++i) objects += "{\"a\":";
+    EXPECT_EQ(ErrorOf(objects), "Input nests deeper than 512 levels");
+    EXPECT_EQ(JObject::OptParse(objects)->Count(), 0);
 }
 
 TEST(JsonReader, TokenWalkAndDirectBuildAgree) {
-	const char* texts[] = {
-		R"({"a":1,"b":[true,null,"x",{"c":2.5}],"a":"again","\u0041\t":{"":[]}})",
-		R"([[],[[1e39,-0.5,2147483648]],{"k":"\u4e2d\"","k2":{}}])",
-		"{ }",
-	};
-	for (const char* text : texts) {
-		JsonReader reader(text);
-		ASSERT_TRUE(reader.Read());
-		JTokenPtr walked = JToken::ParseToken(reader);
-		JTokenPtr built = JToken::Parse(text);
-		ASSERT_TRUE(walked && built) << text;
-		EXPECT_EQ(walked->ToString(), built->ToString()) << text;
-		EXPECT_TRUE(reader.EndOfJson());
-	}
-	JsonReader scalar("[5]");
-	scalar.Read();
-	scalar.Read();
-	EXPECT_EQ(JToken::ParseToken(scalar)->AsInt(), 5);
-	scalar.Read();
-	EXPECT_EQ(JToken::ParseToken(scalar), nullptr) << "an array end starts no node";
+    const char* texts[] = {
+        R"({"a":1,"b":[true,null,"x",{"c":2.5}],"a":"again","\u0041\t":{"":[]}})",
+        R"([[],[[1e39,-0.5,2147483648]],{"k":"\u4e2d\"","k2":{}}])",
+        "{ }",
+    };
+    for (const char* text : texts) {
+        JsonReader reader(text);
+        ASSERT_TRUE(reader.Read());
+        JTokenPtr walked = JToken::ParseToken(reader);
+        JTokenPtr built = JToken::Parse(text);
+        ASSERT_TRUE(walked && built) << text;
+        EXPECT_EQ(walked->ToString(), built->ToString()) << text;
+        EXPECT_TRUE(reader.EndOfJson());
+    }
+    JsonReader scalar("[5]");
+    scalar.Read();
+    scalar.Read();
+    EXPECT_EQ(JToken::ParseToken(scalar)->AsInt(), 5);
+    scalar.Read();
+    EXPECT_EQ(JToken::ParseToken(scalar), nullptr) << "an array end starts no node";
 }
 
 TEST(JsonReader, BuildsOneTopLevelValueAtATime) {
-	JsonReader reader("{\"a\":1} [2] ");
-	JTokenPtr first = reader.ReadValueNode();
-	ASSERT_TRUE(first);
-	EXPECT_EQ(first->ToString(), "{\"a\":1}");
-	EXPECT_TRUE(reader.EndOfJson());
-	EXPECT_FALSE(reader.EndOfInput());
-	JTokenPtr second = reader.ReadValueNode();
-	ASSERT_TRUE(second);
-	EXPECT_EQ(second->ToString(), "[2]");
-	EXPECT_EQ(reader.ReadValueNode(), nullptr);
-	EXPECT_TRUE(reader.EndOfInput());
+    JsonReader reader("{\"a\":1} [2] ");
+    JTokenPtr first = reader.ReadValueNode();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->ToString(), "{\"a\":1}");
+    EXPECT_TRUE(reader.EndOfJson());
+    EXPECT_FALSE(reader.EndOfInput());
+    JTokenPtr second = reader.ReadValueNode();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->ToString(), "[2]");
+    EXPECT_EQ(reader.ReadValueNode(), nullptr);
+    EXPECT_TRUE(reader.EndOfInput());
 }
 
 TEST(JsonReader, PartsOfADocumentOutliveIt) {
-	JTokenPtr kept;
-	JTokenPtr keptName;
-	{
-		auto doc = JObject::Parse(R"({"a":{"b":["long enough to leave the small-string buffer",2]},"c\n":{"d":1}})");
-		kept = doc->Get("a.b");
-		keptName = doc->Item("c\n");
-		doc->Set("a", 0); // replacing a parsed member releases its node early
-	}
-	ASSERT_TRUE(kept->IsArray());
-	EXPECT_EQ(kept->Item(0)->AsString(), "long enough to leave the small-string buffer");
-	EXPECT_EQ(keptName->Name(), "c\n");
-	EXPECT_EQ(keptName->Item("d")->AsInt(), 1);
+    JTokenPtr kept;
+    JTokenPtr keptName;
+    {
+        auto doc = JObject::Parse(R"({"a":{"b":["long enough to leave the small-string buffer",2]},"c\n":{"d":1}})");
+        kept = doc->Get("a.b");
+        keptName = doc->Item("c\n");
+        doc->Set("a", 0); // replacing a parsed member releases its node early
+    }
+    ASSERT_TRUE(kept->IsArray());
+    EXPECT_EQ(kept->Item(0)->AsString(), "long enough to leave the small-string buffer");
+    EXPECT_EQ(keptName->Name(), "c\n");
+    EXPECT_EQ(keptName->Item("d")->AsInt(), 1);
 
-	// A failed parse leaves nothing behind (the sanitizer build checks for leaks).
-	for (const char* bad : {R"({"a":[1,2,{"b":)", R"([{"a":1},{"b":2},x])"})
-		EXPECT_THROW(JToken::Parse(bad), JsonException) << bad;
+    // A failed parse leaves nothing behind (the sanitizer build checks for leaks).
+    for (const char* bad : {R"({"a":[1,2,{"b":)", R"([{"a":1},{"b":2},x])"})
+        EXPECT_THROW(JToken::Parse(bad), JsonException) << bad;
 }
 
 // Damaged text either reads or fails with a JsonException, and the direct node builder agrees
 // with the token walk on every outcome, error texts included.
 TEST(JsonReader, DamagedTextFailsCleanlyAndBothPathsAgree) {
-	const std::string original = R"({"a":[1,-2.5e3,"x\ty",{'b':null}],"c":true, /* note */ "d":{"e":[[]]}})";
-	const std::string alphabet = "{}[]:,\"'\\/*-+.0123456789eEtrufalsn \t\nxu";
-	uint32_t seed = 12345;
-	const auto next = [&seed] {
-		seed = seed * 1664525u + 1013904223u;
-		return seed >> 8;
-	};
-	const auto outcome = [](const std::function<JTokenPtr()>& parse) -> std::string {
-		try {
-			JTokenPtr node = parse();
-			return node ? "ok " + node->ToString() : "empty";
-		} catch (const JsonException& e) {
-			return std::string("error ") + e.what();
-		}
-	};
-	int failures = 0;
-	for (int round = 0; round < 1500; ++round) {
-		std::string text = original;
-		const int edits = 1 + static_cast<int>(next() % 3);
-		for (int e = 0; e < edits; ++e) {
-			const std::size_t at = next() % text.size();
-			switch (next() % 3) {
-			case 0: text[at] = alphabet[next() % alphabet.size()]; break;
-			case 1: text.erase(at, 1); break;
-			default: text.insert(at, 1, alphabet[next() % alphabet.size()]); break;
-			}
-		}
-		const std::string direct = outcome([&] { return JToken::Parse(text); });
-		const std::string walked = outcome([&] {
-			JsonReader reader(text);
-			return reader.Read() ? JToken::ParseToken(reader) : nullptr;
-		});
-		EXPECT_EQ(direct, walked) << text;
-		failures += direct.rfind("error", 0) == 0;
-	}
-	EXPECT_GT(failures, 500) << "the damage should break most texts";
+    const std::string original = R"({"a":[1,-2.5e3,"x\ty",{'b':null}],"c":true, /* note */ "d":{"e":[[]]}})";
+    const std::string alphabet = "{}[]:,\"'\\/*-+.0123456789eEtrufalsn \t\nxu";
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const auto outcome = [](const std::function<JTokenPtr()>& parse) -> std::string {
+        try {
+            JTokenPtr node = parse();
+            return node ? "ok " + node->ToString() : "empty";
+        } catch (const JsonException& e) {
+            return std::string("error ") + e.what();
+        }
+    };
+    int failures = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::string text = original;
+        const int edits = 1 + static_cast<int>(next() % 3);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = next() % text.size();
+            switch (next() % 3) {
+            case 0: text[at] = alphabet[next() % alphabet.size()]; break;
+            case 1: text.erase(at, 1); break;
+            default: text.insert(at, 1, alphabet[next() % alphabet.size()]); break;
+            }
+        }
+        const std::string direct = outcome([&] { return JToken::Parse(text); });
+        const std::string walked = outcome([&] {
+            JsonReader reader(text);
+            return reader.Read() ? JToken::ParseToken(reader) : nullptr;
+        });
+        EXPECT_EQ(direct, walked) << text;
+        failures += direct.rfind("error", 0) == 0;
+    }
+    EXPECT_GT(failures, 500) << "the damage should break most texts";
 }

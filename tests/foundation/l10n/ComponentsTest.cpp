@@ -103,9 +103,8 @@ TEST_F(ComponentsTest, TextHelperWithoutATextComponentDoesNothing) {
 
 TEST_F(ComponentsTest, TextHelperReachesOtherTextsThroughTheInstalledAccess) {
     FakeText outside;
-    TextHelper::SetTextAccess({[&outside](GameObject& object) -> ITextTarget* {
-        return object.name == "Label" ? &outside : nullptr;
-    }});
+    TextHelper::SetTextAccess(
+        {[&outside](GameObject& object) -> ITextTarget* { return object.name == "Label" ? &outside : nullptr; }});
     GameObject* g = GameObject::Create("Label");
     g->SetActive(false);
     g->AddComponent<TextHelper>()->Key = "K_TITLE";
@@ -215,17 +214,22 @@ TEST_F(ComponentsTest, TemplatesCanAddAndFillBothComponentsByName) {
     std::string error;
     engine::Component* rule = engine::TypeRegistry::AddComponent(root, "ShowByLang", &error);
     ASSERT_NE(rule, nullptr) << error;
-    EXPECT_TRUE(engine::TypeRegistry::SetFieldJson(rule, "langs", *Data::Json::JToken::Parse(R"(["zh", 1001])"), ctx, &error))
+    EXPECT_TRUE(
+        engine::TypeRegistry::SetFieldJson(rule, "langs", *Data::Json::JToken::Parse(R"(["zh", 1001])"), ctx, &error))
         << error;
-    EXPECT_TRUE(engine::TypeRegistry::SetFieldJson(rule, "show", *Data::Json::JToken::Parse("[false]")->Item(0), ctx, &error)) << error;
-    EXPECT_TRUE(engine::TypeRegistry::SetFieldJson(rule, "Targets", *Data::Json::JToken::Parse(R"(["Flag"])"), ctx, &error))
+    EXPECT_TRUE(
+        engine::TypeRegistry::SetFieldJson(rule, "show", *Data::Json::JToken::Parse("[false]")->Item(0), ctx, &error))
+        << error;
+    EXPECT_TRUE(
+        engine::TypeRegistry::SetFieldJson(rule, "Targets", *Data::Json::JToken::Parse(R"(["Flag"])"), ctx, &error))
         << error;
 
     GameObject* label = GameObject::Create("Label", root->transform());
     auto* text = label->AddComponent<FakeText>();
     engine::Component* helper = engine::TypeRegistry::AddComponent(label, "TextHelper", &error);
     ASSERT_NE(helper, nullptr) << error;
-    EXPECT_TRUE(engine::TypeRegistry::SetFieldJson(helper, "Key", *Data::Json::JToken::Parse(R"(["K_TITLE"])")->Item(0), ctx, &error))
+    EXPECT_TRUE(engine::TypeRegistry::SetFieldJson(helper, "Key", *Data::Json::JToken::Parse(R"(["K_TITLE"])")->Item(0),
+                                                   ctx, &error))
         << error;
     EXPECT_TRUE(engine::TypeRegistry::HasMethod(helper, "Restore"));
 

@@ -18,7 +18,9 @@ namespace l10ntest {
 
 inline std::filesystem::path FixtureAssets() { return std::filesystem::path(GAME_TEST_FIXTURES) / "l10n" / "assets"; }
 // The project's source tree (the fixtures live in <source>/tests/fixtures).
-inline std::filesystem::path SourceRoot() { return std::filesystem::path(GAME_TEST_FIXTURES).parent_path().parent_path(); }
+inline std::filesystem::path SourceRoot() {
+    return std::filesystem::path(GAME_TEST_FIXTURES).parent_path().parent_path();
+}
 
 using testsupport::TempDir;
 using testsupport::WriteFile;

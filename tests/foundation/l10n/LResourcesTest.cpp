@@ -48,9 +48,8 @@ TEST_F(LResourcesTest, AResourceWithoutALanguageCopyLogsNoMissForTheLanguageFold
     l10ntest::LogRecorder log;
     EXPECT_NE(LResources::Load<engine::TextAsset>("UI/Menu/OnlyPlain"), nullptr);
     bool answered = false;
-    LResources::LoadAsync<engine::TextAsset>("UI/Menu/OnlyPlain", [&](std::shared_ptr<engine::TextAsset> asset) {
-        answered = asset != nullptr;
-    });
+    LResources::LoadAsync<engine::TextAsset>(
+        "UI/Menu/OnlyPlain", [&](std::shared_ptr<engine::TextAsset> asset) { answered = asset != nullptr; });
     l10ntest::DrainAll();
     EXPECT_TRUE(answered);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "zh/"), 0);
@@ -92,11 +91,13 @@ TEST_F(LResourcesTest, StreamingAssetsAreReadLanguageFirst) {
 
     std::vector<std::string> answers;
     Localization::SetLanguage(LanguageEnum::zh);
-    LResources::LoadStreamingAssetAsync("hello.txt", [&](const LResources::AssetRequest& r) { answers.push_back(r.text); });
+    LResources::LoadStreamingAssetAsync("hello.txt",
+                                        [&](const LResources::AssetRequest& r) { answers.push_back(r.text); });
     Localization::SetLanguage(LanguageEnum::en);
-    LResources::LoadStreamingAssetAsync("hello.txt", [&](const LResources::AssetRequest& r) { answers.push_back(r.text); });
-    LResources::LoadStreamingAssetAsync("nothing.txt",
-                                        [&](const LResources::AssetRequest& r) { answers.push_back(r.error.empty() ? "ok" : "error"); });
+    LResources::LoadStreamingAssetAsync("hello.txt",
+                                        [&](const LResources::AssetRequest& r) { answers.push_back(r.text); });
+    LResources::LoadStreamingAssetAsync(
+        "nothing.txt", [&](const LResources::AssetRequest& r) { answers.push_back(r.error.empty() ? "ok" : "error"); });
     l10ntest::DrainAll();
     EXPECT_EQ(answers, (std::vector<std::string>{"zh hello", "plain hello", "error"}));
 }

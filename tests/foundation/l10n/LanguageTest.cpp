@@ -23,12 +23,26 @@ TEST(LanguageEnumTest, ParsesNamesAndCodesInAnyCaseAndRefusesTheRest) {
         const char* text;
         std::optional<LanguageEnum> expected;
     } cases[] = {
-        {"zht", LanguageEnum::zht},     {"ZHT", LanguageEnum::zht},     {"Zh", LanguageEnum::zh},
-        {" en\r\n", LanguageEnum::en},  {"1001", LanguageEnum::zht},    {"2000", LanguageEnum::en},
-        {"+1000", LanguageEnum::zh},    {"30000", LanguageEnum::nl},    {"UNKONWN", LanguageEnum::unkonwn},
-        {"0", LanguageEnum::unkonwn},   {"", std::nullopt},             {"  \n", std::nullopt},
-        {"klingon", std::nullopt},      {"zh t", std::nullopt},         {"1234", static_cast<LanguageEnum>(1234)},
-        {"1001x", std::nullopt},        {"-7", static_cast<LanguageEnum>(-7)}, {"+-7", std::nullopt},        {"99999999999", std::nullopt},  {"zh-CN", std::nullopt},
+        {"zht", LanguageEnum::zht},
+        {"ZHT", LanguageEnum::zht},
+        {"Zh", LanguageEnum::zh},
+        {" en\r\n", LanguageEnum::en},
+        {"1001", LanguageEnum::zht},
+        {"2000", LanguageEnum::en},
+        {"+1000", LanguageEnum::zh},
+        {"30000", LanguageEnum::nl},
+        {"UNKONWN", LanguageEnum::unkonwn},
+        {"0", LanguageEnum::unkonwn},
+        {"", std::nullopt},
+        {"  \n", std::nullopt},
+        {"klingon", std::nullopt},
+        {"zh t", std::nullopt},
+        {"1234", static_cast<LanguageEnum>(1234)},
+        {"1001x", std::nullopt},
+        {"-7", static_cast<LanguageEnum>(-7)},
+        {"+-7", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"zh-CN", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseLanguage(c.text), c.expected) << '"' << c.text << '"';
@@ -56,21 +70,35 @@ TEST(DeviceLanguageTest, LocalesMapOntoDeviceLanguages) {
         const char* country;
         SystemLanguage expected;
     } cases[] = {
-        {"zh", "CN", SystemLanguage::ChineseSimplified},   {"zh", "SG", SystemLanguage::ChineseSimplified},
-        {"zh", "TW", SystemLanguage::ChineseTraditional},  {"zh", "HK", SystemLanguage::ChineseTraditional},
-        {"zh", "MO", SystemLanguage::ChineseTraditional},  {"zh", "", SystemLanguage::Chinese},
-        {"zh-Hans", "", SystemLanguage::ChineseSimplified}, {"zh_Hant", "", SystemLanguage::ChineseTraditional},
-        {"zh", "Hant", SystemLanguage::ChineseTraditional}, {"zh-Hant", "CN", SystemLanguage::ChineseTraditional},
-        {"zh-Hans", "HK", SystemLanguage::ChineseSimplified}, {"ZH", "tw", SystemLanguage::ChineseTraditional},
+        {"zh", "CN", SystemLanguage::ChineseSimplified},
+        {"zh", "SG", SystemLanguage::ChineseSimplified},
+        {"zh", "TW", SystemLanguage::ChineseTraditional},
+        {"zh", "HK", SystemLanguage::ChineseTraditional},
+        {"zh", "MO", SystemLanguage::ChineseTraditional},
+        {"zh", "", SystemLanguage::Chinese},
+        {"zh-Hans", "", SystemLanguage::ChineseSimplified},
+        {"zh_Hant", "", SystemLanguage::ChineseTraditional},
+        {"zh", "Hant", SystemLanguage::ChineseTraditional},
+        {"zh-Hant", "CN", SystemLanguage::ChineseTraditional},
+        {"zh-Hans", "HK", SystemLanguage::ChineseSimplified},
+        {"ZH", "tw", SystemLanguage::ChineseTraditional},
         {"zh_TW.UTF-8", "", SystemLanguage::ChineseTraditional},
-        {"en", "US", SystemLanguage::English},             {"en", "GB", SystemLanguage::English},
-        {"fr", "CA", SystemLanguage::French},              {"de", "", SystemLanguage::German},
-        {"nl", "BE", SystemLanguage::Dutch},               {"it", "", SystemLanguage::Italian},
-        {"ja", "JP", SystemLanguage::Japanese},            {"ko", "KR", SystemLanguage::Korean},
-        {"pt", "BR", SystemLanguage::Portuguese},          {"ru", "", SystemLanguage::Russian},
-        {"es", "MX", SystemLanguage::Spanish},             {"vi", "VN", SystemLanguage::Vietnamese},
-        {"pl", "PL", SystemLanguage::Polish},              {"nb", "NO", SystemLanguage::Norwegian},
-        {"xx", "", SystemLanguage::Unknown},               {"", "", SystemLanguage::Unknown},
+        {"en", "US", SystemLanguage::English},
+        {"en", "GB", SystemLanguage::English},
+        {"fr", "CA", SystemLanguage::French},
+        {"de", "", SystemLanguage::German},
+        {"nl", "BE", SystemLanguage::Dutch},
+        {"it", "", SystemLanguage::Italian},
+        {"ja", "JP", SystemLanguage::Japanese},
+        {"ko", "KR", SystemLanguage::Korean},
+        {"pt", "BR", SystemLanguage::Portuguese},
+        {"ru", "", SystemLanguage::Russian},
+        {"es", "MX", SystemLanguage::Spanish},
+        {"vi", "VN", SystemLanguage::Vietnamese},
+        {"pl", "PL", SystemLanguage::Polish},
+        {"nb", "NO", SystemLanguage::Norwegian},
+        {"xx", "", SystemLanguage::Unknown},
+        {"", "", SystemLanguage::Unknown},
         {"C", "", SystemLanguage::Unknown},
     };
     for (const auto& c : cases) {
@@ -85,14 +113,22 @@ TEST(DeviceLanguageTest, DeviceLanguagesMapOntoGameLanguages) {
         SystemLanguage device;
         LanguageEnum expected;
     } cases[] = {
-        {SystemLanguage::Chinese, LanguageEnum::zh},     {SystemLanguage::ChineseSimplified, LanguageEnum::zh},
-        {SystemLanguage::ChineseTraditional, LanguageEnum::zht}, {SystemLanguage::English, LanguageEnum::en},
-        {SystemLanguage::French, LanguageEnum::fr},      {SystemLanguage::German, LanguageEnum::de},
-        {SystemLanguage::Dutch, LanguageEnum::nl},       {SystemLanguage::Italian, LanguageEnum::it},
-        {SystemLanguage::Japanese, LanguageEnum::jp},    {SystemLanguage::Korean, LanguageEnum::kr},
-        {SystemLanguage::Portuguese, LanguageEnum::pt},  {SystemLanguage::Russian, LanguageEnum::ru},
-        {SystemLanguage::Spanish, LanguageEnum::es},     {SystemLanguage::Vietnamese, LanguageEnum::vi},
-        {SystemLanguage::Polish, LanguageEnum::unkonwn}, {SystemLanguage::Thai, LanguageEnum::unkonwn},
+        {SystemLanguage::Chinese, LanguageEnum::zh},
+        {SystemLanguage::ChineseSimplified, LanguageEnum::zh},
+        {SystemLanguage::ChineseTraditional, LanguageEnum::zht},
+        {SystemLanguage::English, LanguageEnum::en},
+        {SystemLanguage::French, LanguageEnum::fr},
+        {SystemLanguage::German, LanguageEnum::de},
+        {SystemLanguage::Dutch, LanguageEnum::nl},
+        {SystemLanguage::Italian, LanguageEnum::it},
+        {SystemLanguage::Japanese, LanguageEnum::jp},
+        {SystemLanguage::Korean, LanguageEnum::kr},
+        {SystemLanguage::Portuguese, LanguageEnum::pt},
+        {SystemLanguage::Russian, LanguageEnum::ru},
+        {SystemLanguage::Spanish, LanguageEnum::es},
+        {SystemLanguage::Vietnamese, LanguageEnum::vi},
+        {SystemLanguage::Polish, LanguageEnum::unkonwn},
+        {SystemLanguage::Thai, LanguageEnum::unkonwn},
         {SystemLanguage::Unknown, LanguageEnum::unkonwn},
     };
     for (const auto& c : cases) {
@@ -122,8 +158,10 @@ TEST(DeviceLanguageTest, ReadsTheDesktopsPreferredLocale) {
         EXPECT_EQ(ReadDeviceLanguage(), c.expected) << c.lang;
     }
     for (const auto& [n, v] : saved) {
-        if (v) ::setenv(n.c_str(), v->c_str(), 1);
-        else ::unsetenv(n.c_str());
+        if (v)
+            ::setenv(n.c_str(), v->c_str(), 1);
+        else
+            ::unsetenv(n.c_str());
     }
 }
 
@@ -131,7 +169,9 @@ class SystemLangTest : public ::testing::Test {
 protected:
     SystemLangTest() : guard_(root_.Path()) {}
 
-    void WriteLanguageFile(const std::string& text) { WriteFile(root_.Path() / "StreamingAssets" / "language.txt", text); }
+    void WriteLanguageFile(const std::string& text) {
+        WriteFile(root_.Path() / "StreamingAssets" / "language.txt", text);
+    }
     void DeviceIs(SystemLanguage lang) {
         Localization::SetDeviceLanguageSource([lang] { return lang; });
     }
@@ -157,7 +197,9 @@ TEST_F(SystemLangTest, TheFileMayHoldAnyCaseACodeAndALineEnd) {
     const struct {
         const char* text;
         LanguageEnum expected;
-    } cases[] = {{"ZHT\n", LanguageEnum::zht}, {"\xEF\xBB\xBFzh\r\n", LanguageEnum::zh}, {" 1001 ", LanguageEnum::zht},
+    } cases[] = {{"ZHT\n", LanguageEnum::zht},
+                 {"\xEF\xBB\xBFzh\r\n", LanguageEnum::zh},
+                 {" 1001 ", LanguageEnum::zht},
                  {"En", LanguageEnum::en}};
     for (const auto& c : cases) {
         WriteLanguageFile(c.text);
@@ -176,7 +218,8 @@ TEST_F(SystemLangTest, WithoutTheFileTheDeviceDecides) {
         {SystemLanguage::Chinese, LanguageEnum::zh, "使用系统语言:Chinese => zh"},
         {SystemLanguage::ChineseSimplified, LanguageEnum::zh, "使用系统语言:ChineseSimplified => zh"},
         {SystemLanguage::English, LanguageEnum::en, "使用系统语言:English => en"},
-        {SystemLanguage::Polish, LanguageEnum::unkonwn, "没有找到StreamingAsset中的语言,使用系统语言:Polish => unkonwn"},
+        {SystemLanguage::Polish, LanguageEnum::unkonwn,
+         "没有找到StreamingAsset中的语言,使用系统语言:Polish => unkonwn"},
     };
     for (const auto& c : cases) {
         DeviceIs(c.device);
@@ -248,8 +291,9 @@ TEST_F(SetLanguageTest, EverySettingNotifiesAlsoWhenNothingChanges) {
     Localization::Init(LanguageEnum::zh);
     Localization::SetLanguage(LanguageEnum::zh);
     Localization::SetLanguage(LanguageEnum::en);
-    const std::vector<std::pair<LanguageEnum, LanguageEnum>> expected = {
-        {LanguageEnum::unkonwn, LanguageEnum::zh}, {LanguageEnum::zh, LanguageEnum::zh}, {LanguageEnum::zh, LanguageEnum::en}};
+    const std::vector<std::pair<LanguageEnum, LanguageEnum>> expected = {{LanguageEnum::unkonwn, LanguageEnum::zh},
+                                                                         {LanguageEnum::zh, LanguageEnum::zh},
+                                                                         {LanguageEnum::zh, LanguageEnum::en}};
     EXPECT_EQ(seen, expected);
 
     Localization::OnLanguageChanged.Remove(token);

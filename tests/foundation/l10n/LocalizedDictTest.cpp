@@ -174,19 +174,14 @@ TEST(LocalizedUtilTest, ScriptChecksCoverTheIdeographRangeAndLatinLettersOnly) {
         bool chinese;
         bool chineseOrEnglish;
     } cases[] = {
-        {"", false, false},
-        {"123 !?", false, false},
-        {"abc", false, true},
-        {"Z9", false, true},
-        {"\u4e00", true, true},       // first of the range
-        {"\u9fa5", true, true},       // last of the range
-        {"\u9fa6", false, false},     // just past it
-        {"\u3400", false, false},     // extension A is outside
-        {"\u3007", false, false},     // ideographic zero
-        {"\uff41", false, false},     // full-width a
-        {"é", false, false},
-        {"x中", true, true},
-        {"\xe4\xb8", false, false},   // a cut-off sequence is no character
+        {"", false, false},       {"123 !?", false, false}, {"abc", false, true},       {"Z9", false, true},
+        {"\u4e00", true, true},                                                         // first of the range
+        {"\u9fa5", true, true},                                                         // last of the range
+        {"\u9fa6", false, false},                                                       // just past it
+        {"\u3400", false, false},                                                       // extension A is outside
+        {"\u3007", false, false},                                                       // ideographic zero
+        {"\uff41", false, false},                                                       // full-width a
+        {"é", false, false},      {"x中", true, true},      {"\xe4\xb8", false, false}, // a cut-off sequence is no character
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LocalizedUtil::ContainChinese(c.text), c.chinese) << c.text;

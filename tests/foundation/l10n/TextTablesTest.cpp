@@ -118,9 +118,8 @@ std::vector<UsedKey> KeysUsedInTheSourceTree() {
     std::vector<UsedKey> used;
     static const std::regex call(R"((?:LocalizedUtil::T|ToLocalized|Localized)\(\s*"([^"\\]+)\")");
     static const std::regex constant(R"(\bLString::([A-Za-z_][A-Za-z0-9_]*))");
-    static const std::set<std::string> notKeys = {"LumetText",      "ScriptText",        "UIPrefabText",
-                                                  "Load_LumetText", "Load_ScriptText",   "Load_UIPrefabText",
-                                                  "AllKeys"};
+    static const std::set<std::string> notKeys = {
+        "LumetText", "ScriptText", "UIPrefabText", "Load_LumetText", "Load_ScriptText", "Load_UIPrefabText", "AllKeys"};
     for (const char* folder : {"foundation", "engine", "game", "ui", "screens", "services", "qr", "app"}) {
         const fs::path dir = l10ntest::SourceRoot() / folder;
         if (!fs::is_directory(dir)) continue;
@@ -138,7 +137,8 @@ std::vector<UsedKey> KeysUsedInTheSourceTree() {
                 used.push_back({(*it)[1].str(), where});
             }
             if (!namesConstant) continue;
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), constant); it != std::sregex_iterator(); ++it) {
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), constant); it != std::sregex_iterator();
+                 ++it) {
                 if (!notKeys.count((*it)[1].str())) used.push_back({(*it)[1].str(), where});
             }
         }
@@ -190,7 +190,8 @@ TEST(TextTablesTest, LanguagesAgreeOnKeysTablesAndPlaceholders) {
                 EXPECT_EQ(Placeholders(it->second), Placeholders(text)) << lang << "/" << table << ": " << key;
             }
             for (const auto& [key, text] : tr) {
-                EXPECT_TRUE(en.count(key)) << lang << "/" << table << " has " << key << ", which en/" << table << " lacks";
+                EXPECT_TRUE(en.count(key))
+                    << lang << "/" << table << " has " << key << ", which en/" << table << " lacks";
             }
         }
     }

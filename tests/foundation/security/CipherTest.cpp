@@ -92,9 +92,7 @@ TEST(MD5UtilTest, MatchesOpenSsl) {
 
 TEST(MD5UtilTest, FileDigestAndCaseInsensitiveCompare) {
     const auto path = std::filesystem::temp_directory_path() / ("md5util_" + std::to_string(::getpid()));
-    {
-        std::ofstream(path, std::ios::binary) << "message digest";
-    }
+    { std::ofstream(path, std::ios::binary) << "message digest"; }
     EXPECT_EQ(MD5Util::GetMD5ForFile(path), "f96b697d7cb7938d525a2f31aaf161d0");
     std::filesystem::remove(path);
     EXPECT_THROW(MD5Util::GetMD5ForFile(path), CryptoException);
@@ -107,8 +105,14 @@ TEST(MD5UtilTest, FileDigestAndCaseInsensitiveCompare) {
 TEST(Base64Test, MatchesOpenSslAndRejectsBadText) {
     // printf '%s' TEXT | openssl base64 -A
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-        {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"你好", "5L2g5aW9"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"你好", "5L2g5aW9"},
     };
     for (const auto& [plain, text] : cases) {
         EXPECT_EQ(Base64::Encode(plain), text);
@@ -221,6 +225,4 @@ TEST(CryptoTextTest, InvalidUtf8BecomesReplacementCharacters) {
     }
 }
 
-TEST(CryptoProviderTest, LegacyProviderIsLoaded) {
-    EXPECT_TRUE(CryptoProvider::HasLegacyProvider());
-}
+TEST(CryptoProviderTest, LegacyProviderIsLoaded) { EXPECT_TRUE(CryptoProvider::HasLegacyProvider()); }

@@ -25,9 +25,9 @@ const std::string DES_KEY = "12345678", DES_IV = "abcdefgh";
 class CipherFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("cipherfile_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("cipherfile_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
@@ -73,7 +73,8 @@ TEST_F(CipherFileTest, FilesHoldTheDocumentedForms) {
     EXPECT_EQ(DESFileUtil::ReadAllBytes(At("d.bin"), DES_KEY, DES_IV), data);
 
     // A text file saved by an editor with a byte-order mark still reads.
-    Put(At("bom.txt"), "\xEF\xBB\xBF" "ejEcumGIUj4=");
+    Put(At("bom.txt"), "\xEF\xBB\xBF"
+                       "ejEcumGIUj4=");
     EXPECT_EQ(DESFileUtil::ReadAllText(At("bom.txt"), DES_KEY, DES_IV), "hello");
 }
 

@@ -52,7 +52,8 @@ TEST(KeyAssetTest, ParseNeedsBothTexts) {
 
 TEST(CipherTestComponentTest, OperationsLogTimeThenResult) {
     std::vector<std::string> lines;
-    const auto token = engine::Log::AddListener([&](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    const auto token =
+        engine::Log::AddListener([&](engine::LogLevel, const std::string& line) { lines.push_back(line); });
     engine::GameObject* object = engine::GameObject::Create("CipherTests");
     auto* aes = object->AddComponent<AESTest>();
     aes->toEncry = R"({"lang":"en"})";

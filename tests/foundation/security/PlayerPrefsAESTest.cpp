@@ -29,9 +29,9 @@ namespace {
 class PlayerPrefsAESTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("prefsaes_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("prefsaes_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         engine::Paths::SetPersistentDataPath(folder_);
         PlayerPrefs::Reload();
@@ -124,8 +124,13 @@ TEST_F(PlayerPrefsAESTest, TypedRoundTrips) {
 
 TEST_F(PlayerPrefsAESTest, NumberTextsWrittenInTheGamesFormat) {
     const std::pair<float, std::string> floats[] = {
-        {1.5f, "1.5"}, {-2.0f, "-2"}, {1e7f, "1E+07"}, {1.234567e-5f, "1.234567E-05"}, {123456.7f, "123456.7"},
-        {std::numeric_limits<float>::infinity(), "Infinity"}, {-std::numeric_limits<float>::infinity(), "-Infinity"},
+        {1.5f, "1.5"},
+        {-2.0f, "-2"},
+        {1e7f, "1E+07"},
+        {1.234567e-5f, "1.234567E-05"},
+        {123456.7f, "123456.7"},
+        {std::numeric_limits<float>::infinity(), "Infinity"},
+        {-std::numeric_limits<float>::infinity(), "-Infinity"},
         {std::numeric_limits<float>::quiet_NaN(), "NaN"},
     };
     for (const auto& [value, text] : floats) {
@@ -144,8 +149,17 @@ TEST_F(PlayerPrefsAESTest, TypedGettersParseStoredText) {
         std::int64_t expected; // 7 is the fallback
     };
     const IntCase ints[] = {
-        {"12", 12}, {"  -12\t", -12}, {"+12", 12}, {"12abc", 7}, {"1.5", 7}, {"1,000", 7}, {"- 1", 7},
-        {"", 7}, {"+", 7}, {"2147483648", 7}, {"-2147483648", -2147483648LL},
+        {"12", 12},
+        {"  -12\t", -12},
+        {"+12", 12},
+        {"12abc", 7},
+        {"1.5", 7},
+        {"1,000", 7},
+        {"- 1", 7},
+        {"", 7},
+        {"+", 7},
+        {"2147483648", 7},
+        {"-2147483648", -2147483648LL},
     };
     for (const auto& c : ints) {
         PlayerPrefsAES::SetString("n", c.text);
@@ -161,8 +175,9 @@ TEST_F(PlayerPrefsAESTest, TypedGettersParseStoredText) {
         double expected; // 7 is the fallback
     };
     const DoubleCase doubles[] = {
-        {"0.25", 0.25}, {" -1.5e3 ", -1500}, {"1,234.5", 1234.5}, {".5", 0.5}, {"5.", 5}, {"+2E-2", 0.02},
-        {"1e-400", 0}, {"1e400", 7}, {",5", 7}, {"1.2.3", 7}, {"1e", 7}, {"0x10", 7}, {"abc", 7}, {"1,5.2,5", 7},
+        {"0.25", 0.25},  {" -1.5e3 ", -1500}, {"1,234.5", 1234.5}, {".5", 0.5},    {"5.", 5},
+        {"+2E-2", 0.02}, {"1e-400", 0},       {"1e400", 7},        {",5", 7},      {"1.2.3", 7},
+        {"1e", 7},       {"0x10", 7},         {"abc", 7},          {"1,5.2,5", 7},
     };
     for (const auto& c : doubles) {
         PlayerPrefsAES::SetString("x", c.text);
@@ -176,7 +191,8 @@ TEST_F(PlayerPrefsAESTest, TypedGettersParseStoredText) {
     EXPECT_EQ(PlayerPrefsAES::GetFloat("x", 7), 7.0f); // beyond float
 
     const std::pair<const char*, std::optional<bool>> bools[] = {
-        {"TRUE", true}, {" false\n", false}, {"True", true}, {"yes", std::nullopt}, {"1", std::nullopt}, {"", std::nullopt},
+        {"TRUE", true},        {" false\n", false}, {"True", true},
+        {"yes", std::nullopt}, {"1", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& [text, expected] : bools) {
         PlayerPrefsAES::SetString("b", text);
