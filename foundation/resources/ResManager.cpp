@@ -10,6 +10,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/io/StreamingAssets.h"
+#include "engine/net/WebRequest.h"
 
 namespace VornPlugin::Update {
 
@@ -330,7 +331,30 @@ std::optional<std::filesystem::path> ResManager::ReqFile(const std::string& name
 
 namespace {
 
-// Reads a local address; remote addresses are fetched by the network layer, not here.
+bool IsRemote(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
+
+AssetRequest FromWeb(engine::WebRequest& web) {
+    AssetRequest req;
+    req.url = web.url();
+    req.error = web.error();
+    if (req.error.empty()) {
+        req.bytes = web.bytes();
+        req.text = web.text();
+    }
+    return req;
+}
+
+// A fetched copy goes into the cache at once, written whole or not at all.
+void KeepFetched(const std::string& dir, const AssetRequest& req) {
+    if (!req.IsOk()) {
+        engine::Log::Warning("LoadAsset: cannot fetch " + req.url + ": " + req.error);
+        return;
+    }
+    const std::string cached = UrlCache::PathOf(dir, req.url);
+    if (!engine::File::WriteAtomic(cached, req.bytes)) engine::Log::Warning("LoadAsset: cannot cache " + req.url);
+}
+
+// Reads a local address; remote addresses are fetched by the callers below.
 AssetRequest ReadAddress(const std::string& url) {
     constexpr std::string_view FILE_SCHEME = "file://";
     if (url.rfind(FILE_SCHEME, 0) == 0) {
@@ -349,12 +373,28 @@ AssetRequest ReadAddress(const std::string& url) {
 
 AssetRequest ResManager::LoadAsset(const std::string& dir, const std::string& url) const {
     const std::string cached = UrlCache::PathOf(dir, url);
-    return ReadAddress(engine::File::Exists(cached) ? "file:///" + cached : url);
+    if (engine::File::Exists(cached) || !IsRemote(url))
+        return ReadAddress(engine::File::Exists(cached) ? "file:///" + cached : url);
+    // Blocking, as the callers ask; the request's own time-outs bound the wait.
+    auto web = engine::WebRequest::Get(url);
+    if (!web->WaitDone(FETCH_WAIT_SECONDS)) web->Abort();
+    AssetRequest req = FromWeb(*web);
+    KeepFetched(dir, req);
+    return req;
 }
 
 void ResManager::LoadAssetAsync(const std::string& dir, const std::string& url,
                                 std::function<void(const AssetRequest&)> callback) {
     const std::string cached = UrlCache::PathOf(dir, url);
+    if (!engine::File::Exists(cached) && IsRemote(url)) {
+        auto web = engine::WebRequest::Get(url);
+        web->OnCompleted([dir, callback = std::move(callback)](engine::WebRequest& done) {
+            AssetRequest req = FromWeb(done);
+            KeepFetched(dir, req);
+            if (callback) callback(req);
+        });
+        return;
+    }
     const std::string address = engine::File::Exists(cached) ? "file:///" + cached : url;
     engine::MainThreadQueue::Post([address, callback = std::move(callback)] {
         if (callback) callback(ReadAddress(address));

@@ -22,6 +22,9 @@ namespace VornPlugin::Update {
 
 class ResManager : public engine::Behaviour {
 public:
+    // The longest a blocking LoadAsset waits for a remote address.
+    static constexpr double FETCH_WAIT_SECONDS = 30.0;
+
     static constexpr const char* DOWNLOAD_DIR_NAME = "/Update/";
     static constexpr const char* DIR_SPLIT = "_!_";
 

@@ -1,6 +1,7 @@
 // The patched resource loader: downloaded files win over built-in assets, bundles, async sharing,
 // streaming assets and the URL cache.
 #include "services/ClientTestSupport.h"
+#include "common/TlsTestServer.h"
 
 #include "foundation/resources/AssetBundle.h"
 #include "foundation/resources/ResManager.h"
@@ -13,8 +14,12 @@
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
+#include "engine/net/WebRequest.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace VornPlugin::Update;
 using testsupport::TempDir;
@@ -250,7 +255,7 @@ TEST_F(ResourceLoading, UrlCacheSavesOnceLoadsTheCopyAndRemovesIt) {
     AssetRequest download;
     download.bytes = std::string("\x89PNG\0\x01", 6);
 
-    EXPECT_FALSE(UResources::LoadAsset(dir, url).IsOk()); // nothing cached, remote not fetched here
+    EXPECT_FALSE(UResources::LoadAsset(dir, url).IsOk()); // nothing cached, and the tests are offline
     EXPECT_TRUE(UResources::SaveAsset(dir, url, download));
     AssetRequest other;
     other.bytes = "second";
@@ -270,6 +275,42 @@ TEST_F(ResourceLoading, UrlCacheSavesOnceLoadsTheCopyAndRemovesIt) {
     EXPECT_TRUE(UResources::RemoveAsset(dir, url));
     EXPECT_FALSE(std::filesystem::exists(UrlCache::PathOf(dir, url)));
     EXPECT_TRUE(UResources::RemoveAsset(dir, url)); // nothing to remove
+}
+
+// A remote address with no cached copy is fetched, and the copy is kept for the next time, whole.
+TEST_F(ResourceLoading, RemoteAddressesAreFetchedOnceAndThenReadFromTheCache) {
+    testsupport::TlsTestServer server;
+    server.Get("/ad/1.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string("\x89PNG\0one", 8), "image/png");
+    });
+    server.Get("/ad/2.png",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("two", "image/png"); });
+    engine::WebRequest::Settings().caBundle = server.CaPem().string();
+    const std::string dir = (data_ / "ads/").string();
+
+    const std::string first = server.Url("/ad/1.png");
+    auto fetched = UResources::LoadAsset(dir, first);
+    ASSERT_TRUE(fetched.IsOk()) << fetched.error;
+    EXPECT_EQ(fetched.bytes, std::string("\x89PNG\0one", 8));
+    EXPECT_EQ(testsupport::ReadFile(UrlCache::PathOf(dir, first)), fetched.bytes);
+
+    std::string asyncBytes;
+    const std::string second = server.Url("/ad/2.png");
+    UResources::LoadAssetAsync(dir, second, [&](const AssetRequest& r) { asyncBytes = r.bytes; });
+    for (int i = 0; i < 500 && asyncBytes.empty(); ++i) {
+        engine::WebRequest::PollAll(); // the frame's poll
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(asyncBytes, "two");
+    EXPECT_TRUE(std::filesystem::exists(UrlCache::PathOf(dir, second)));
+
+    // A missing picture is an error and leaves no copy; with the server gone the copies still load.
+    const std::string missing = server.Url("/ad/3.png");
+    EXPECT_EQ(UResources::LoadAsset(dir, missing).error, "HTTP 404");
+    EXPECT_FALSE(std::filesystem::exists(UrlCache::PathOf(dir, missing)));
+    server.Stop();
+    EXPECT_EQ(UResources::LoadAsset(dir, first).bytes, fetched.bytes);
+    engine::WebRequest::Settings().caBundle.clear();
 }
 
 TEST_F(ResourceLoading, FailedCacheWriteLeavesNoPartialCopy) {
