@@ -1,25 +1,26 @@
-// AdsModule: the client's module for advertisements. Saves nothing (its key is the empty text).
-// Until the advertisement service is built, a rewarded video on the desktop is a stand-in that is
-// always ready, "plays" for one frame and pays out, so every reward path of the game can be played.
+// AdsModule: the client's module for advertisements. Saves nothing (its key is the empty text). Every
+// call goes to the host through the native module; on the desktop the host's stand-in answers (a
+// rewarded video is ready and pays out on the next frame unless its settings file says otherwise).
 #pragma once
 
 #include "game/BaseModule.h"
 #include "game/ports/Ads.h"
 
-#include <functional>
 #include <string>
+
+class NativeModule;
 
 class AdsModule : public KeptStateModule, public ports::Ads {
 public:
     AdsModule() = default;
 
-    // Whether the stand-in has a video ready (always, unless a test turns it off).
-    static inline bool DesktopVideoReady = true;
-
     void ShowInter(const std::string& placement, Action onStart, Action onFinish) override;
     void ShowBanner(const std::string& placement) override;
     void HideBanner() override;
     bool IsVideoReady(const std::string& placement) override;
-    // Calls onStart at once and onFinish(true) on the next frame, as a finished video would.
+    // onStart when the video begins; onFinish(true) when its reward was earned.
     void ShowVideo(const std::string& placement, Action onStart, VideoDone onFinish) override;
+
+private:
+    static NativeModule* Native();
 };

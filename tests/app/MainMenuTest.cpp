@@ -91,6 +91,10 @@ protected:
         Frames(2);
     }
 
+    // Whether the desktop host has a rewarded video ready (its settings file, read at each call).
+    void VideoReady(bool ready) const {
+        testsupport::WriteFile(data.Path() / "DesktopHost.json", ready ? "{}" : R"({"VideoAdsReady": false})");
+    }
     // The names of the dialogs asked for so far.
     static std::vector<std::string> Dialogs() {
         std::vector<std::string> names;
@@ -359,7 +363,7 @@ TEST_F(MainMenuTest, PurchasesSwitchDecidesTheRemoveAdsButtonAndTheCoinWallpaper
 TEST_F(MainMenuTest, FreeDiamondMarkerFirstChangesTenSecondsAfterTheMenuShows) {
     MainBoard* menu = MainBoard::Ins;
     // Set to "ready" by hand with no video to be had, so the loop turns it off.
-    AdsModule::DesktopVideoReady = false;
+    VideoReady(false);
     menu->goRedPoint->SetActive(true);
     menu->twrotBtnAd->SetLocalEulerAngles({0.0f, 0.0f, 10.0f});
     Seconds(9.5f);
@@ -369,7 +373,7 @@ TEST_F(MainMenuTest, FreeDiamondMarkerFirstChangesTenSecondsAfterTheMenuShows) {
     EXPECT_EQ(menu->twrotBtnAd->localRotation(), Quaternion::identity());
     EXPECT_FALSE(menu->IsAdWobbling());
     // Once a video is ready the next check turns the marker on again.
-    AdsModule::DesktopVideoReady = true;
+    VideoReady(true);
     Seconds(10.1f);
     EXPECT_TRUE(menu->goRedPoint->activeSelf());
 }
@@ -377,9 +381,9 @@ TEST_F(MainMenuTest, FreeDiamondMarkerFirstChangesTenSecondsAfterTheMenuShows) {
 TEST_F(MainMenuTest, FreeDiamondButtonWithoutAVideoShowsATip) {
     std::vector<std::string> tips;
     testsupport::TipSpy spy(ScreenPorts::Dialogs(), tips);
-    AdsModule::DesktopVideoReady = false;
+    VideoReady(false);
     Tap(Menu("TopBar/BtnAddDiamond"));
-    AdsModule::DesktopVideoReady = true;
+    VideoReady(true);
     ASSERT_EQ(tips.size(), 1u);
     EXPECT_EQ(tips[0], "Free diamonds aren't ready yet. Come back soon!");
     EXPECT_TRUE(Dialogs().empty());
