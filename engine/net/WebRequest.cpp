@@ -426,10 +426,8 @@ int WebRequest::OpenCount() { return static_cast<int>(Reg().open.size()); }
 
 WebSettings& WebRequest::Settings() { return Reg().settings; }
 
-bool InternetReachable() {
-    const int setting = WebRequest::Settings().reachability;
-    if (setting == 0) return false;
-    if (setting > 0) return true;
+namespace {
+bool AnyInterfaceUp() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool up = false;
@@ -440,6 +438,22 @@ bool InternetReachable() {
         up = running && (family == AF_INET || family == AF_INET6);
     }
     freeifaddrs(list);
+    return up;
+}
+} // namespace
+
+bool InternetReachable() {
+    const int setting = WebRequest::Settings().reachability;
+    if (setting == 0) return false;
+    if (setting > 0) return true;
+    // Asked every frame by the back-end client: the interfaces are read at most once a second.
+    static std::chrono::steady_clock::time_point checked{};
+    static bool up = false;
+    const auto now = std::chrono::steady_clock::now();
+    if (checked == std::chrono::steady_clock::time_point{} || now - checked >= std::chrono::seconds(1)) {
+        up = AnyInterfaceUp();
+        checked = now;
+    }
     return up;
 }
 

@@ -1,5 +1,9 @@
 #include "foundation/resources/UResources.h"
 
+#include "foundation/resources/ResManager.h"
+
+#include "engine/core/Log.h"
+
 namespace VornPlugin::Update {
 
 std::shared_ptr<void> UResources::Load(const std::string& path, std::type_index type) {
@@ -48,6 +52,46 @@ AssetRequest UResources::LoadAsset(const std::string& dir, const std::string& ur
 void UResources::LoadAssetAsync(const std::string& dir, const std::string& url,
                                 std::function<void(const AssetRequest&)> callback) {
     ResManager::Ins().LoadAssetAsync(dir, url, std::move(callback));
+}
+
+namespace {
+// The picture of a finished request; a cached copy that does not decode is removed so the next load
+// fetches it again.
+std::optional<engine::PixelBuffer> Picture(const std::string& dir, const std::string& url, const AssetRequest& req,
+                                           bool* brokenCopy) {
+    *brokenCopy = false;
+    if (!req.IsOk()) return std::nullopt;
+    auto picture = engine::PixelBuffer::Decode(req.bytes, url);
+    if (!picture && req.url.rfind("file://", 0) == 0 && req.url != url) {
+        engine::Log::Warning("LoadPictureAsset: the cached copy of " + url + " does not decode; fetching it again");
+        UResources::RemoveAsset(dir, url);
+        *brokenCopy = true;
+    }
+    return picture;
+}
+} // namespace
+
+std::optional<engine::PixelBuffer> UResources::LoadPictureAsset(const std::string& dir, const std::string& url) {
+    bool broken = false;
+    auto picture = Picture(dir, url, LoadAsset(dir, url), &broken);
+    if (broken) picture = Picture(dir, url, LoadAsset(dir, url), &broken);
+    return picture;
+}
+
+void UResources::LoadPictureAssetAsync(const std::string& dir, const std::string& url,
+                                       std::function<void(std::optional<engine::PixelBuffer>)> callback) {
+    LoadAssetAsync(dir, url, [dir, url, callback = std::move(callback)](const AssetRequest& req) {
+        bool broken = false;
+        auto picture = Picture(dir, url, req, &broken);
+        if (!broken) {
+            if (callback) callback(std::move(picture));
+            return;
+        }
+        LoadAssetAsync(dir, url, [dir, url, callback](const AssetRequest& again) {
+            bool stillBroken = false;
+            if (callback) callback(Picture(dir, url, again, &stillBroken));
+        });
+    });
 }
 
 bool UResources::SaveAsset(const std::string& dir, const std::string& url, const AssetRequest& request) {

@@ -5,6 +5,8 @@
 
 #include "foundation/resources/AssetRequest.h"
 
+#include "engine/render/PixelBuffer.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -51,11 +53,16 @@ public:
     // The downloaded file of exactly that name (".patchIndex"), if present.
     static std::optional<std::filesystem::path> ReqFile(const std::string& name);
 
-    // The URL cache: the copy of url kept as dir + hash(url), or url itself when there is none
-    // (local "file://" addresses only for now: a remote one answers with an error).
+    // The URL cache: the copy of url kept as dir + hash(url), or url itself when there is none (an
+    // http(s) address is fetched and the copy kept, written whole).
     static AssetRequest LoadAsset(const std::string& dir, const std::string& url);
     static void LoadAssetAsync(const std::string& dir, const std::string& url,
                                std::function<void(const AssetRequest&)> callback);
+    // A picture through the URL cache: a cached copy that does not decode is removed and the address
+    // fetched again. nullopt when no picture could be had.
+    static std::optional<engine::PixelBuffer> LoadPictureAsset(const std::string& dir, const std::string& url);
+    static void LoadPictureAssetAsync(const std::string& dir, const std::string& url,
+                                      std::function<void(std::optional<engine::PixelBuffer>)> callback);
     // Keeps the request's bytes as the cached copy of url (written atomically); true when it is there.
     static bool SaveAsset(const std::string& dir, const std::string& url, const AssetRequest& request);
     static bool RemoveAsset(const std::string& dir, const std::string& url);

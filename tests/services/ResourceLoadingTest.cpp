@@ -15,6 +15,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/net/WebRequest.h"
+#include "engine/render/PixelBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,47 @@ TEST_F(ResourceLoading, RemoteAddressesAreFetchedOnceAndThenReadFromTheCache) {
     EXPECT_FALSE(std::filesystem::exists(UrlCache::PathOf(dir, missing)));
     server.Stop();
     EXPECT_EQ(UResources::LoadAsset(dir, first).bytes, fetched.bytes);
+    engine::WebRequest::Settings().caBundle.clear();
+}
+
+// A cached picture that no longer decodes (a damaged file) is removed and fetched again.
+TEST_F(ResourceLoading, ABrokenCachedPictureIsFetchedAgain) {
+    const std::string png = engine::PixelBuffer(2, 3, {10, 20, 30, 255}).EncodePNG();
+    ASSERT_FALSE(png.empty());
+    testsupport::TlsTestServer server;
+    int fetches = 0;
+    server.Get("/ad/pic.png", [&](const httplib::Request&, httplib::Response& res) {
+        ++fetches;
+        res.set_content(png, "image/png");
+    });
+    engine::WebRequest::Settings().caBundle = server.CaPem().string();
+    const std::string dir = (data_ / "ads/").string();
+    const std::string url = server.Url("/ad/pic.png");
+
+    testsupport::WriteFile(UrlCache::PathOf(dir, url), "not a picture");
+    auto picture = UResources::LoadPictureAsset(dir, url);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width, 2);
+    EXPECT_EQ(fetches, 1);
+    EXPECT_EQ(testsupport::ReadFile(UrlCache::PathOf(dir, url)), png) << "the good copy replaced the broken one";
+    EXPECT_TRUE(UResources::LoadPictureAsset(dir, url).has_value());
+    EXPECT_EQ(fetches, 1) << "a good copy is not fetched again";
+
+    testsupport::WriteFile(UrlCache::PathOf(dir, url), "broken again");
+    std::optional<engine::PixelBuffer> later;
+    bool answered = false;
+    UResources::LoadPictureAssetAsync(dir, url, [&](std::optional<engine::PixelBuffer> p) {
+        later = std::move(p);
+        answered = true;
+    });
+    for (int i = 0; i < 500 && !answered; ++i) {
+        Frames(1);
+        engine::WebRequest::PollAll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(later.has_value());
+    EXPECT_EQ(fetches, 2);
     engine::WebRequest::Settings().caBundle.clear();
 }
 
