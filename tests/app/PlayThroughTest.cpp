@@ -10,9 +10,12 @@
 #include "screens/board/GameBoard.h"
 #include "screens/dialogs/LevelDialogs.h"
 
+#include "services/VornGameCenter.h"
+
 #include "game/LevelData.h"
 #include "game/SaveData.h"
 
+#include "engine/net/WebRequest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -229,4 +232,28 @@ TEST_F(PlayThroughTest, WinLoseAndComeBack) {
     EXPECT_TRUE(cell(3)->goLock->activeSelf());
     EXPECT_EQ(MainBoard::Ins->txtStarsNum->text(),
               std::to_string(stars) + "/" + std::to_string(Levels()->TotalStars()));
+}
+
+// With the network up but the back end unreachable (nothing listens at its address), the game starts
+// to the menu and a level plays to its win; the failed reports are logged, one line each.
+TEST_F(PlayThroughTest, AnUnreachableBackEndNeitherBlocksNorBreaksTheGame) {
+    engine::WebRequest::Settings().reachability = 1;
+    VornPlugin::VornGameCenter::VornGameCenter::Settings().BaseURL = "https://127.0.0.1:1";
+    testsupport::LogCapture log(engine::LogLevel::Warning);
+    ASSERT_TRUE(Boot()) << "the main menu did not appear";
+    Tap(Menu("Content/Main/Btn_Play"));
+    ASSERT_TRUE(WaitForPlay());
+    int taps = 0;
+    while (!FindInScene<GameWinDialog>() && taps < 400) {
+        auto views = GameBoard::Ins->PickableViews();
+        ASSERT_FALSE(views.empty());
+        TapView(WinningPick(views));
+        ++taps;
+    }
+    EXPECT_NE(FindInScene<GameWinDialog>(), nullptr) << "level 1 was not won";
+    const int failures = log.Count(engine::LogLevel::Error, "Report failed");
+    EXPECT_GE(failures, 1);
+    EXPECT_LE(failures, 3) << "a failed report is retried after a pause, not every frame";
+    engine::WebRequest::Settings().reachability = 0;
+    VornPlugin::VornGameCenter::VornGameCenter::Settings() = {};
 }
