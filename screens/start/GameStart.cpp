@@ -5,9 +5,7 @@
 #include "foundation/db/JsonLiteDB.h"
 #include "foundation/json/Json.h"
 #include "foundation/security/AESKey.h"
-#include "foundation/security/AESUtil.h"
 #include "foundation/security/DESKey.h"
-#include "foundation/security/DESUtil.h"
 #include "foundation/security/KeyAsset.h"
 
 #include "engine/core/Log.h"
@@ -45,11 +43,16 @@ bool UsableScene(const std::string& text) {
     return objects && objects->IsArray() && objects->Count() > 0;
 }
 
-// A key asset whose key and vector the cipher accepts.
-template <class Cipher>
-bool UsableKey(const std::string& name, const std::string& text) {
+// A key asset whose key and vector have sizes the cipher takes (checked without starting the cipher
+// library, which start-up would otherwise pay for before the first frame).
+bool UsableAesKey(const std::string& name, const std::string& text) {
     const Security::KeyPair pair = Security::KeyAsset::Parse(name, text);
-    return !Cipher::Encrypt(std::string("probe"), pair.key, pair.iv).empty();
+    const std::size_t k = pair.key.size();
+    return (k == 16 || k == 24 || k == 32) && pair.iv.size() == 16;
+}
+bool UsableDesKey(const std::string& name, const std::string& text) {
+    const Security::KeyPair pair = Security::KeyAsset::Parse(name, text);
+    return pair.key.size() == 8 && pair.iv.size() == 8;
 }
 
 bool UsableTables(const std::string& text) {
@@ -61,8 +64,8 @@ bool UsableTables(const std::string& text) {
 bool Usable(const std::string& path, const std::string& text) {
     try {
         if (path.rfind(SCENES, 0) == 0) return UsableScene(text);
-        if (path == Security::AESKey::DEFAULT_NAME) return UsableKey<Security::AESUtil>(path, text);
-        if (path == Security::DESKey::DEFAULT_NAME) return UsableKey<Security::DESUtil>(path, text);
+        if (path == Security::AESKey::DEFAULT_NAME) return UsableAesKey(path, text);
+        if (path == Security::DESKey::DEFAULT_NAME) return UsableDesKey(path, text);
         return UsableTables(text);
     } catch (const std::exception&) {
         return false;
