@@ -1,6 +1,7 @@
-// The level rules at the scale of the shipped levels: dealing the level with the most blocks, and
-// one pick into the store followed by the cover test of every block left on the board (what the
-// board does after every pick).
+// The level rules at the scale of the shipped levels (the smallest, a middling and the largest):
+// dealing a level, and one pick into the store followed by the cover test of every block left on
+// the board (what the board does after every pick). Nothing is timed with the timer paused: a
+// pause and resume inside the loop costs about as much as what is measured.
 #include "game/GameRandom.h"
 #include "game/LevelModule.h"
 
@@ -8,18 +9,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
+// The shipped levels with the fewest, a middling and the most blocks.
 struct Levels {
     VornPlugin::Data::JsonLiteDB::JsonLiteDB db;
     LevelModule rules;
-    int largest = 1;
-    int blocks = 0;
+    std::vector<std::pair<int, int>> picked; // level, blocks
 
     Levels() {
         std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/Resources/Data.json", std::ios::binary);
@@ -27,13 +32,12 @@ struct Levels {
         text << in.rdbuf();
         db.Load(std::string_view(text.str()));
         rules.LoadTables(db);
-        for (LevelData* level : rules.GetLevelDatas()) {
-            if (level->TotalNum > blocks) {
-                blocks = level->TotalNum;
-                largest = level->Level;
-            }
-        }
-        if (blocks == 0) throw std::runtime_error("no levels in Data.json");
+        std::vector<std::pair<int, int>> bySize; // blocks, level
+        for (LevelData* level : rules.GetLevelDatas()) bySize.emplace_back(level->TotalNum, level->Level);
+        if (bySize.empty()) throw std::runtime_error("no levels in Data.json");
+        std::sort(bySize.begin(), bySize.end());
+        for (std::size_t i : {std::size_t{0}, bySize.size() / 2, bySize.size() - 1})
+            picked.emplace_back(bySize[i].second, bySize[i].first);
     }
 };
 
@@ -42,26 +46,36 @@ Levels& Shared() {
     return levels;
 }
 
-void BM_DealLargestLevel(benchmark::State& state) {
+const char* SIZE_NAMES[] = {"smallest", "middle", "largest"};
+
+void Describe(benchmark::State& state, int level, int blocks) {
+    state.counters["blocks"] = blocks;
+    state.SetLabel(std::string(SIZE_NAMES[state.range(0)]) + ", level " + std::to_string(level));
+}
+
+// Dealing a level and clearing the board again, timed together: the clearing is part of every
+// deal after the first one, and pausing the timer around it would cost more than it does.
+void BM_DealAndClearLevel(benchmark::State& state) {
     Levels& levels = Shared();
+    const auto [level, blocks] = levels.picked[static_cast<std::size_t>(state.range(0))];
     GameRandom::Seed(1);
     for (auto _ : state) {
-        levels.rules.InitLevel(levels.largest);
+        levels.rules.InitLevel(level);
         benchmark::DoNotOptimize(levels.rules.listBlockData.data());
-        state.PauseTiming();
         levels.rules.ResetLevel();
-        state.ResumeTiming();
     }
-    state.counters["blocks"] = levels.blocks;
-    state.SetLabel("level " + std::to_string(levels.largest));
+    Describe(state, level, blocks);
 }
-BENCHMARK(BM_DealLargestLevel);
+BENCHMARK(BM_DealAndClearLevel)->DenseRange(0, 2);
 
+// One pick into the store, the cover test of every block left on the board, and putting the
+// block back where it was (a vector erase and push_back) so that every pick sees the same board.
 void BM_PickThenCoverEveryBlock(benchmark::State& state) {
     Levels& levels = Shared();
     LevelModule& rules = levels.rules;
+    const auto [level, blocks] = levels.picked[static_cast<std::size_t>(state.range(0))];
     GameRandom::Seed(2);
-    rules.InitLevel(levels.largest);
+    rules.InitLevel(level);
     auto coverAll = [&rules] {
         int covered = 0;
         for (const auto& [floor, list] : rules.dicFloorsBlock)
@@ -72,24 +86,24 @@ void BM_PickThenCoverEveryBlock(benchmark::State& state) {
     BlockData* pick = nullptr;
     for (BlockData* b : rules.listBlockData)
         if (!rules.IsBeCovered(10 - b->Floor, b->X, b->Y)) pick = b;
+    if (!pick) {
+        state.SkipWithError("no free block");
+        return;
+    }
+    auto& store = rules.listStoreBlockData;
     for (auto _ : state) {
         rules.SetStoreBlock(pick);
         pick->IsFlyEnd = true;
         benchmark::DoNotOptimize(rules.DestroyThreeBlocks(pick, nullptr, nullptr));
         benchmark::DoNotOptimize(coverAll());
-        state.PauseTiming();
-        // Put the block back where it was, so every pick sees the same board.
-        auto& store = rules.listStoreBlockData;
         store.erase(std::find(store.begin(), store.end(), pick));
-        auto* list = rules.FloorBlocks(pick->Floor);
-        list->push_back(pick);
+        rules.FloorBlocks(pick->Floor)->push_back(pick);
         pick->IsFlyEnd = false;
-        state.ResumeTiming();
     }
-    state.counters["blocks"] = levels.blocks;
+    Describe(state, level, blocks);
     rules.ResetLevel();
 }
-BENCHMARK(BM_PickThenCoverEveryBlock);
+BENCHMARK(BM_PickThenCoverEveryBlock)->DenseRange(0, 2);
 
 } // namespace
 
