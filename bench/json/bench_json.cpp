@@ -5,8 +5,8 @@
 //  - strings: records of long texts with non-ASCII characters and escapes (written back as ASCII
 //    with \u escapes, as our writer does, by every library).
 // After the timings it prints ns/byte per library, our time and memory as ratios to each peer,
-// and each library's memory for one held document: bytes allocated through malloc while the
-// document lives, and the peak resident growth of a child process that parses it.
+// and each library's memory for one document, parsed in a child process: its resident growth while
+// the document is held, and its peak resident growth.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -197,7 +197,7 @@ void WriteNlohmann(benchmark::State& state, const Document& d) {
 // ---- Memory of one held document ------------------------------------------------------------
 
 struct Memory {
-    long long allocated = 0;    // malloc'd bytes while the document is held
+    long long held = 0;         // resident growth while the document is held
     long long peakResident = 0; // growth of the peak resident set while parsing and holding it
 };
 
@@ -210,11 +210,6 @@ long long StatusKb(const char* field) {
     return 0;
 }
 
-long long MallocBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<long long>(info.uordblks + info.hblkhd);
-}
-
 // Parses in a child process so that each library starts from the same heap and its peak is its own.
 Memory MeasureIn(const std::function<std::function<void()>()>& parse) {
     int fds[2];
@@ -225,10 +220,9 @@ Memory MeasureIn(const std::function<std::function<void()>()>& parse) {
         malloc_trim(0);
         { std::ofstream("/proc/self/clear_refs") << "5"; } // resets the peak resident set
         const long long rssBefore = StatusKb("VmRSS:");
-        const long long before = MallocBytes();
         std::function<void()> release = parse();
         Memory m;
-        m.allocated = MallocBytes() - before;
+        m.held = (StatusKb("VmRSS:") - rssBefore) * 1024;
         m.peakResident = (StatusKb("VmHWM:") - rssBefore) * 1024;
         release();
         if (write(fds[1], &m, sizeof m) != static_cast<ssize_t>(sizeof m)) _exit(1);
@@ -280,13 +274,16 @@ public:
             const std::string name = run.benchmark_name();
             auto it = bytes.find(name);
             if (it == bytes.end() || run.iterations == 0 || run.run_type != Run::RT_Iteration) continue;
-            nsPerByte[name] =
+            // With repetitions, the fastest one: the others lost time to the rest of the machine.
+            const double ns =
                 run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations) / static_cast<double>(it->second);
+            auto [slot, fresh] = nsPerByte.emplace(name, ns);
+            if (!fresh && ns < slot->second) slot->second = ns;
         }
     }
 };
 
-void PrintReport(const RatioReporter& reporter) {
+void PrintReport(const RatioReporter& reporter, std::vector<std::map<std::string, Memory>>& memory) {
     const auto ns = [&](const std::string& name) {
         auto it = reporter.nsPerByte.find(name);
         return it == reporter.nsPerByte.end() ? 0.0 : it->second;
@@ -304,21 +301,22 @@ void PrintReport(const RatioReporter& reporter) {
                         d.size.c_str(), o, r, s, n, ratio(o, r), ratio(o, s), ratio(o, n));
         }
     }
-    std::printf("\n%-8s %-5s %10s | %-33s | %-33s\n", "kind", "size", "text", "held document, bytes allocated",
+    std::printf("\n%-8s %-5s %10s | %-33s | %-33s\n", "kind", "size", "text", "held document, resident bytes",
                 "peak resident growth, bytes");
     std::printf("%-25s | %10s %10s %5s %5s | %10s %10s %5s %5s\n", "", "ours", "rapid", "/rapid", "/nlohm", "ours",
                 "rapid", "/rapid", "/nlohm");
-    for (const Document& d : Documents()) {
+    for (std::size_t i = 0; i < Documents().size(); ++i) {
+        const Document& d = Documents()[i];
         if (ns("Read/" + d.kind + "/" + d.size + "/ours") == 0) continue; // filtered out of this run
-        std::map<std::string, Memory> m = MeasureMemory(d);
+        std::map<std::string, Memory> m = memory[i];
         const auto& o = m["ours"];
         const auto& r = m["rapidjson"];
         const auto& n = m["nlohmann"];
         std::printf(
             "%-8s %-5s %10zu | %10lld %10lld %5.2f %5.2f | %10lld %10lld %5.2f %5.2f   (simdjson %lld / %lld)\n",
-            d.kind.c_str(), d.size.c_str(), d.text.size(), o.allocated, r.allocated, ratio(o.allocated, r.allocated),
-            ratio(o.allocated, n.allocated), o.peakResident, r.peakResident, ratio(o.peakResident, r.peakResident),
-            ratio(o.peakResident, n.peakResident), m["simdjson"].allocated, m["simdjson"].peakResident);
+            d.kind.c_str(), d.size.c_str(), d.text.size(), o.held, r.held, ratio(o.held, r.held), ratio(o.held, n.held),
+            o.peakResident, r.peakResident, ratio(o.peakResident, r.peakResident),
+            ratio(o.peakResident, n.peakResident), m["simdjson"].held, m["simdjson"].peakResident);
     }
 }
 
@@ -345,8 +343,11 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Memory first, before any library has warmed its heap or kept memory for reuse.
+    std::vector<std::map<std::string, Memory>> memory;
+    for (const Document& d : Documents()) memory.push_back(MeasureMemory(d));
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintReport(reporter);
+    PrintReport(reporter, memory);
     benchmark::Shutdown();
     return 0;
 }

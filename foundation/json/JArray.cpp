@@ -52,7 +52,8 @@ void JArray::Add(JTokenPtr node) {
     list_.push_back(std::move(node));
 }
 
-void JArray::AdoptElements(JTokenPtr* first, JTokenPtr* last) {
+void JArray::AdoptElements(JTokenPtr* first, JTokenPtr* last, NodeArena* arena) {
+    if (arena && list_.capacity() == 0) list_ = List(detail::StorageAllocator<JTokenPtr>(arena));
     list_.reserve(list_.size() + static_cast<std::size_t>(last - first));
     for (JTokenPtr* e = first; e != last; ++e) list_.push_back(std::move(*e));
 }

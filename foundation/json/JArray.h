@@ -19,12 +19,14 @@
 #include "foundation/json/JNull.h"
 #include "foundation/json/JObject.h"
 #include "foundation/json/JValue.h"
+#include "foundation/json/NodeStorage.h"
 
 namespace VornPlugin::Data::Json {
 
 class JArray final : public JCollection {
 public:
-    using const_iterator = std::vector<JTokenPtr>::const_iterator;
+    using List = std::vector<JTokenPtr, detail::StorageAllocator<JTokenPtr>>;
+    using const_iterator = List::const_iterator;
 
     JArray() : JCollection(JType::Array) {}
     // Empty, then AddRange of the sequence.
@@ -126,8 +128,9 @@ public:
 private:
     friend class JToken;
     friend class JsonReader;
-    // Appends parsed elements (moved out of the range).
-    void AdoptElements(JTokenPtr* first, JTokenPtr* last);
+    // Appends parsed elements (moved out of the range); an empty list takes its storage from the
+    // arena when there is one.
+    void AdoptElements(JTokenPtr* first, JTokenPtr* last, NodeArena* arena = nullptr);
 
     template <class T>
     static JObjectPtr ToJsonOf(const T& record) {
@@ -138,7 +141,7 @@ private:
     }
     [[noreturn]] void OutOfRange(int index) const;
 
-    std::vector<JTokenPtr> list_;
+    List list_;
 };
 
 namespace detail {

@@ -91,10 +91,11 @@ void JObject::SetItem(std::string_view name, JTokenPtr node) {
     }
 }
 
-void JObject::AdoptMembers(PendingMember* first, PendingMember* last) {
+void JObject::AdoptMembers(PendingMember* first, PendingMember* last, NodeArena* arena) {
+    if (arena && members_.capacity() == 0) members_ = Members(detail::StorageAllocator<Member>(arena));
     members_.reserve(members_.size() + static_cast<std::size_t>(last - first));
     for (PendingMember* m = first; m != last; ++m) {
-        m->second->SetName(m->first);
+        m->second->SetName(arena, m->first);
         const int i = members_.empty() ? -1 : IndexOf(m->first);
         if (i >= 0) {
             members_[static_cast<std::size_t>(i)].second = std::move(m->second);

@@ -9,13 +9,15 @@
 
 #include "foundation/json/IToJson.h"
 #include "foundation/json/JCollection.h"
+#include "foundation/json/NodeStorage.h"
 
 namespace VornPlugin::Data::Json {
 
 class JObject final : public JCollection, public IToJson {
 public:
     using Member = std::pair<std::string, JTokenPtr>;
-    using const_iterator = std::vector<Member>::const_iterator;
+    using Members = std::vector<Member, detail::StorageAllocator<Member>>;
+    using const_iterator = Members::const_iterator;
 
     JObject() : JCollection(JType::Object) {}
 
@@ -69,8 +71,9 @@ private:
     friend class JsonReader;
     // A parsed member whose name still lives in the text being read.
     using PendingMember = std::pair<std::string_view, JTokenPtr>;
-    // Appends parsed members (nodes moved out of the range), a repeated name keeping its first place.
-    void AdoptMembers(PendingMember* first, PendingMember* last);
+    // Appends parsed members (nodes moved out of the range), a repeated name keeping its first place;
+    // an empty list takes its storage from the arena when there is one.
+    void AdoptMembers(PendingMember* first, PendingMember* last, NodeArena* arena = nullptr);
 
     // Below this many members a linear scan beats hashing.
     static constexpr std::size_t INDEX_THRESHOLD = 8;
@@ -79,7 +82,7 @@ private:
     void BuildIndex() const;
     void IndexInsert(std::size_t member) const;
 
-    std::vector<Member> members_;
+    Members members_;
     // Open-addressed table of member positions + 1 (0 = free), built on the first lookup past
     // INDEX_THRESHOLD members and kept up to date while members are added.
     mutable std::vector<uint32_t> index_;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <new>
 #include <vector>
 
 #include "foundation/json/JArray.h"
@@ -12,7 +13,40 @@
 
 namespace VornPlugin::Data::Json {
 
-void JToken::Fail(std::string_view operation) const { throw JInvalidTypeException(operation, type_, name_); }
+void JToken::Fail(std::string_view operation) const { throw JInvalidTypeException(operation, type_, Name()); }
+
+JToken::~JToken() {
+    if (!name_) return;
+    if (nameInArena_)
+        name_->~basic_string();
+    else
+        delete name_;
+}
+
+const std::string& JToken::NoName() {
+    static const std::string none;
+    return none;
+}
+
+void JToken::SetName(std::string_view name) {
+    if (name_)
+        name_->assign(name.data(), name.size());
+    else if (!name.empty())
+        name_ = new std::string(name);
+}
+
+void JToken::SetName(NodeArena* arena, std::string_view name) {
+    if (name_ || !arena) {
+        SetName(name);
+        return;
+    }
+    if (void* block = detail::ArenaStorage(arena, sizeof(std::string))) {
+        name_ = new (block) std::string(name);
+        nameInArena_ = true;
+    } else {
+        name_ = new std::string(name);
+    }
+}
 
 bool JToken::Equals(const JToken& other) const { return this == &other; }
 std::size_t JToken::Hash() const { return std::hash<const void*>()(this); }

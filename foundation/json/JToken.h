@@ -29,6 +29,7 @@ class JCollection;
 class JObject;
 class JArray;
 class JsonWriter;
+struct NodeArena;
 
 using JTokenPtr = std::shared_ptr<JToken>;
 using JValuePtr = std::shared_ptr<JValue>;
@@ -46,15 +47,15 @@ using JArrayPtr = std::shared_ptr<JArray>;
 
 class JToken {
 public:
-    virtual ~JToken() = default;
+    virtual ~JToken();
     JToken(const JToken&) = delete;
     JToken& operator=(const JToken&) = delete;
 
     JType Type() const { return type_; }
     // The member name the node was last stored under (for a JNone, the key or path segment asked
     // for); empty when it has none.
-    const std::string& Name() const { return name_; }
-    void SetName(std::string_view name) { name_.assign(name.data(), name.size()); }
+    const std::string& Name() const { return name_ ? *name_ : NoName(); }
+    void SetName(std::string_view name);
 
     // Node equality: values by class and value, JNull/JNone by kind, collections by identity.
     virtual bool Equals(const JToken& other) const;
@@ -189,8 +190,15 @@ protected:
     [[noreturn]] void Fail(std::string_view operation) const;
 
 private:
+    friend class JObject;
+    // The name of a parsed member, kept in its document's arena.
+    void SetName(NodeArena* arena, std::string_view name);
+    static const std::string& NoName();
+
     JType type_;
-    std::string name_;
+    bool nameInArena_ = false;
+    // Most nodes (array elements, values built on their own) have no name and carry none.
+    std::string* name_ = nullptr;
 };
 
 // Equal when both are missing, unequal when one is, else node equality.

@@ -3,9 +3,16 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
+#include <mutex>
+#include <new>
 #include <stdexcept>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "foundation/json/JArray.h"
 #include "foundation/json/JsonException.h"
@@ -18,6 +25,27 @@ namespace {
 
 inline bool IsSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - 9) <= 4; }
 
+// Position of the first quote or backslash at or after from, else size: eight bytes at a time.
+inline std::size_t FindQuoteOrEscape(std::string_view text, std::size_t from, char quote) {
+    const std::size_t size = text.size();
+    const char* data = text.data();
+    constexpr uint64_t ONES = 0x0101010101010101ULL;
+    constexpr uint64_t HIGHS = 0x8080808080808080ULL;
+    const uint64_t quotes = ONES * static_cast<unsigned char>(quote);
+    const uint64_t slashes = ONES * static_cast<unsigned char>('\\');
+    std::size_t i = from;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        const uint64_t q = word ^ quotes;
+        const uint64_t b = word ^ slashes;
+        const uint64_t hit = ((q - ONES) & ~q & HIGHS) | ((b - ONES) & ~b & HIGHS);
+        if (hit) break;
+    }
+    while (i < size && data[i] != quote && data[i] != '\\') ++i;
+    return i;
+}
+
 inline int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -27,42 +55,154 @@ inline int HexValue(char c) {
 
 } // namespace
 
-// Nodes of one parsed document come from one arena: a bump allocation instead of a heap
-// allocation per node, and no per-node free (freeing many small blocks one by one is what made
-// the general-purpose heap slow here). Each node's control block keeps the arena alive; the
-// arena's memory goes back in one piece once the last node of the document is gone, so a node
-// kept on its own holds the memory of its whole document until then.
+namespace {
+
+// Chunks of arenas that are gone, kept for the next documents: memory already mapped and touched
+// costs no page faults, where a fresh chunk faults in every page and goes back to the system when
+// freed. At most KEEP bytes are kept; a document larger than that maps the rest anew.
+class ChunkPool {
+public:
+    static constexpr std::size_t KEEP = 64 * 1024 * 1024;
+
+    struct Chunk {
+        char* data;
+        std::size_t size;
+    };
+
+    static ChunkPool& Shared() {
+        // Never destroyed: documents may still be freed while static objects are torn down.
+        static ChunkPool* pool = new ChunkPool();
+        return *pool;
+    }
+
+    // The smallest kept chunk of at least the size, else a new one of exactly the size.
+    Chunk Take(std::size_t size) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            std::size_t best = free_.size();
+            for (std::size_t i = 0; i < free_.size(); ++i)
+                if (free_[i].size >= size && (best == free_.size() || free_[i].size < free_[best].size)) best = i;
+            if (best != free_.size()) {
+                Chunk chunk = free_[best];
+                free_[best] = free_.back();
+                free_.pop_back();
+                kept_ -= chunk.size;
+                return chunk;
+            }
+        }
+        return NewChunk(size);
+    }
+
+    void Give(Chunk chunk) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (kept_ + chunk.size <= KEEP) {
+                free_.push_back(chunk);
+                kept_ += chunk.size;
+                return;
+            }
+        }
+        FreeChunk(chunk);
+    }
+
+private:
+    // Large chunks are mapped on their own, aligned to a huge page so that the system may back them
+    // with huge pages, and unmapped as soon as they are not kept.
+    static constexpr std::size_t HUGE_PAGE = 2 * 1024 * 1024;
+
+    static Chunk NewChunk(std::size_t size) {
+#ifdef __linux__
+        if (size >= HUGE_PAGE) {
+            size = (size + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+            // Mapped with room to align the start to a huge page; the ends are given back.
+            void* mapped = mmap(nullptr, size + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped == MAP_FAILED) throw std::bad_alloc();
+            char* base = static_cast<char*>(mapped);
+            char* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(base) + HUGE_PAGE - 1) &
+                                                    ~uintptr_t{HUGE_PAGE - 1});
+            if (aligned > base) munmap(base, static_cast<std::size_t>(aligned - base));
+            char* end = base + size + HUGE_PAGE;
+            if (end > aligned + size) munmap(aligned + size, static_cast<std::size_t>(end - (aligned + size)));
+            return {aligned, size};
+        }
+#endif
+        return {static_cast<char*>(::operator new(size)), size};
+    }
+
+    static void FreeChunk(const Chunk& chunk) {
+#ifdef __linux__
+        if (chunk.size >= HUGE_PAGE) {
+            munmap(chunk.data, chunk.size);
+            return;
+        }
+#endif
+        ::operator delete(chunk.data);
+    }
+
+    std::mutex mutex_;
+    std::vector<Chunk> free_;
+    std::size_t kept_ = 0;
+};
+
+} // namespace
+
+// Nodes of one parsed document, and the lists of its containers, come from one arena: a bump
+// allocation instead of a heap allocation per node, and no per-node free (freeing many small
+// blocks one by one is what made the general-purpose heap slow here). Each node's control block
+// keeps the arena alive; the arena's chunks go back to the pool in one piece once the last node
+// of the document is gone, so a node kept on its own holds the memory of its whole document
+// until then. Chunks double in size, starting from a guess made from the size of the text.
 struct NodeArena {
     static constexpr int64_t PIN = int64_t{1} << 40;
-    static constexpr std::size_t FIRST_CHUNK = 16 * 1024;
-    static constexpr std::size_t MAX_CHUNK = 1024 * 1024;
+    static constexpr std::size_t MIN_CHUNK = 16 * 1024;
+    static constexpr std::size_t MAX_CHUNK = 64 * 1024 * 1024;
+    // Nodes hold nothing aligned beyond pointers and 64-bit numbers.
+    static constexpr std::size_t ALIGN = 8;
 
     // Live blocks, plus PIN while the parse may still allocate.
     std::atomic<int64_t> live{PIN};
     int64_t allocated = 0;
-    std::vector<char*> chunks;
+    // Blocks are handed out only while the document is read (by the reading thread).
+    bool open = true;
+    std::vector<ChunkPool::Chunk> chunks;
     char* cursor = nullptr;
     char* limit = nullptr;
-    std::size_t nextChunk = FIRST_CHUNK;
+    std::size_t nextChunk = MIN_CHUNK;
 
-    ~NodeArena() {
-        for (char* chunk : chunks) ::operator delete(chunk);
+    explicit NodeArena(std::size_t textSize) {
+        // Most documents need about as many bytes of nodes as of text, or a few times more.
+        while (nextChunk < textSize && nextChunk < MAX_CHUNK) nextChunk *= 2;
     }
 
-    void* Allocate(std::size_t bytes) {
-        bytes = (bytes + 15) & ~std::size_t{15};
+    ~NodeArena() {
+        for (const ChunkPool::Chunk& chunk : chunks) ChunkPool::Shared().Give(chunk);
+    }
+
+    void* Bump(std::size_t bytes) {
+        bytes = (bytes + ALIGN - 1) & ~(ALIGN - 1);
         if (static_cast<std::size_t>(limit - cursor) < bytes) {
-            const std::size_t size = bytes > nextChunk ? bytes : nextChunk;
-            char* chunk = static_cast<char*>(::operator new(size));
+            const ChunkPool::Chunk chunk = ChunkPool::Shared().Take(bytes > nextChunk ? bytes : nextChunk);
             chunks.push_back(chunk);
-            cursor = chunk;
-            limit = chunk + size;
-            if (nextChunk < MAX_CHUNK) nextChunk *= 2;
+            cursor = chunk.data;
+            limit = chunk.data + chunk.size;
+            while (nextChunk <= chunk.size && nextChunk < MAX_CHUNK) nextChunk *= 2;
         }
         void* block = cursor;
         cursor += bytes;
-        ++allocated;
         return block;
+    }
+
+    // A node block: counted, each freed node releases one.
+    void* Allocate(std::size_t bytes) {
+        ++allocated;
+        return Bump(bytes);
+    }
+
+    bool Holds(const void* block) const {
+        const char* at = static_cast<const char*>(block);
+        for (const ChunkPool::Chunk& chunk : chunks)
+            if (at >= chunk.data && at < chunk.data + chunk.size) return true;
+        return false;
     }
 
     // One block less; the last one out frees the arena.
@@ -71,8 +211,21 @@ struct NodeArena {
     }
 
     // The parse is over: from now on only the live blocks keep the arena.
-    void Unpin() { Release(PIN - allocated); }
+    void Unpin() {
+        open = false;
+        Release(PIN - allocated);
+    }
 };
+
+namespace detail {
+
+// List storage is not counted: a list lives inside its node, so it is gone before the node's own
+// block is released.
+void* ArenaStorage(NodeArena* arena, std::size_t bytes) { return arena->open ? arena->Bump(bytes) : nullptr; }
+
+bool ArenaHolds(const NodeArena* arena, const void* block) { return arena->Holds(block); }
+
+} // namespace detail
 
 namespace {
 
@@ -85,7 +238,10 @@ struct ArenaAllocator {
     template <class U>
     ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
 
-    T* allocate(std::size_t n) { return static_cast<T*>(arena->Allocate(n * sizeof(T))); }
+    T* allocate(std::size_t n) {
+        static_assert(alignof(T) <= NodeArena::ALIGN);
+        return static_cast<T*>(arena->Allocate(n * sizeof(T)));
+    }
     void deallocate(T*, std::size_t) { arena->Release(1); }
 
     template <class U>
@@ -327,7 +483,7 @@ void JsonReader::LexString(char quote) {
     const std::size_t start = pos_ + 1;
     std::size_t i = start;
     // Fast path: no escape before the closing quote, so the text is used in place.
-    while (i < size && text_[i] != quote && text_[i] != '\\') ++i;
+    i = FindQuoteOrEscape(text_, i, quote);
     if (i >= size) {
         TruncatedToken();
         return;
@@ -339,7 +495,14 @@ void JsonReader::LexString(char quote) {
         lex_ = Lex::String;
         return;
     }
-    lexBuffer_.assign(text_.data() + start, i - start);
+    // Escapes only shorten the text: the decoded text fits in the raw text up to the closing quote
+    // (or up to the end of the input, for a string that is cut off).
+    std::size_t end = i;
+    while (end < size && text_[end] != quote) end = FindQuoteOrEscape(text_, end + 2, quote);
+    lexBuffer_.resize((end < size ? end : size) - start);
+    char* const out = lexBuffer_.data();
+    std::memcpy(out, text_.data() + start, i - start);
+    char* w = out + (i - start);
     const auto readUnit = [&](std::size_t at, bool& truncated) -> int {
         int unit = 0;
         for (std::size_t k = 0; k < 4; ++k) {
@@ -361,9 +524,9 @@ void JsonReader::LexString(char quote) {
         const char c = text_[i];
         if (c == quote) break;
         if (c != '\\') {
-            std::size_t run = i;
-            while (run < size && text_[run] != quote && text_[run] != '\\') ++run;
-            lexBuffer_.append(text_.data() + i, run - i);
+            const std::size_t run = FindQuoteOrEscape(text_, i, quote);
+            std::memcpy(w, text_.data() + i, run - i);
+            w += run - i;
             i = run;
             continue;
         }
@@ -374,15 +537,15 @@ void JsonReader::LexString(char quote) {
         const char e = text_[i + 1];
         i += 2;
         switch (e) {
-        case '"': lexBuffer_ += '"'; break;
-        case '\'': lexBuffer_ += '\''; break;
-        case '/': lexBuffer_ += '/'; break;
-        case '\\': lexBuffer_ += '\\'; break;
-        case 'b': lexBuffer_ += '\b'; break;
-        case 'f': lexBuffer_ += '\f'; break;
-        case 'n': lexBuffer_ += '\n'; break;
-        case 'r': lexBuffer_ += '\r'; break;
-        case 't': lexBuffer_ += '\t'; break;
+        case '"': *w++ = '"'; break;
+        case '\'': *w++ = '\''; break;
+        case '/': *w++ = '/'; break;
+        case '\\': *w++ = '\\'; break;
+        case 'b': *w++ = '\b'; break;
+        case 'f': *w++ = '\f'; break;
+        case 'n': *w++ = '\n'; break;
+        case 'r': *w++ = '\r'; break;
+        case 't': *w++ = '\t'; break;
         case 'u': {
             bool truncated = false;
             char32_t unit = static_cast<char32_t>(readUnit(i, truncated));
@@ -403,12 +566,16 @@ void JsonReader::LexString(char quote) {
                     i += 6;
                 }
             }
-            Utf::AppendCodePoint(lexBuffer_, unit);
+            std::string encoded; // at most four bytes, held in place
+            Utf::AppendCodePoint(encoded, unit);
+            std::memcpy(w, encoded.data(), encoded.size());
+            w += encoded.size();
             break;
         }
         default: InvalidCharacter(i - 1);
         }
     }
+    lexBuffer_.resize(static_cast<std::size_t>(w - out));
     lexText_ = lexBuffer_;
     lexDecoded_ = true;
     pos_ = i + 1;
@@ -674,7 +841,7 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
     --nesting_;
     token_ = JsonToken::ObjectEnd;
     NextLex();
-    object->AdoptMembers(memberScratch_.data() + start, memberScratch_.data() + memberScratch_.size());
+    object->AdoptMembers(memberScratch_.data() + start, memberScratch_.data() + memberScratch_.size(), arena_);
     memberScratch_.resize(start);
     return object;
 }
@@ -699,7 +866,7 @@ std::shared_ptr<JToken> JsonReader::BuildArray() {
     --nesting_;
     token_ = JsonToken::ArrayEnd;
     NextLex();
-    array->AdoptElements(elementScratch_.data() + start, elementScratch_.data() + elementScratch_.size());
+    array->AdoptElements(elementScratch_.data() + start, elementScratch_.data() + elementScratch_.size(), arena_);
     elementScratch_.resize(start);
     return array;
 }
@@ -728,12 +895,12 @@ std::shared_ptr<JToken> JsonReader::ReadValueNode() {
     valueStarted_ = true;
     struct ArenaScope {
         NodeArena*& arena;
-        explicit ArenaScope(NodeArena*& a) : arena(a) { arena = new NodeArena(); }
+        ArenaScope(NodeArena*& a, std::size_t textSize) : arena(a) { arena = new NodeArena(textSize); }
         ~ArenaScope() {
             arena->Unpin();
             arena = nullptr;
         }
-    } scope(arena_);
+    } scope(arena_, text_.size() - pos_);
     std::shared_ptr<JToken> root = BuildValue();
     endOfJson_ = true;
     if (lex_ == Lex::End) endOfInput_ = true;

@@ -393,3 +393,39 @@ TEST(JsonReader, DamagedTextFailsCleanlyAndBothPathsAgree) {
     }
     EXPECT_GT(failures, 500) << "the damage should break most texts";
 }
+
+// A document spread over many arena chunks reads back to its own text, twice in a row (the second
+// parse reuses the memory of the first), and its containers still grow and shrink afterwards,
+// their lists moving from the document's memory to the heap.
+TEST(JsonReader, LargeDocumentsAndParsedContainersThatGrow) {
+    std::string text = "{\"rows\":[";
+    for (int i = 0; i < 20000; ++i) {
+        if (i) text += ',';
+        text += "[" + std::to_string(i) + ",\"row \\\"" + std::to_string(i) +
+                "\\\" of the table\",{\"k\":" + std::to_string(i % 7) + "}]";
+    }
+    text += "],\"last\":true}";
+    for (int round = 0; round < 2; ++round) {
+        JObjectPtr doc = JObject::Parse(text);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->ToString(), text);
+    }
+
+    JArrayPtr rows;
+    JObjectPtr cell;
+    {
+        JObjectPtr doc = JObject::Parse(text);
+        rows = doc->Item("rows")->AsArray();
+        cell = rows->Item(5)->Item(2)->AsObject();
+    }
+    for (int i = 0; i < 100; ++i) cell->Add("m" + std::to_string(i), i);
+    EXPECT_EQ(cell->Item("k")->AsInt(), 5);
+    EXPECT_EQ(cell->Item("m99")->Name(), "m99");
+    EXPECT_TRUE(cell->Remove("k"));
+    EXPECT_EQ(cell->Count(), 100);
+    rows->Add("tail");
+    rows->RemoveAt(0);
+    EXPECT_EQ(rows->Count(), 20000);
+    EXPECT_EQ(rows->Last()->AsString(), "tail");
+    EXPECT_EQ(rows->First()->Item(1)->AsString(), "row \"1\" of the table");
+}
