@@ -13,7 +13,7 @@
 
 namespace VornPlugin::Data::Json {
 
-void JToken::Fail(std::string_view operation) const { throw JInvalidTypeException(operation, type_, Name()); }
+void JToken::Fail(std::string_view operation) const { throw JInvalidTypeException(operation, Type(), Name()); }
 
 JToken::~JToken() {
     if (!name_) return;

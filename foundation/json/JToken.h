@@ -51,7 +51,7 @@ public:
     JToken(const JToken&) = delete;
     JToken& operator=(const JToken&) = delete;
 
-    JType Type() const { return type_; }
+    JType Type() const { return static_cast<JType>(kind_); }
     // The member name the node was last stored under (for a JNone, the key or path segment asked
     // for); empty when it has none.
     const std::string& Name() const { return name_ ? *name_ : NoName(); }
@@ -70,16 +70,16 @@ public:
     virtual void Write(JsonWriter& writer) const = 0;
 
     // Kind tests.
-    bool Is(JType type) const { return type_ == type; }
-    bool IsNone() const { return type_ == JType::None; }
-    bool IsNull() const { return type_ == JType::Null; }
-    bool IsValid() const { return type_ != JType::None && type_ != JType::Null; }
-    bool IsBool() const { return type_ == JType::Bool; }
-    bool IsNumber() const { return type_ == JType::Number; }
-    bool IsString() const { return type_ == JType::String; }
-    bool IsObject() const { return type_ == JType::Object; }
-    bool IsArray() const { return type_ == JType::Array; }
-    bool IsValue() const { return type_ == JType::Bool || type_ == JType::Number || type_ == JType::String; }
+    bool Is(JType type) const { return Type() == type; }
+    bool IsNone() const { return Type() == JType::None; }
+    bool IsNull() const { return Type() == JType::Null; }
+    bool IsValid() const { return Type() != JType::None && Type() != JType::Null; }
+    bool IsBool() const { return Type() == JType::Bool; }
+    bool IsNumber() const { return Type() == JType::Number; }
+    bool IsString() const { return Type() == JType::String; }
+    bool IsObject() const { return Type() == JType::Object; }
+    bool IsArray() const { return Type() == JType::Array; }
+    bool IsValue() const { return Type() == JType::Bool || Type() == JType::Number || Type() == JType::String; }
 
     // Strict accessors: raise JInvalidTypeException naming the operation, kind and name.
     virtual std::string AsString() const;
@@ -186,7 +186,7 @@ public:
     static JTokenPtr ParseToken(JsonReader& reader);
 
 protected:
-    explicit JToken(JType type) : type_(type) {}
+    explicit JToken(JType type) : kind_(static_cast<uint8_t>(type)) {}
     [[noreturn]] void Fail(std::string_view operation) const;
 
 private:
@@ -195,10 +195,11 @@ private:
     void SetName(NodeArena* arena, std::string_view name);
     static const std::string& NoName();
 
-    JType type_;
-    bool nameInArena_ = false;
     // Most nodes (array elements, values built on their own) have no name and carry none.
     std::string* name_ = nullptr;
+    // Last, so that a small value of a derived node (bool, int, float) fits in the padding after them.
+    uint8_t kind_; // the JType
+    bool nameInArena_ = false;
 };
 
 // Equal when both are missing, unequal when one is, else node equality.

@@ -480,6 +480,8 @@ void JsonReader::LexNumber() {
 
 void JsonReader::LexString(char quote) {
     const std::size_t size = text_.size();
+    // Read through a local: stores through the output pointer below could alias the members.
+    const char* const data = text_.data();
     const std::size_t start = pos_ + 1;
     std::size_t i = start;
     // Fast path: no escape before the closing quote, so the text is used in place.
@@ -488,7 +490,7 @@ void JsonReader::LexString(char quote) {
         TruncatedToken();
         return;
     }
-    if (text_[i] == quote) {
+    if (data[i] == quote) {
         lexText_ = text_.substr(start, i - start);
         lexDecoded_ = false;
         pos_ = i + 1;
@@ -498,10 +500,10 @@ void JsonReader::LexString(char quote) {
     // Escapes only shorten the text: the decoded text fits in the raw text up to the closing quote
     // (or up to the end of the input, for a string that is cut off).
     std::size_t end = i;
-    while (end < size && text_[end] != quote) end = FindQuoteOrEscape(text_, end + 2, quote);
+    while (end < size && data[end] != quote) end = FindQuoteOrEscape(text_, end + 2, quote);
     lexBuffer_.resize((end < size ? end : size) - start);
     char* const out = lexBuffer_.data();
-    std::memcpy(out, text_.data() + start, i - start);
+    std::memcpy(out, data + start, i - start);
     char* w = out + (i - start);
     const auto readUnit = [&](std::size_t at, bool& truncated) -> int {
         int unit = 0;
@@ -510,7 +512,7 @@ void JsonReader::LexString(char quote) {
                 truncated = true;
                 return 0;
             }
-            const int h = HexValue(text_[at + k]);
+            const int h = HexValue(data[at + k]);
             if (h < 0) InvalidCharacter(at + k);
             unit = unit * 16 + h;
         }
@@ -521,11 +523,11 @@ void JsonReader::LexString(char quote) {
             TruncatedToken();
             return;
         }
-        const char c = text_[i];
+        const char c = data[i];
         if (c == quote) break;
         if (c != '\\') {
             const std::size_t run = FindQuoteOrEscape(text_, i, quote);
-            std::memcpy(w, text_.data() + i, run - i);
+            std::memcpy(w, data + i, run - i);
             w += run - i;
             i = run;
             continue;
@@ -534,7 +536,7 @@ void JsonReader::LexString(char quote) {
             TruncatedToken();
             return;
         }
-        const char e = text_[i + 1];
+        const char e = data[i + 1];
         i += 2;
         switch (e) {
         case '"': *w++ = '"'; break;
@@ -555,11 +557,11 @@ void JsonReader::LexString(char quote) {
             }
             i += 4;
             // A high surrogate directly followed by an escaped low one makes one character.
-            if (unit >= 0xD800 && unit <= 0xDBFF && i + 6 <= size && text_[i] == '\\' && text_[i + 1] == 'u') {
+            if (unit >= 0xD800 && unit <= 0xDBFF && i + 6 <= size && data[i] == '\\' && data[i + 1] == 'u') {
                 bool cut = false;
                 int low = 0;
                 bool allHex = true;
-                for (std::size_t k = 0; k < 4; ++k) allHex = allHex && HexValue(text_[i + 2 + k]) >= 0;
+                for (std::size_t k = 0; k < 4; ++k) allHex = allHex && HexValue(data[i + 2 + k]) >= 0;
                 if (allHex) low = readUnit(i + 2, cut);
                 if (allHex && low >= 0xDC00 && low <= 0xDFFF) {
                     unit = 0x10000 + ((unit - 0xD800) << 10) + static_cast<char32_t>(low - 0xDC00);
