@@ -35,6 +35,12 @@ std::uint64_t& ContentEpoch() {
     return epoch;
 }
 
+void Clear(SDL_Renderer* renderer, const Color& c) {
+    auto channel = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+    SDL_SetRenderDrawColor(renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+    SDL_RenderClear(renderer);
+}
+
 bool SameColour(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 } // namespace
@@ -60,6 +66,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceOptions& op
         device->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     }
     SDL_SetRenderDrawBlendMode(device->renderer_, SDL_BLENDMODE_BLEND);
+    device->cacheLeadingRuns_ = options.cacheLeadingRuns && device->rendererName_ == "software";
     device->batch_ = std::make_unique<Batch>(*device);
     LiveDevices().push_back(device.get());
     device->RefreshSize();
@@ -202,15 +209,72 @@ std::span<const Vertex> RenderDevice::VerticesOf(const Run& run) const {
     return std::span<const Vertex>(frame_.vertices.data() + run.first, run.count);
 }
 
+std::size_t RenderDevice::CommonRuns(const Frame& a, const Frame& b) {
+    if (a.width != b.width || a.height != b.height || a.epoch != b.epoch || !SameColour(a.clear, b.clear)) return 0;
+    std::size_t n = 0;
+    while (n < a.runs.size() && n < b.runs.size()) {
+        const Run& x = a.runs[n];
+        const Run& y = b.runs[n];
+        if (!(x == y) ||
+            std::memcmp(a.vertices.data() + x.first, b.vertices.data() + y.first, x.count * sizeof(Vertex)) != 0) {
+            break;
+        }
+        ++n;
+    }
+    return n;
+}
+
+void RenderDevice::CacheLeadingRuns(std::size_t count) {
+    cacheValid_ = false;
+    if (cache_ == nullptr) {
+        // The very pixel format of the target, so the runs blend into the copy exactly as into it.
+        Uint32 format = surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+        if (window_ != nullptr) {
+            SDL_Surface* target = SDL_GetWindowSurface(window_);
+            format = target ? target->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+        }
+        if (format == SDL_PIXELFORMAT_UNKNOWN) return;
+        cache_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (cache_ == nullptr) return;
+        SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+    }
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(cache_, nullptr, nullptr, &w, &h) != 0 || w != width_ || h != height_) {
+        SDL_DestroyTexture(cache_);
+        cache_ = nullptr;
+        CacheLeadingRuns(count);
+        return;
+    }
+    if (SDL_SetRenderTarget(renderer_, cache_) != 0) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Clear(renderer_, frame_.clear);
+    for (std::size_t i = 0; i < count; ++i) DrawRun(frame_.runs[i].native, VerticesOf(frame_.runs[i]));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    cached_.runs.assign(frame_.runs.begin(), frame_.runs.begin() + static_cast<std::ptrdiff_t>(count));
+    const Run& last = frame_.runs[count - 1];
+    cached_.vertices.assign(frame_.vertices.begin(),
+                            frame_.vertices.begin() + static_cast<std::ptrdiff_t>(last.first + last.count));
+    cached_.clear = frame_.clear;
+    cached_.width = frame_.width;
+    cached_.height = frame_.height;
+    cached_.epoch = frame_.epoch;
+    cacheValid_ = true;
+}
+
 void RenderDevice::DrawCollected() {
     if (drawn_) return;
     drawn_ = true;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    auto channel = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
-    const Color& c = frame_.clear;
-    SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
-    SDL_RenderClear(renderer_);
-    for (const Run& run : frame_.runs) DrawRun(run.native, VerticesOf(run));
+    std::size_t from = 0;
+    if (cacheValid_ && !cached_.runs.empty() && cached_.runs.size() <= frame_.runs.size() &&
+        CommonRuns(frame_, cached_) == cached_.runs.size()) {
+        SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
+        from = cached_.runs.size();
+        ++framesFromCache_;
+    } else {
+        Clear(renderer_, frame_.clear);
+    }
+    for (std::size_t i = from; i < frame_.runs.size(); ++i) DrawRun(frame_.runs[i].native, VerticesOf(frame_.runs[i]));
 }
 
 void RenderDevice::QueueRun(const std::shared_ptr<Texture2D>& texture, SDL_Texture* native,
@@ -247,6 +311,15 @@ void RenderDevice::EndFrame() {
         ++framesSkipped_;
         inFrame_ = false;
         return;
+    }
+    if (collected && !drawn_ && haveShown_ && cacheLeadingRuns_) {
+        // The same leading runs changed-after twice in a row: worth keeping them drawn.
+        const std::size_t common = CommonRuns(frame_, shown_);
+        const bool cached = cacheValid_ && cached_.runs.size() == common && CommonRuns(frame_, cached_) == common;
+        if (common > 0 && common < frame_.runs.size() && common == lastCommonRuns_ && !cached) {
+            CacheLeadingRuns(common);
+        }
+        lastCommonRuns_ = common;
     }
     if (collected) DrawCollected();
     if (screenshotPath_) {

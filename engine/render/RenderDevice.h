@@ -38,6 +38,8 @@ struct RenderDeviceOptions {
     int windowHeight = 0;
     std::string title = "Triple Tiles";
     bool vsync = true;
+    // On the software renderer, keep the still leading part of a frame drawn (see CacheLeadingRuns).
+    bool cacheLeadingRuns = true;
 };
 
 class RenderDevice {
@@ -78,6 +80,8 @@ public:
     // Frames drawn and presented, and frames skipped as unchanged, since the device opened.
     std::uint64_t FramesPresented() const { return framesPresented_; }
     std::uint64_t FramesSkipped() const { return framesSkipped_; }
+    // Frames drawn over a copy of their still leading runs rather than from nothing.
+    std::uint64_t FramesFromCache() const { return framesFromCache_; }
     // The next frame is drawn whatever it holds.
     void ForceRedraw() { forceRedraw_ = true; }
     // Something drawn changed in a way the geometry does not show (texture pixels or filtering):
@@ -118,6 +122,12 @@ private:
     };
 
     RenderDevice() = default;
+    // Leading runs the two frames share (none unless size, clear colour and texture pixels agree).
+    static std::size_t CommonRuns(const Frame& a, const Frame& b);
+    // On the software renderer, a frame whose first runs stay put while later ones change (a
+    // button wobbling over a still screen) keeps those first runs drawn in a texture of the
+    // output's size, copied 1:1 in place of drawing them again: the same pixels, fewer of them drawn.
+    void CacheLeadingRuns(std::size_t count);
     // Clears the target and sends the runs collected so far; later runs of the frame go straight out.
     void DrawCollected();
     void DrawRun(SDL_Texture* native, std::span<const Vertex> vertices);
@@ -145,8 +155,14 @@ private:
     bool inFrame_ = false;
     bool drawn_ = false; // the frame being collected is already on the target
     bool forceRedraw_ = false;
+    SDL_Texture* cache_ = nullptr; // the leading runs of `cached_`, drawn over its clear colour
+    Frame cached_;
+    bool cacheValid_ = false;
+    std::size_t lastCommonRuns_ = 0; // with the frame before, when the last frame was drawn
     std::uint64_t framesPresented_ = 0;
     std::uint64_t framesSkipped_ = 0;
+    std::uint64_t framesFromCache_ = 0;
+    bool cacheLeadingRuns_ = false;
 };
 
 } // namespace engine

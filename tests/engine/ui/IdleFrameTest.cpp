@@ -111,3 +111,52 @@ TEST_F(IdleFrameTest, AScreenshotOfASkippedFrameIsTheDrawnFrame) {
     Steps(3);
     EXPECT_EQ(device->FramesPresented(), presented + 1) << "and the next still frames are skipped again";
 }
+
+TEST_F(IdleFrameTest, APartMovingOverAStillScreenDrawsWhatAFullDrawDraws) {
+    // A scaled, filtered picture under the button and a textured badge over it: the runs below
+    // the badge stay put while the badge turns, as the menu's advertisement button does. The same
+    // frames are drawn by a device that draws every frame from nothing.
+    auto frames = [this](bool cache) {
+        Application::Shutdown();
+        device.reset();
+        RenderDeviceOptions options;
+        options.headless = true;
+        options.windowWidth = 360;
+        options.windowHeight = 640;
+        options.cacheLeadingRuns = cache;
+        device = RenderDevice::Create(options);
+        Screen::SetSize(360, 640);
+        GameObject* root = GameObject::Create("Canvas", std::make_unique<RectTransform>());
+        root->AddComponent<Canvas>();
+        root->AddComponent<CanvasScaler>();
+        PixelBuffer gradient(64, 64);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                gradient.SetPixel(x, y, {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 90, 255});
+            }
+        }
+        Element("Picture", root->transform(), {0, 0}, {700, 1200})
+            ->AddComponent<Image>()
+            ->SetSprite(Sprite::FromTexture(std::make_shared<Texture2D>(gradient)));
+        Colour(Element("Panel", root->transform(), {0, -200}, {400, 300}), Color(1, 1, 1, 0.5f));
+        GameObject* badge = Element("Badge", root->transform(), {150, 300}, {120, 120});
+        badge->AddComponent<Image>()->SetSprite(Sprite::FromTexture(SolidTexture(8, 8, {250, 120, 40, 200})));
+        Colour(Element("Label", root->transform(), {0, 500}, {300, 60}), Color::green());
+        Steps(2);
+        Tween::LocalRotateTo(badge->transform(), {0.0f, 0.0f, 25.0f}, 0.5f)->SetLoops(-1, LoopType::Yoyo);
+        std::vector<PixelBuffer> out;
+        for (int i = 0; i < 8; ++i) {
+            Steps(1);
+            out.push_back(device->ReadPixels());
+        }
+        Tween::KillAll();
+        return out;
+    };
+    const auto plain = frames(false);
+    EXPECT_EQ(device->FramesFromCache(), 0u);
+    const auto cached = frames(true);
+    EXPECT_GE(device->FramesFromCache(), 5u);
+    ASSERT_EQ(plain.size(), cached.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(plain[i].rgba, cached[i].rgba) << "frame " << i;
+    EXPECT_NE(plain.front().rgba, plain.back().rgba) << "the badge did turn";
+}
