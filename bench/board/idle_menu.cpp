@@ -7,11 +7,13 @@
 //   3. the plain loop: the PNG of the menu as one texture, cleared, copied and presented each frame
 //
 // Options: --program PATH (default: the program built with this bench), --seconds N (default 6),
-// --driver NAME (render driver of both, default software).
+// --repeats N (runs of each case, default 3; the median is shown), --driver NAME (render driver of
+// both, default software).
 #include "engine/render/PixelBuffer.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <csignal>
@@ -58,6 +60,12 @@ double CpuSeconds(pid_t pid) {
         if (i == 15) stime = std::strtod(field.c_str(), nullptr);
     }
     return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 pid_t Spawn(const std::vector<std::string>& args) {
@@ -132,6 +140,7 @@ double CoreShare(pid_t pid, double warm, double seconds) {
 int RunIdleMenu(int argc, char** argv) {
     std::string program = GAME_PROGRAM, driver = "software";
     double seconds = 6;
+    int repeats = 3;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -139,10 +148,14 @@ int RunIdleMenu(int argc, char** argv) {
             program = v, ++i;
         } else if (a == "--driver" && v) {
             driver = v, ++i;
+        } else if (a == "--repeats" && v && std::atoi(v) >= 1) {
+            repeats = std::atoi(v), ++i;
         } else if (a == "--seconds" && v && std::strtod(v, nullptr) >= 1) {
             seconds = std::strtod(v, nullptr), ++i;
         } else {
-            std::fprintf(stderr, "usage: bench_board --idle-menu [--program PATH] [--seconds N] [--driver NAME]\n");
+            std::fprintf(
+                stderr,
+                "usage: bench_board --idle-menu [--program PATH] [--seconds N] [--repeats N] [--driver NAME]\n");
             return 2;
         }
     }
@@ -153,7 +166,7 @@ int RunIdleMenu(int argc, char** argv) {
     setenv("SDL_RENDER_DRIVER", driver.c_str(), 1);
     const auto dir = std::filesystem::temp_directory_path() / ("bench_idle_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "still");
-    std::filesystem::create_directories(dir / "wobble");
+    std::error_code ec;
     // Video ads never ready: nothing on the menu moves.
     std::ofstream(dir / "still" / "DesktopHost.json") << "{\"VideoAdsReady\": false}\n";
 
@@ -173,23 +186,30 @@ int RunIdleMenu(int argc, char** argv) {
     auto picture = engine::PixelBuffer::Decode(bytes, png);
     if (!picture) return 1;
 
-    pid_t still = Spawn({program, "--data-dir", (dir / "still").string()});
-    double stillShare = CoreShare(still, 3, seconds);
-    Stop(still);
-    // The red-dot check runs every 10 s; the wobble is measured once it has begun.
-    pid_t wobble = Spawn({program, "--data-dir", (dir / "wobble").string()});
-    double wobbleShare = CoreShare(wobble, 12, seconds);
-    Stop(wobble);
-    pid_t plain = fork();
-    if (plain == 0) PlainLoop(png, picture->width, picture->height);
-    double plainShare = CoreShare(plain, 2, seconds);
-    Stop(plain);
-    std::error_code ec;
+    // The three cases in turn, `repeats` times, so that a slow spell of the machine touches all
+    // of them alike; each figure is the median of its runs.
+    std::vector<double> stills, wobbles, plains;
+    for (int r = 0; r < repeats; ++r) {
+        pid_t still = Spawn({program, "--data-dir", (dir / "still").string()});
+        stills.push_back(CoreShare(still, 3, seconds));
+        Stop(still);
+        // The red-dot check runs every 10 s; the wobble is measured once it has begun.
+        std::filesystem::remove_all(dir / "wobble", ec);
+        std::filesystem::create_directories(dir / "wobble");
+        pid_t wobble = Spawn({program, "--data-dir", (dir / "wobble").string()});
+        wobbles.push_back(CoreShare(wobble, 12, seconds));
+        Stop(wobble);
+        pid_t plain = fork();
+        if (plain == 0) PlainLoop(png, picture->width, picture->height);
+        plains.push_back(CoreShare(plain, 2, seconds));
+        Stop(plain);
+    }
+    const double stillShare = Median(stills), wobbleShare = Median(wobbles), plainShare = Median(plains);
     std::filesystem::remove_all(dir, ec);
 
     auto pct = [](double share) { return share < 0 ? std::string("?") : Fixed(share * 100, 1) + " %"; };
-    std::printf("idle menu: %s, window %dx%d, %s s measured per case\n", program.c_str(), picture->width,
-                picture->height, Fixed(seconds, 1).c_str());
+    std::printf("idle menu: %s, window %dx%d, %s s measured per run, median of %d runs\n", program.c_str(),
+                picture->width, picture->height, Fixed(seconds, 1).c_str(), repeats);
     std::printf("%-52s %12s\n", "CPU per second of wall time (one core = 100 %)", "");
     std::printf("%-52s %12s\n", "program, menu standing still", pct(stillShare).c_str());
     std::printf("%-52s %12s\n", "program, advertisement button wobbling", pct(wobbleShare).c_str());
