@@ -6,6 +6,8 @@
 //   bench_board            the headless software renderer
 //   bench_board --window   a window with the OpenGL renderer (xvfb-run -a on a machine without a display)
 //
+//   bench_board --idle-menu  the program's main menu in a window, CPU per second (see idle_menu.cpp)
+//
 // Other options: --tap-frames N (frames between taps, default 15), --max-frames N, --level N,
 // --size WxH (default 720x1280), --driver NAME (render driver of the window, default opengl),
 // --seed N (of the deal, default 1).
@@ -436,7 +438,10 @@ void Finish(SDL_Renderer* r) {
 
 } // namespace
 
+int RunIdleMenu(int argc, char** argv);
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--idle-menu") return RunIdleMenu(argc, argv);
     Options opt;
     if (!Parse(argc, argv, opt)) {
         std::fprintf(stderr, "usage: bench_board [--window] [--driver NAME] [--tap-frames N] [--max-frames N] [--level "
@@ -541,8 +546,9 @@ int main(int argc, char** argv) {
         device->BeginFrame(clear);
         UIRenderer::Draw(*device);
         device->GetBatch().Flush();
-        Finish(sdl);
+        // The device sends a frame's geometry at EndFrame (or not at all when the frame is unchanged).
         device->EndFrame();
+        Finish(sdl);
         drawInside = RC().insideNs - drawInside;
         drawEnd = NowNs();
     });

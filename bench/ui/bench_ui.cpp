@@ -136,8 +136,10 @@ void UiFrame(benchmark::State& state, bool window) {
         s.device->BeginFrame();
         UIRenderer::Draw(*s.device);
         s.device->GetBatch().Flush();
-        Finish(*s.device);
+        // The same frame every time: without this the device would present it once only.
+        s.device->ForceRedraw();
         s.device->EndFrame();
+        Finish(*s.device);
         quads = static_cast<int>(s.device->GetBatch().TrianglesDrawn());
     }
     (void)quads;
@@ -152,15 +154,16 @@ void PlainFrame(benchmark::State& state, bool window) {
     }
     SDL_Renderer* r = s.device->NativeRenderer();
     for (auto _ : state) {
-        s.device->BeginFrame();
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
         for (const auto& run : s.runs) {
             const Vertex* v = run.vertices.data();
             int stride = static_cast<int>(sizeof(Vertex));
             SDL_RenderGeometryRaw(r, run.texture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->r), stride,
                                   &v->u, stride, static_cast<int>(run.vertices.size()), nullptr, 0, 0);
         }
+        SDL_RenderPresent(r);
         Finish(*s.device);
-        s.device->EndFrame();
     }
     state.SetLabel(s.device->RendererName());
 }

@@ -265,19 +265,13 @@ void Batch::Flush() {
         texture_.reset();
         return;
     }
-    SDL_Renderer* renderer = device_.NativeRenderer();
     SDL_Texture* native = texture_ ? texture_->NativeFor(device_) : nullptr;
     // A texture the device could not make is skipped rather than drawn as flat colour.
     if (!texture_ || native != nullptr) {
         // Cut-up triangles can take a run past the usual length; it is then sent in parts.
         for (std::size_t from = 0; from < pending_.size(); from += MAX_RUN_VERTICES) {
-            const Vertex* data = pending_.data() + from;
             const std::size_t count = std::min(MAX_RUN_VERTICES, pending_.size() - from);
-            int stride = static_cast<int>(sizeof(Vertex));
-            if (SDL_RenderGeometryRaw(renderer, native, &data->x, stride, reinterpret_cast<const SDL_Color*>(&data->r),
-                                      stride, &data->u, stride, static_cast<int>(count), nullptr, 0, 0) != 0) {
-                Log::Error(std::string("Batch: drawing failed: ") + SDL_GetError());
-            }
+            device_.QueueRun(texture_, native, std::span<const Vertex>(pending_.data() + from, count));
             ++geometryCalls_;
         }
         trianglesDrawn_ += pending_.size() / 3;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -27,6 +28,20 @@ std::uint64_t NextSerial() {
 
 // A headless surface or window larger than this per side is refused.
 constexpr int MAX_SURFACE_SIDE = 8192;
+
+// Bumped whenever texture pixels change: a frame of the same geometry then looks different.
+std::uint64_t& ContentEpoch() {
+    static std::uint64_t epoch = 0;
+    return epoch;
+}
+
+void Clear(SDL_Renderer* renderer, const Color& c) {
+    auto channel = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+    SDL_SetRenderDrawColor(renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+    SDL_RenderClear(renderer);
+}
+
+bool SameColour(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 } // namespace
 
@@ -51,6 +66,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceOptions& op
         device->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     }
     SDL_SetRenderDrawBlendMode(device->renderer_, SDL_BLENDMODE_BLEND);
+    device->cacheLeadingRuns_ = options.cacheLeadingRuns && device->rendererName_ == "software";
     device->batch_ = std::make_unique<Batch>(*device);
     LiveDevices().push_back(device.get());
     device->RefreshSize();
@@ -167,22 +183,157 @@ void RenderDevice::RefreshSize() {
     Screen::SetSize(w, h);
 }
 
+void RenderDevice::InvalidateFrames() { ++ContentEpoch(); }
+
 void RenderDevice::BeginFrame(Color clear) {
     RefreshSize();
+    frame_.runs.clear();
+    frame_.vertices.clear();
+    frame_.clear = clear;
+    frame_.width = width_;
+    frame_.height = height_;
+    inFrame_ = true;
+    drawn_ = false;
+}
+
+void RenderDevice::DrawRun(SDL_Texture* native, std::span<const Vertex> vertices) {
+    const Vertex* data = vertices.data();
+    const int stride = static_cast<int>(sizeof(Vertex));
+    if (SDL_RenderGeometryRaw(renderer_, native, &data->x, stride, reinterpret_cast<const SDL_Color*>(&data->r), stride,
+                              &data->u, stride, static_cast<int>(vertices.size()), nullptr, 0, 0) != 0) {
+        Log::Error(std::string("Batch: drawing failed: ") + SDL_GetError());
+    }
+}
+
+std::span<const Vertex> RenderDevice::VerticesOf(const Run& run) const {
+    return std::span<const Vertex>(frame_.vertices.data() + run.first, run.count);
+}
+
+std::size_t RenderDevice::CommonRuns(const Frame& a, const Frame& b) {
+    if (a.width != b.width || a.height != b.height || a.epoch != b.epoch || !SameColour(a.clear, b.clear)) return 0;
+    std::size_t n = 0;
+    while (n < a.runs.size() && n < b.runs.size()) {
+        const Run& x = a.runs[n];
+        const Run& y = b.runs[n];
+        if (!(x == y) ||
+            std::memcmp(a.vertices.data() + x.first, b.vertices.data() + y.first, x.count * sizeof(Vertex)) != 0) {
+            break;
+        }
+        ++n;
+    }
+    return n;
+}
+
+void RenderDevice::CacheLeadingRuns(std::size_t count) {
+    cacheValid_ = false;
+    if (cache_ == nullptr) {
+        // The very pixel format of the target, so the runs blend into the copy exactly as into it.
+        Uint32 format = surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+        if (window_ != nullptr) {
+            SDL_Surface* target = SDL_GetWindowSurface(window_);
+            format = target ? target->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+        }
+        if (format == SDL_PIXELFORMAT_UNKNOWN) return;
+        cache_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (cache_ == nullptr) return;
+        SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+    }
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(cache_, nullptr, nullptr, &w, &h) != 0 || w != width_ || h != height_) {
+        SDL_DestroyTexture(cache_);
+        cache_ = nullptr;
+        CacheLeadingRuns(count);
+        return;
+    }
+    if (SDL_SetRenderTarget(renderer_, cache_) != 0) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    auto channel = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
-    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
-    SDL_RenderClear(renderer_);
+    Clear(renderer_, frame_.clear);
+    for (std::size_t i = 0; i < count; ++i) DrawRun(frame_.runs[i].native, VerticesOf(frame_.runs[i]));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    cached_.runs.assign(frame_.runs.begin(), frame_.runs.begin() + static_cast<std::ptrdiff_t>(count));
+    const Run& last = frame_.runs[count - 1];
+    cached_.vertices.assign(frame_.vertices.begin(),
+                            frame_.vertices.begin() + static_cast<std::ptrdiff_t>(last.first + last.count));
+    cached_.clear = frame_.clear;
+    cached_.width = frame_.width;
+    cached_.height = frame_.height;
+    cached_.epoch = frame_.epoch;
+    cacheValid_ = true;
+}
+
+void RenderDevice::DrawCollected() {
+    if (drawn_) return;
+    drawn_ = true;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    std::size_t from = 0;
+    if (cacheValid_ && !cached_.runs.empty() && cached_.runs.size() <= frame_.runs.size() &&
+        CommonRuns(frame_, cached_) == cached_.runs.size()) {
+        SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
+        from = cached_.runs.size();
+        ++framesFromCache_;
+    } else {
+        Clear(renderer_, frame_.clear);
+    }
+    for (std::size_t i = from; i < frame_.runs.size(); ++i) DrawRun(frame_.runs[i].native, VerticesOf(frame_.runs[i]));
+}
+
+void RenderDevice::QueueRun(const std::shared_ptr<Texture2D>& texture, SDL_Texture* native,
+                            std::span<const Vertex> vertices) {
+    if (vertices.empty()) return;
+    if (!inFrame_) {
+        // Drawing outside BeginFrame/EndFrame goes straight to the target over what is there.
+        DrawRun(native, vertices);
+        haveShown_ = false;
+        return;
+    }
+    Run run{texture, native, frame_.vertices.size(), vertices.size()};
+    frame_.vertices.insert(frame_.vertices.end(), vertices.begin(), vertices.end());
+    frame_.runs.push_back(std::move(run));
+    if (drawn_) DrawRun(native, vertices);
+}
+
+bool RenderDevice::SameAsShown() const {
+    if (!haveShown_ || forceRedraw_) return false;
+    const Frame& a = frame_;
+    const Frame& b = shown_;
+    return a.width == b.width && a.height == b.height && a.epoch == b.epoch && SameColour(a.clear, b.clear) &&
+           a.runs == b.runs && a.vertices.size() == b.vertices.size() &&
+           (a.vertices.empty() ||
+            std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(Vertex)) == 0);
 }
 
 void RenderDevice::EndFrame() {
     batch_->Flush();
+    const bool collected = inFrame_;
+    frame_.epoch = ContentEpoch();
+    if (collected && !drawn_ && !screenshotPath_ && SameAsShown()) {
+        // The screen already shows this very frame.
+        ++framesSkipped_;
+        inFrame_ = false;
+        return;
+    }
+    if (collected && !drawn_ && haveShown_ && cacheLeadingRuns_) {
+        // The same leading runs changed-after twice in a row: worth keeping them drawn.
+        const std::size_t common = CommonRuns(frame_, shown_);
+        const bool cached = cacheValid_ && cached_.runs.size() == common && CommonRuns(frame_, cached_) == common;
+        if (common > 0 && common < frame_.runs.size() && common == lastCommonRuns_ && !cached) {
+            CacheLeadingRuns(common);
+        }
+        lastCommonRuns_ = common;
+    }
+    if (collected) DrawCollected();
     if (screenshotPath_) {
         lastScreenshotResult_ = SavePNG(*screenshotPath_);
         if (*lastScreenshotResult_) Log::Info("RenderDevice: screenshot written to " + screenshotPath_->string());
         screenshotPath_.reset();
     }
     SDL_RenderPresent(renderer_);
+    ++framesPresented_;
+    if (collected) std::swap(shown_, frame_);
+    // Presented without BeginFrame (drawn straight to the target): nothing known to compare with.
+    haveShown_ = collected;
+    forceRedraw_ = false;
+    inFrame_ = false;
 }
 
 void RenderDevice::HandleEvent(const SDL_Event& event) {
@@ -190,10 +341,25 @@ void RenderDevice::HandleEvent(const SDL_Event& event) {
         (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)) {
         RefreshSize();
     }
+    // Whatever the window system kept of the last frame may be gone: draw the next one in full.
+    if (event.type == SDL_WINDOWEVENT && window_ && event.window.windowID == SDL_GetWindowID(window_)) {
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: forceRedraw_ = true; break;
+        default: break;
+        }
+    }
 }
 
 PixelBuffer RenderDevice::ReadPixels() {
     batch_->Flush();
+    // Inside a frame, what was collected so far is drawn first; between frames the target still
+    // holds the last frame presented, which a skipped frame equals.
+    if (inFrame_) DrawCollected();
     PixelBuffer out(width_, height_);
     if (out.Empty()) return out;
     // An explicit rectangle: the output may have been resized since the frame began, and the

@@ -1,6 +1,8 @@
 // RenderDevice: the window and its renderer (accelerated where one exists), or, headless, a
 // software renderer drawing into a memory surface. Both run the same drawing code, so a frame read
 // back from a headless device is the frame a player would see.
+// A frame's geometry is collected first and sent at EndFrame; a frame made of the very same
+// triangles, textures and clear colour as the one on screen is neither drawn nor presented again.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -11,14 +13,19 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
 
 namespace engine {
+
+class Texture2D;
 
 struct RenderDeviceOptions {
     // No window: draw into a surface of designWidth x designHeight with the software renderer.
@@ -31,6 +38,8 @@ struct RenderDeviceOptions {
     int windowHeight = 0;
     std::string title = "Triple Tiles";
     bool vsync = true;
+    // On the software renderer, keep the still leading part of a frame drawn (see CacheLeadingRuns).
+    bool cacheLeadingRuns = true;
 };
 
 class RenderDevice {
@@ -61,10 +70,27 @@ public:
 
     // Starts a frame: picks up the current output size (and tells Screen), clears to the colour.
     void BeginFrame(Color clear = Color::black());
-    // Ends a frame: draws what is batched, takes a requested screenshot, presents.
+    // Ends a frame: draws what is batched, takes a requested screenshot, presents. A frame equal
+    // to the last one presented (and no screenshot asked) is skipped: the screen already shows it.
     void EndFrame();
-    // Window events that matter to drawing (size changes); other events are ignored.
+    // Window events that matter to drawing (size changes, the window shown or uncovered); other
+    // events are ignored.
     void HandleEvent(const SDL_Event& event);
+
+    // Frames drawn and presented, and frames skipped as unchanged, since the device opened.
+    std::uint64_t FramesPresented() const { return framesPresented_; }
+    std::uint64_t FramesSkipped() const { return framesSkipped_; }
+    // Frames drawn over a copy of their still leading runs rather than from nothing.
+    std::uint64_t FramesFromCache() const { return framesFromCache_; }
+    // The next frame is drawn whatever it holds.
+    void ForceRedraw() { forceRedraw_ = true; }
+    // Something drawn changed in a way the geometry does not show (texture pixels or filtering):
+    // every device draws its next frame.
+    static void InvalidateFrames();
+
+    // Used by the batch: one run of triangles from one texture (null: vertex colours alone),
+    // drawn now when the frame is already on the target, kept for EndFrame otherwise.
+    void QueueRun(const std::shared_ptr<Texture2D>& texture, SDL_Texture* native, std::span<const Vertex> vertices);
 
     Batch& GetBatch() { return *batch_; }
 
@@ -79,7 +105,34 @@ public:
     std::optional<bool> LastScreenshotResult() const { return lastScreenshotResult_; }
 
 private:
+    struct Run {
+        std::shared_ptr<Texture2D> texture; // held, so an equal pointer next frame is the same texture
+        SDL_Texture* native = nullptr;
+        std::size_t first = 0, count = 0;
+        bool operator==(const Run& o) const {
+            return texture == o.texture && native == o.native && first == o.first && count == o.count;
+        }
+    };
+    struct Frame {
+        std::vector<Run> runs;
+        std::vector<Vertex> vertices;
+        Color clear;
+        int width = 0, height = 0;
+        std::uint64_t epoch = 0;
+    };
+
     RenderDevice() = default;
+    // Leading runs the two frames share (none unless size, clear colour and texture pixels agree).
+    static std::size_t CommonRuns(const Frame& a, const Frame& b);
+    // On the software renderer, a frame whose first runs stay put while later ones change (a
+    // button wobbling over a still screen) keeps those first runs drawn in a texture of the
+    // output's size, copied 1:1 in place of drawing them again: the same pixels, fewer of them drawn.
+    void CacheLeadingRuns(std::size_t count);
+    // Clears the target and sends the runs collected so far; later runs of the frame go straight out.
+    void DrawCollected();
+    void DrawRun(SDL_Texture* native, std::span<const Vertex> vertices);
+    std::span<const Vertex> VerticesOf(const Run& run) const;
+    bool SameAsShown() const;
     bool OpenWindow(const RenderDeviceOptions& options);
     bool OpenHeadless(const RenderDeviceOptions& options);
     void RefreshSize();
@@ -96,6 +149,20 @@ private:
     std::unique_ptr<Batch> batch_;
     std::optional<std::filesystem::path> screenshotPath_;
     std::optional<bool> lastScreenshotResult_;
+    Frame frame_; // being collected
+    Frame shown_; // the last one presented
+    bool haveShown_ = false;
+    bool inFrame_ = false;
+    bool drawn_ = false; // the frame being collected is already on the target
+    bool forceRedraw_ = false;
+    SDL_Texture* cache_ = nullptr; // the leading runs of `cached_`, drawn over its clear colour
+    Frame cached_;
+    bool cacheValid_ = false;
+    std::size_t lastCommonRuns_ = 0; // with the frame before, when the last frame was drawn
+    std::uint64_t framesPresented_ = 0;
+    std::uint64_t framesSkipped_ = 0;
+    std::uint64_t framesFromCache_ = 0;
+    bool cacheLeadingRuns_ = false;
 };
 
 } // namespace engine

@@ -70,6 +70,7 @@ void Texture2D::SetFilterMode(FilterMode mode) {
     if (mode == filterMode_) return;
     filterMode_ = mode;
     filterDirty_ = true;
+    RenderDevice::InvalidateFrames();
     if (grey_) grey_->SetFilterMode(mode);
 }
 
@@ -128,7 +129,10 @@ void Texture2D::RefreshGrey(int x0, int y0, int x1, int y1) {
     grey_->MarkDirty(x0, y0, x1, y1);
 }
 
-void Texture2D::MarkDirty(int x0, int y0, int x1, int y1) { dirty_.Add(x0, y0, x1, y1); }
+void Texture2D::MarkDirty(int x0, int y0, int x1, int y1) {
+    dirty_.Add(x0, y0, x1, y1);
+    RenderDevice::InvalidateFrames();
+}
 
 void Texture2D::ReleaseNative() {
     if (native_ != nullptr && RenderDevice::RendererOfSerial(nativeDevice_) != nullptr) SDL_DestroyTexture(native_);

@@ -1,0 +1,162 @@
+// Frames that would show exactly what is on screen are not drawn again: a screen standing still is
+// presented once, anything that shows (a tween, a pointer over a button, a tap, a colour, activity,
+// texture pixels) draws again, and a screenshot or read-back of a skipped frame is the drawn frame.
+#include "UITestSupport.h"
+
+#include "engine/io/File.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+
+#include <functional>
+
+using namespace uitest;
+
+namespace {
+
+class IdleFrameTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        Application::SetRenderHook([this] { UISystem::RenderFrame(*device); });
+        Colour(Element("Backdrop", {0, 0}, {700, 1200}), Color(0.2f, 0.3f, 0.4f, 1.0f));
+        GameObject* g = Element("Button", {0, 0}, {200, 100});
+        image = Colour(g, Color::white());
+        button = g->AddComponent<Button>();
+        button->colors.fadeDuration = 0;
+        button->onClick.AddListener([this] { ++clicks; });
+    }
+    void TearDown() override {
+        Tween::KillAll();
+        Application::SetRenderHook(nullptr);
+        UITest::TearDown();
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) Application::Step(1.0f / 60);
+    }
+    // The same scene drawn from nothing on a new device: what a skipped frame must equal.
+    PixelBuffer FreshDraw() {
+        auto other = testsupport::HeadlessWindow(device->Width(), device->Height());
+        UISystem::RenderFrame(*other);
+        PixelBuffer frame = other->ReadPixels();
+        other.reset();
+        Screen::SetSize(device->Width(), device->Height());
+        return frame;
+    }
+
+    Image* image = nullptr;
+    Button* button = nullptr;
+    int clicks = 0;
+};
+
+} // namespace
+
+TEST_F(IdleFrameTest, AScreenStandingStillIsPresentedOnce) {
+    Steps(30);
+    EXPECT_EQ(device->FramesPresented(), 1u);
+    EXPECT_EQ(device->FramesSkipped(), 29u);
+    EXPECT_EQ(device->ReadPixels().rgba, FreshDraw().rgba) << "the target still holds the frame";
+}
+
+TEST_F(IdleFrameTest, WhatShowsChangingDrawsAgain) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int framesAfter; // frames stepped after the change
+        int atLeast;     // frames that must be presented in them
+    };
+    std::shared_ptr<Texture2D> texture = SolidTexture(4, 4, {10, 200, 10, 255});
+    const Case cases[] = {
+        {"a tween moving the button", [&] { Tween::LocalMoveXTo(button->transform(), 80.0f, 0.25f); }, 20, 15},
+        {"the pointer over the button", [&] { events->PointerMove(-1, At(180, 320)); }, 5, 1},
+        {"a press on the button", [&] { events->PointerDown(-1, At(180, 320)); }, 5, 1},
+        {"its release, a click", [&] { events->PointerUp(-1, At(180, 320)); }, 5, 1},
+        {"a colour", [&] { image->SetColor(Color::red()); }, 5, 1},
+        {"a sprite's texture", [&] { image->SetSprite(Sprite::FromTexture(texture)); }, 5, 1},
+        {"pixels of a texture on screen",
+         [&] {
+             const std::uint8_t blue[4] = {0, 0, 255, 255};
+             texture->WriteBlock(1, 1, 1, 1, blue, 4);
+         },
+         5, 1},
+        {"the button hidden", [&] { button->gameObject()->SetActive(false); }, 5, 1},
+    };
+    Steps(3);
+    for (const Case& c : cases) {
+        Steps(3);
+        const std::uint64_t before = device->FramesPresented();
+        c.change();
+        Steps(c.framesAfter);
+        const std::uint64_t drawn = device->FramesPresented() - before;
+        EXPECT_GE(drawn, static_cast<std::uint64_t>(c.atLeast)) << c.name;
+        EXPECT_LT(drawn, static_cast<std::uint64_t>(c.framesAfter)) << c.name << ": settles again";
+        EXPECT_EQ(device->ReadPixels().rgba, FreshDraw().rgba) << c.name;
+    }
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(IdleFrameTest, AScreenshotOfASkippedFrameIsTheDrawnFrame) {
+    testsupport::TempDir dir("idle");
+    device->RequestScreenshot(dir / "drawn.png");
+    Steps(1);
+    Steps(5);
+    const std::uint64_t presented = device->FramesPresented();
+    device->RequestScreenshot(dir / "still.png");
+    Steps(1);
+    EXPECT_EQ(device->LastScreenshotResult(), true);
+    EXPECT_EQ(device->FramesPresented(), presented + 1) << "a screenshot draws its frame";
+    auto drawn = File::ReadAll(dir / "drawn.png");
+    auto still = File::ReadAll(dir / "still.png");
+    ASSERT_TRUE(drawn && still);
+    EXPECT_EQ(PixelBuffer::Decode(*drawn)->rgba, PixelBuffer::Decode(*still)->rgba);
+    Steps(3);
+    EXPECT_EQ(device->FramesPresented(), presented + 1) << "and the next still frames are skipped again";
+}
+
+TEST_F(IdleFrameTest, APartMovingOverAStillScreenDrawsWhatAFullDrawDraws) {
+    // A scaled, filtered picture under the button and a textured badge over it: the runs below
+    // the badge stay put while the badge turns, as the menu's advertisement button does. The same
+    // frames are drawn by a device that draws every frame from nothing.
+    auto frames = [this](bool cache) {
+        Application::Shutdown();
+        device.reset();
+        RenderDeviceOptions options;
+        options.headless = true;
+        options.windowWidth = 360;
+        options.windowHeight = 640;
+        options.cacheLeadingRuns = cache;
+        device = RenderDevice::Create(options);
+        Screen::SetSize(360, 640);
+        GameObject* root = GameObject::Create("Canvas", std::make_unique<RectTransform>());
+        root->AddComponent<Canvas>();
+        root->AddComponent<CanvasScaler>();
+        PixelBuffer gradient(64, 64);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                gradient.SetPixel(x, y, {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 90, 255});
+            }
+        }
+        Element("Picture", root->transform(), {0, 0}, {700, 1200})
+            ->AddComponent<Image>()
+            ->SetSprite(Sprite::FromTexture(std::make_shared<Texture2D>(gradient)));
+        Colour(Element("Panel", root->transform(), {0, -200}, {400, 300}), Color(1, 1, 1, 0.5f));
+        GameObject* badge = Element("Badge", root->transform(), {150, 300}, {120, 120});
+        badge->AddComponent<Image>()->SetSprite(Sprite::FromTexture(SolidTexture(8, 8, {250, 120, 40, 200})));
+        Colour(Element("Label", root->transform(), {0, 500}, {300, 60}), Color::green());
+        Steps(2);
+        Tween::LocalRotateTo(badge->transform(), {0.0f, 0.0f, 25.0f}, 0.5f)->SetLoops(-1, LoopType::Yoyo);
+        std::vector<PixelBuffer> out;
+        for (int i = 0; i < 8; ++i) {
+            Steps(1);
+            out.push_back(device->ReadPixels());
+        }
+        Tween::KillAll();
+        return out;
+    };
+    const auto plain = frames(false);
+    EXPECT_EQ(device->FramesFromCache(), 0u);
+    const auto cached = frames(true);
+    EXPECT_GE(device->FramesFromCache(), 5u);
+    ASSERT_EQ(plain.size(), cached.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(plain[i].rgba, cached[i].rgba) << "frame " << i;
+    EXPECT_NE(plain.front().rgba, plain.back().rgba) << "the badge did turn";
+}
