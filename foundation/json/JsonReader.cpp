@@ -266,18 +266,14 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 
 } // namespace
 
-JsonReader::JsonReader(std::string_view text) : text_(WithoutByteOrderMark(text)) { stack_.reserve(16); }
+JsonReader::JsonReader(std::string_view text) : text_(WithoutByteOrderMark(text)) {}
 
-JsonReader::JsonReader(std::string&& text) : owned_(std::move(text)) {
-    text_ = WithoutByteOrderMark(owned_);
-    stack_.reserve(16);
-}
+JsonReader::JsonReader(std::string&& text) : owned_(std::move(text)) { text_ = WithoutByteOrderMark(owned_); }
 
 JsonReader::JsonReader(std::istream* source) {
     if (!source) throw std::invalid_argument("JsonReader needs a stream to read from");
     owned_.assign(std::istreambuf_iterator<char>(*source), std::istreambuf_iterator<char>());
     text_ = WithoutByteOrderMark(owned_);
-    stack_.reserve(16);
 }
 
 void JsonReader::Close() {
@@ -814,6 +810,14 @@ std::shared_ptr<JToken> JsonReader::BuildValue() {
     return node;
 }
 
+// A name that held escapes, kept in the arena until its object is built (the lexer's buffer is
+// reused for the next string).
+std::string_view JsonReader::ArenaCopy(std::string_view text) {
+    char* copy = static_cast<char*>(detail::ArenaStorage(arena_, text.size() + 1));
+    std::memcpy(copy, text.data(), text.size());
+    return std::string_view(copy, text.size());
+}
+
 std::shared_ptr<JToken> JsonReader::BuildObject() {
     EnterContainer();
     auto object = MakeNode<JObject>();
@@ -824,7 +828,7 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
             if (lex_ != Lex::String) InvalidToken();
             const std::size_t slot = memberScratch_.size();
             if (lexDecoded_)
-                memberScratch_.emplace_back(decodedNames_.emplace_back(lexText_), nullptr);
+                memberScratch_.emplace_back(ArenaCopy(lexText_), nullptr);
             else
                 memberScratch_.emplace_back(lexText_, nullptr);
             NextLex();
@@ -884,7 +888,8 @@ std::shared_ptr<JToken> JsonReader::ReadValueNode() {
     nesting_ = 0;
     memberScratch_.clear();
     elementScratch_.clear();
-    decodedNames_.clear();
+    memberScratch_.reserve(32);
+    elementScratch_.reserve(32);
     if (!lexStarted_) {
         lexStarted_ = true;
         NextLex();
