@@ -59,10 +59,13 @@ namespace {
 
 // Chunks of arenas that are gone, kept for the next documents: memory already mapped and touched
 // costs no page faults, where a fresh chunk faults in every page and goes back to the system when
-// freed. At most KEEP bytes are kept; a document larger than that maps the rest anew.
+// freed. Up to KEEP_HELD bytes are kept as they are; past that, up to KEEP bytes are kept with
+// their pages marked free for the system to take back when it needs memory (until it does, using
+// them again costs no fault). A document larger than that maps the rest anew.
 class ChunkPool {
 public:
-    static constexpr std::size_t KEEP = 64 * 1024 * 1024;
+    static constexpr std::size_t KEEP_HELD = 32 * 1024 * 1024;
+    static constexpr std::size_t KEEP = 256 * 1024 * 1024;
 
     struct Chunk {
         char* data;
@@ -96,7 +99,7 @@ public:
     void Give(Chunk chunk) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (kept_ + chunk.size <= KEEP) {
+            if (kept_ + chunk.size <= KEEP && (kept_ + chunk.size <= KEEP_HELD || Lend(chunk))) {
                 free_.push_back(chunk);
                 kept_ += chunk.size;
                 return;
@@ -127,6 +130,16 @@ private:
         }
 #endif
         return {static_cast<char*>(::operator new(size)), size};
+    }
+
+    // Marks a mapped chunk's pages free for the system to reclaim; false where that is not possible.
+    static bool Lend(const Chunk& chunk) {
+#if defined(__linux__) && defined(MADV_FREE)
+        return chunk.size >= HUGE_PAGE && madvise(chunk.data, chunk.size, MADV_FREE) == 0;
+#else
+        (void)chunk;
+        return false;
+#endif
     }
 
     static void FreeChunk(const Chunk& chunk) {
