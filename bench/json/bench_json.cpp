@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -260,6 +261,12 @@ std::map<std::string, Memory> MeasureMemory(const Document& d) {
     return out;
 }
 
+long MinorFaults() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // ---- Report ---------------------------------------------------------------------------------
 
 // Collects ns/byte of every run by its name ("Read/level/1MB/ours").
@@ -334,7 +341,11 @@ int main(int argc, char** argv) {
             const std::string name = std::string(op) + "/" + d.kind + "/" + d.size + "/" + lib;
             reporter.bytes[name] = d.text.size();
             benchmark::RegisterBenchmark(name.c_str(), [fn, &d](benchmark::State& state) {
+                const long faults = MinorFaults();
                 fn(state, d);
+                // Page faults per document: the fresh memory each one touches.
+                state.counters["faults"] =
+                    benchmark::Counter(static_cast<double>(MinorFaults() - faults), benchmark::Counter::kAvgIterations);
                 state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.text.size()));
             })->Unit(benchmark::kMicrosecond);
         };

@@ -59,10 +59,13 @@ namespace {
 
 // Chunks of arenas that are gone, kept for the next documents: memory already mapped and touched
 // costs no page faults, where a fresh chunk faults in every page and goes back to the system when
-// freed. At most KEEP bytes are kept; a document larger than that maps the rest anew.
+// freed. Up to KEEP_HELD bytes are kept as they are; past that, up to KEEP bytes are kept with
+// their pages marked free for the system to take back when it needs memory (until it does, using
+// them again costs no fault). A document larger than that maps the rest anew.
 class ChunkPool {
 public:
-    static constexpr std::size_t KEEP = 64 * 1024 * 1024;
+    static constexpr std::size_t KEEP_HELD = 32 * 1024 * 1024;
+    static constexpr std::size_t KEEP = 256 * 1024 * 1024;
 
     struct Chunk {
         char* data;
@@ -96,7 +99,7 @@ public:
     void Give(Chunk chunk) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (kept_ + chunk.size <= KEEP) {
+            if (kept_ + chunk.size <= KEEP && (kept_ + chunk.size <= KEEP_HELD || Lend(chunk))) {
                 free_.push_back(chunk);
                 kept_ += chunk.size;
                 return;
@@ -127,6 +130,16 @@ private:
         }
 #endif
         return {static_cast<char*>(::operator new(size)), size};
+    }
+
+    // Marks a mapped chunk's pages free for the system to reclaim; false where that is not possible.
+    static bool Lend(const Chunk& chunk) {
+#if defined(__linux__) && defined(MADV_FREE)
+        return chunk.size >= HUGE_PAGE && madvise(chunk.data, chunk.size, MADV_FREE) == 0;
+#else
+        (void)chunk;
+        return false;
+#endif
     }
 
     static void FreeChunk(const Chunk& chunk) {
@@ -266,18 +279,14 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 
 } // namespace
 
-JsonReader::JsonReader(std::string_view text) : text_(WithoutByteOrderMark(text)) { stack_.reserve(16); }
+JsonReader::JsonReader(std::string_view text) : text_(WithoutByteOrderMark(text)) {}
 
-JsonReader::JsonReader(std::string&& text) : owned_(std::move(text)) {
-    text_ = WithoutByteOrderMark(owned_);
-    stack_.reserve(16);
-}
+JsonReader::JsonReader(std::string&& text) : owned_(std::move(text)) { text_ = WithoutByteOrderMark(owned_); }
 
 JsonReader::JsonReader(std::istream* source) {
     if (!source) throw std::invalid_argument("JsonReader needs a stream to read from");
     owned_.assign(std::istreambuf_iterator<char>(*source), std::istreambuf_iterator<char>());
     text_ = WithoutByteOrderMark(owned_);
-    stack_.reserve(16);
 }
 
 void JsonReader::Close() {
@@ -814,6 +823,14 @@ std::shared_ptr<JToken> JsonReader::BuildValue() {
     return node;
 }
 
+// A name that held escapes, kept in the arena until its object is built (the lexer's buffer is
+// reused for the next string).
+std::string_view JsonReader::ArenaCopy(std::string_view text) {
+    char* copy = static_cast<char*>(detail::ArenaStorage(arena_, text.size() + 1));
+    std::memcpy(copy, text.data(), text.size());
+    return std::string_view(copy, text.size());
+}
+
 std::shared_ptr<JToken> JsonReader::BuildObject() {
     EnterContainer();
     auto object = MakeNode<JObject>();
@@ -824,7 +841,7 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
             if (lex_ != Lex::String) InvalidToken();
             const std::size_t slot = memberScratch_.size();
             if (lexDecoded_)
-                memberScratch_.emplace_back(decodedNames_.emplace_back(lexText_), nullptr);
+                memberScratch_.emplace_back(ArenaCopy(lexText_), nullptr);
             else
                 memberScratch_.emplace_back(lexText_, nullptr);
             NextLex();
@@ -884,7 +901,8 @@ std::shared_ptr<JToken> JsonReader::ReadValueNode() {
     nesting_ = 0;
     memberScratch_.clear();
     elementScratch_.clear();
-    decodedNames_.clear();
+    memberScratch_.reserve(32);
+    elementScratch_.reserve(32);
     if (!lexStarted_) {
         lexStarted_ = true;
         NextLex();

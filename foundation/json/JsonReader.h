@@ -113,6 +113,7 @@ private:
     std::shared_ptr<JToken> BuildValue();
     std::shared_ptr<JToken> BuildObject();
     std::shared_ptr<JToken> BuildArray();
+    std::string_view ArenaCopy(std::string_view text);
     void EnterContainer();
     template <class T, class... Args>
     std::shared_ptr<T> MakeNode(Args&&... args);
@@ -144,7 +145,6 @@ private:
     int nesting_ = 0;
     struct NodeArena* arena_ = nullptr;
     std::vector<std::pair<std::string_view, std::shared_ptr<JToken>>> memberScratch_;
-    std::deque<std::string> decodedNames_; // names that held escapes, kept while their object is built
     std::vector<std::shared_ptr<JToken>> elementScratch_;
     bool valueStarted_ = false; // a top-level value has begun in this round
 
