@@ -9,6 +9,8 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -19,6 +21,8 @@ constexpr int MAX_CHANNELS = 128;
 
 struct AudioState {
     bool tried = false;
+    std::thread opener;    // the background open, while it has not been waited for
+    std::string openError; // what the open said when it failed (logged on the main thread)
     bool available = false;
     std::uint64_t pauseHook = 0;
     std::uint64_t nextId = 1;
@@ -52,23 +56,42 @@ int FreeChannel() {
     return static_cast<int>(s.owners.size()) > first ? first : -1;
 }
 
+// Opens the subsystem and the mixer; empty on success, otherwise why not. Touches no state of
+// ours, so it can run on the opener thread.
+std::string OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::string why = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return why.empty() ? "the mixer did not open" : why;
+    }
+    Mix_Init(MIX_INIT_OGG); // WAV needs nothing; without OGG support .ogg clips fail to load, logged
+    return {};
+}
+
 } // namespace
+
+void Audio::OpenInBackground() {
+    auto& s = State();
+    AudioClip::RegisterLoader();
+    if (s.tried || s.opener.joinable()) return;
+    s.opener = std::thread([&s] { s.openError = OpenDevice(); });
+}
 
 bool Audio::Init() {
     auto& s = State();
     AudioClip::RegisterLoader();
     if (s.tried) return s.available;
     s.tried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); sounds stay silent");
+    if (s.opener.joinable()) {
+        s.opener.join();
+    } else {
+        s.openError = OpenDevice();
+    }
+    if (!s.openError.empty()) {
+        Log::Warning("Audio: no sound device (" + s.openError + "); sounds stay silent");
         return false;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning(std::string("Audio: no sound device (") + Mix_GetError() + "); sounds stay silent");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    Mix_Init(MIX_INIT_OGG); // WAV needs nothing; without OGG support .ogg clips fail to load, logged
     s.owners.assign(static_cast<std::size_t>(Mix_AllocateChannels(FIRST_CHANNELS)), 0);
     s.available = true;
     if (s.pauseHook == 0) {
@@ -88,6 +111,7 @@ bool Audio::IsAvailable() { return State().available; }
 
 void Audio::Shutdown() {
     auto& s = State();
+    if (s.opener.joinable()) Init(); // a device still opening is closed like an open one
     if (s.pauseHook != 0) {
         Application::RemoveHook(s.pauseHook);
         s.pauseHook = 0;

@@ -14,6 +14,9 @@ public:
     // Opens SDL's audio subsystem and the mixer; later calls answer the first result until
     // Shutdown. Also registers the .wav and .ogg loaders of AudioClip.
     static bool Init();
+    // Starts opening the device on a worker thread, so the probe of the sound hardware runs while
+    // the first scene loads; the next Init (or the first sound) waits for it and answers its result.
+    static void OpenInBackground();
     static bool IsAvailable();
     // Stops every sound and closes the device (the end of the program, tests).
     static void Shutdown();

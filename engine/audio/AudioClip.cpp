@@ -4,17 +4,38 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 
+#include <cstdint>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 namespace engine {
 namespace {
 
-bool LooksLikeSound(const std::string& b) {
-    bool wav = b.size() >= 12 && b.compare(0, 4, "RIFF") == 0 && b.compare(8, 4, "WAVE") == 0;
-    bool ogg = b.size() >= 4 && b.compare(0, 4, "OggS") == 0;
-    return wav || ogg;
+std::uint32_t Le32(const std::string& b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+    return v;
 }
+
+// A RIFF/WAVE file whose chunks, walked from the header, hold a format chunk and a data chunk:
+// enough to refuse a damaged file at load time without decoding every sound up front.
+bool LooksLikeWav(const std::string& b) {
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return false;
+    bool format = false, data = false;
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const std::uint64_t size = Le32(b, at + 4);
+        if (b.compare(at, 4, "fmt ") == 0) format = size >= 16 && at + 8 + size <= b.size();
+        if (b.compare(at, 4, "data") == 0) data = true; // some writers state a longer data chunk
+        if (format && data) return true;
+        at += 8 + static_cast<std::size_t>(size + (size & 1));
+    }
+    return false;
+}
+
+bool LooksLikeSound(const std::string& b) { return LooksLikeWav(b) || (b.size() >= 4 && b.compare(0, 4, "OggS") == 0); }
 
 std::string LastElement(const std::string& path) {
     auto slash = path.find_last_of('/');
@@ -40,11 +61,6 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::string by
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name = std::move(name);
     clip->bytes_ = std::move(bytes);
-    std::string why;
-    if (Audio::Init() && !clip->Decode(&why)) {
-        if (error) *error = why;
-        return nullptr;
-    }
     return clip;
 }
 

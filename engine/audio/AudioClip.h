@@ -1,6 +1,6 @@
-// AudioClip: a sound decoded from a WAV or OGG file, loaded by resource path
-// (Resources::Load<AudioClip>("Audio/click")). Without a sound device the clip keeps its bytes
-// and decodes when a device is there.
+// AudioClip: a sound from a WAV or OGG file, loaded by resource path
+// (Resources::Load<AudioClip>("Audio/click")). Loading only checks the file's header and keeps
+// its bytes; the sound is decoded when it is first played (or its length asked) on a device.
 #pragma once
 
 #include <memory>
@@ -17,15 +17,19 @@ public:
     AudioClip& operator=(const AudioClip&) = delete;
 
     // A clip from a file's bytes; null, with `error` saying why, for bytes that are neither WAV
-    // nor OGG (or that the mixer cannot decode).
+    // (a RIFF file with its format and data chunks) nor OGG. Bytes that pass that check and still
+    // do not decode are logged once, when the clip is first played.
     static std::shared_ptr<AudioClip> FromBytes(std::string name, std::string bytes, std::string* error = nullptr);
     // Registers the .wav and .ogg loaders with Resources (once; Audio::Init calls it too).
     static void RegisterLoader();
 
     // The last element of the resource path.
     std::string name;
-    // Seconds; 0 while the clip is not decoded (no device).
-    float length() const { return length_; }
+    // Seconds, decoding the clip first; 0 without a device or when it does not decode.
+    float length() {
+        chunk();
+        return length_;
+    }
     // The decoded sound, decoding it first when the device came after the loading; null without
     // a device.
     Mix_Chunk* chunk();
