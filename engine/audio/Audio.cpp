@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -18,16 +17,18 @@ namespace {
 
 constexpr int FIRST_CHANNELS = 16;
 constexpr int MAX_CHANNELS = 128;
+constexpr int MUSIC_CHANNEL = -2; // the channel of a voice on the music stream
 
 struct AudioState {
     bool tried = false;
-    std::thread opener;    // the background open, while it has not been waited for
-    std::string openError; // what the open said when it failed (logged on the main thread)
+    SDL_Thread* opener = nullptr; // the background open, while it has not been waited for
+    std::string openError;        // what the open said when it failed (logged on the main thread)
     bool available = false;
     std::uint64_t pauseHook = 0;
     std::uint64_t nextId = 1;
-    // The start that owns each channel (0: none of ours).
+    // The start that owns each channel (0: none of ours), and the one that owns the music stream.
     std::vector<std::uint64_t> owners;
+    std::uint64_t musicOwner = 0;
 };
 
 // Never destroyed: sources that outlive main (held by other statics) still stop cleanly.
@@ -40,6 +41,7 @@ int MixVolume(float volume) { return static_cast<int>(std::lround(Mathf::Clamp01
 
 bool Owns(const Audio::Voice& v) {
     auto& s = State();
+    if (v.channel == MUSIC_CHANNEL) return v.id != 0 && s.musicOwner == v.id;
     return v.id != 0 && v.channel >= 0 && static_cast<std::size_t>(v.channel) < s.owners.size() &&
            s.owners[static_cast<std::size_t>(v.channel)] == v.id;
 }
@@ -74,8 +76,15 @@ std::string OpenDevice() {
 void Audio::OpenInBackground() {
     auto& s = State();
     AudioClip::RegisterLoader();
-    if (s.tried || s.opener.joinable()) return;
-    s.opener = std::thread([&s] { s.openError = OpenDevice(); });
+    if (s.tried || s.opener != nullptr) return;
+    // An SDL thread, not a std::thread: SDL frees what it keeps per thread only for its own.
+    s.opener = SDL_CreateThread(
+        [](void*) {
+            State().openError = OpenDevice();
+            return 0;
+        },
+        "audio-open", nullptr);
+    if (s.opener == nullptr) Log::Info(std::string("Audio: opening the device on this thread: ") + SDL_GetError());
 }
 
 bool Audio::Init() {
@@ -83,8 +92,9 @@ bool Audio::Init() {
     AudioClip::RegisterLoader();
     if (s.tried) return s.available;
     s.tried = true;
-    if (s.opener.joinable()) {
-        s.opener.join();
+    if (s.opener != nullptr) {
+        SDL_WaitThread(s.opener, nullptr);
+        s.opener = nullptr;
     } else {
         s.openError = OpenDevice();
     }
@@ -99,8 +109,10 @@ bool Audio::Init() {
             if (!State().available) return;
             if (paused) {
                 Mix_Pause(-1);
+                Mix_PauseMusic();
             } else {
                 Mix_Resume(-1);
+                Mix_ResumeMusic();
             }
         });
     }
@@ -111,32 +123,36 @@ bool Audio::IsAvailable() { return State().available; }
 
 void Audio::Shutdown() {
     auto& s = State();
-    if (s.opener.joinable()) Init(); // a device still opening is closed like an open one
+    if (s.opener != nullptr) Init(); // a device still opening is closed like an open one
     if (s.pauseHook != 0) {
         Application::RemoveHook(s.pauseHook);
         s.pauseHook = 0;
     }
     if (s.available) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     s.owners.clear();
+    s.musicOwner = 0;
     s.available = false;
     s.tried = false;
 }
 
 int Audio::PlayingChannels() {
     if (!State().available) return 0;
-    return Mix_Playing(-1);
+    return Mix_Playing(-1) + (State().musicOwner != 0 && Mix_PlayingMusic() ? 1 : 0);
 }
 
 void Audio::StopAll() {
     auto& s = State();
     if (!s.available) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     std::fill(s.owners.begin(), s.owners.end(), 0);
+    s.musicOwner = 0;
 }
 
 Audio::Voice Audio::Start(Mix_Chunk* chunk, bool loop, float volume) {
@@ -157,17 +173,43 @@ Audio::Voice Audio::Start(Mix_Chunk* chunk, bool loop, float volume) {
     return v;
 }
 
-bool Audio::IsPlaying(const Voice& voice) { return State().available && Owns(voice) && Mix_Playing(voice.channel); }
+Audio::Voice Audio::StartMusic(Mix_Music* music, float volume) {
+    if (!music || !(volume > 0.0f) || !Init()) return {};
+    auto& s = State();
+    if (s.musicOwner != 0 && Mix_PlayingMusic()) return {};
+    Mix_VolumeMusic(MixVolume(volume));
+    if (Mix_PlayMusic(music, -1) != 0) {
+        Log::Warning(std::string("Audio: the music would not play: ") + Mix_GetError());
+        return {};
+    }
+    Voice v{MUSIC_CHANNEL, s.nextId++};
+    s.musicOwner = v.id;
+    return v;
+}
+
+bool Audio::IsPlaying(const Voice& voice) {
+    if (!State().available || !Owns(voice)) return false;
+    return voice.channel == MUSIC_CHANNEL ? Mix_PlayingMusic() != 0 : Mix_Playing(voice.channel) != 0;
+}
 
 void Audio::Stop(const Voice& voice) {
     if (!State().available || !Owns(voice)) return;
+    if (voice.channel == MUSIC_CHANNEL) {
+        Mix_HaltMusic();
+        State().musicOwner = 0;
+        return;
+    }
     Mix_HaltChannel(voice.channel);
     State().owners[static_cast<std::size_t>(voice.channel)] = 0;
 }
 
 void Audio::SetVolume(const Voice& voice, float volume) {
     if (!State().available || !Owns(voice)) return;
-    Mix_Volume(voice.channel, MixVolume(volume));
+    if (voice.channel == MUSIC_CHANNEL) {
+        Mix_VolumeMusic(MixVolume(volume));
+    } else {
+        Mix_Volume(voice.channel, MixVolume(volume));
+    }
 }
 
 } // namespace engine

@@ -50,7 +50,29 @@ std::string LastElement(const std::string& path) {
 } // namespace
 
 AudioClip::~AudioClip() {
+    if (music_) Mix_FreeMusic(music_);
     if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+float AudioClip::length() {
+    if (!chunk_ && music()) {
+        const double seconds = Mix_MusicDuration(music_);
+        if (seconds > 0) return static_cast<float>(seconds);
+    }
+    chunk();
+    return length_;
+}
+
+Mix_Music* AudioClip::music() {
+    if (music_ || musicFailed_ || bytes_.empty() || !Audio::Init()) return music_;
+    // The stream reads from bytes_, which stay while the music is open.
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+    music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!music_) {
+        musicFailed_ = true;
+        Log::Warning("AudioClip " + name + ": cannot stream (" + Mix_GetError() + "); decoded whole instead");
+    }
+    return music_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::string bytes, std::string* error) {
@@ -75,7 +97,7 @@ void AudioClip::RegisterLoader() {
 }
 
 Mix_Chunk* AudioClip::chunk() {
-    if (!chunk_ && !failed_ && Audio::IsAvailable()) Decode(nullptr);
+    if (!chunk_ && !failed_ && Audio::Init()) Decode(nullptr);
     return chunk_;
 }
 
@@ -92,8 +114,10 @@ bool AudioClip::Decode(std::string* error) {
         }
         return false;
     }
-    bytes_.clear();
-    bytes_.shrink_to_fit();
+    if (!music_) {
+        bytes_.clear();
+        bytes_.shrink_to_fit();
+    }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {

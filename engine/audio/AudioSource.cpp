@@ -30,7 +30,9 @@ void AudioSource::StartMain() {
         waitingForVolume_ = loop;
         return;
     }
-    main_.voice = Audio::Start(clip->chunk(), loop, volume_);
+    // Looping music streams; a stream already held by another source leaves this one a chunk.
+    if (loop) main_.voice = Audio::StartMusic(clip->music(), volume_);
+    if (!main_.voice) main_.voice = Audio::Start(clip->chunk(), loop, volume_);
     if (main_.voice) main_.clip = clip;
 }
 
