@@ -114,6 +114,15 @@ bool Texture2D::EnsurePixels() const {
         pixels_.rgba.assign(static_cast<std::size_t>(pixels_.width) * pixels_.height * 4, 0);
         return false;
     }
+    if (desaturated_) {
+        for (std::size_t i = 0; i + 3 < again->rgba.size(); i += 4) {
+            std::uint8_t* p = &again->rgba[i];
+            const PixelRGBA grey = Desaturate({p[0], p[1], p[2], p[3]});
+            p[0] = grey.r;
+            p[1] = grey.g;
+            p[2] = grey.b;
+        }
+    }
     pixels_ = std::move(*again);
     return true;
 }
@@ -138,6 +147,7 @@ bool Texture2D::SetPixels(int width, int height, const std::uint8_t* rgba, std::
     MarkDirty(0, 0, width, height);
     if (grey_) {
         grey_->pixels_ = PixelBuffer(width, height);
+        grey_->source_.clear();
         RefreshGrey(0, 0, width, height);
     }
     return true;
@@ -167,17 +177,26 @@ PixelRGBA Texture2D::Desaturate(PixelRGBA p) {
 }
 
 const std::shared_ptr<Texture2D>& Texture2D::GreyCopy() {
-    if (!grey_) {
-        EnsurePixels();
+    if (!grey_ && !source_.empty()) {
+        // Made from the file when first drawn, and let go like its original once on the device.
+        PixelBuffer unread;
+        unread.width = pixels_.width;
+        unread.height = pixels_.height;
+        grey_ = std::make_shared<Texture2D>(std::move(unread));
+        grey_->source_ = source_;
+        grey_->desaturated_ = true;
+    } else if (!grey_) {
         grey_ = std::make_shared<Texture2D>(PixelBuffer(pixels_.width, pixels_.height));
-        grey_->name = name + " (grey)";
-        grey_->filterMode_ = filterMode_;
         RefreshGrey(0, 0, pixels_.width, pixels_.height);
     }
+    grey_->name = name + " (grey)";
+    grey_->filterMode_ = filterMode_;
     return grey_;
 }
 
 void Texture2D::RefreshGrey(int x0, int y0, int x1, int y1) {
+    grey_->EnsurePixels();
+    grey_->source_.clear(); // follows the changed original from now on
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) grey_->pixels_.SetPixel(x, y, Desaturate(pixels_.GetPixel(x, y)));
     }

@@ -75,8 +75,9 @@ public:
     // texture; only that block is sent to the device on the next draw.
     void WriteBlock(int x, int y, int blockWidth, int blockHeight, const std::uint8_t* rgba, int rowBytes);
 
-    // The desaturated copy drawn by the grey material; built on first use, kept up to date with
-    // later pixel changes, and the same object every time.
+    // The desaturated copy drawn by the grey material; built on first use (from the source file,
+    // when there is one, at its first draw), kept up to date with later pixel changes, and the
+    // same object every time.
     const std::shared_ptr<Texture2D>& GreyCopy();
     bool HasGreyCopy() const { return grey_ != nullptr; }
 
@@ -101,6 +102,7 @@ private:
 
     mutable PixelBuffer pixels_;
     std::filesystem::path source_;
+    bool desaturated_ = false; // a grey copy: the source's pixels, desaturated
     FilterMode filterMode_ = FilterMode::Bilinear;
     std::shared_ptr<Texture2D> grey_;
 
