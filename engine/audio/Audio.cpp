@@ -22,6 +22,7 @@ constexpr int MUSIC_CHANNEL = -2; // the channel of a voice on the music stream
 struct AudioState {
     bool tried = false;
     SDL_Thread* opener = nullptr; // the background open, while it has not been waited for
+    SDL_atomic_t openerDone{};    // set by the opener as its last step
     std::string openError;        // what the open said when it failed (logged on the main thread)
     bool available = false;
     std::uint64_t pauseHook = 0;
@@ -77,15 +78,24 @@ void Audio::OpenInBackground() {
     auto& s = State();
     AudioClip::RegisterLoader();
     if (s.tried || s.opener != nullptr) return;
+    SDL_AtomicSet(&s.openerDone, 0);
     // An SDL thread, not a std::thread: SDL frees what it keeps per thread only for its own.
     s.opener = SDL_CreateThread(
         [](void*) {
             State().openError = OpenDevice();
+            SDL_AtomicSet(&State().openerDone, 1);
             return 0;
         },
         "audio-open", nullptr);
     if (s.opener == nullptr) Log::Info(std::string("Audio: opening the device on this thread: ") + SDL_GetError());
 }
+
+bool Audio::Opening() {
+    auto& s = State();
+    return s.opener != nullptr && SDL_AtomicGet(&s.openerDone) == 0;
+}
+
+bool Audio::TryInit() { return Opening() ? false : Init(); }
 
 bool Audio::Init() {
     auto& s = State();

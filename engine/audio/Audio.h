@@ -18,6 +18,10 @@ public:
     // Starts opening the device on a worker thread, so the probe of the sound hardware runs while
     // the first scene loads; the next Init (or the first sound) waits for it and answers its result.
     static void OpenInBackground();
+    // The background open is still at work (sounds cannot start yet).
+    static bool Opening();
+    // As Init, but false at once, without waiting, while the background open is at work.
+    static bool TryInit();
     static bool IsAvailable();
     // Stops every sound and closes the device (the end of the program, tests).
     static void Shutdown();

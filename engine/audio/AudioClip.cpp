@@ -64,7 +64,7 @@ float AudioClip::length() {
 }
 
 Mix_Music* AudioClip::music() {
-    if (music_ || musicFailed_ || bytes_.empty() || !Audio::Init()) return music_;
+    if (music_ || musicFailed_ || bytes_.empty() || !Audio::TryInit()) return music_;
     // The stream reads from bytes_, which stay while the music is open.
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
     music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
@@ -97,7 +97,7 @@ void AudioClip::RegisterLoader() {
 }
 
 Mix_Chunk* AudioClip::chunk() {
-    if (!chunk_ && !failed_ && Audio::Init()) Decode(nullptr);
+    if (!chunk_ && !failed_ && Audio::TryInit()) Decode(nullptr);
     return chunk_;
 }
 

@@ -31,7 +31,7 @@ public:
     // music is measured on its stream, others are decoded first.
     float length();
     // The decoded sound, decoded on first use (the device opened first when it is not yet);
-    // null without a device.
+    // null without a device, and while the device is still opening in the background.
     Mix_Chunk* chunk();
     // The clip as a stream over its bytes, opened on first use; null without a device, when it
     // does not open, or once the clip was decoded whole (play the chunk then).

@@ -130,15 +130,19 @@ TEST_F(AudioTest, LoopingMusicStreamsAndASecondLoopTakesAChannel) {
     EXPECT_EQ(Audio::PlayingChannels(), 0);
 }
 
-TEST_F(AudioTest, ADeviceOpenedInTheBackgroundServesTheFirstSound) {
+TEST_F(AudioTest, MusicAskedForWhileTheDeviceOpensStartsOnceItIsOpen) {
     Audio::Shutdown();
     Audio::OpenInBackground();
-    auto* s = GameObject::Create("speaker")->AddComponent<AudioSource>();
-    s->clip = AudioClip::FromBytes("tone", Wav(0.5f));
-    s->Play();
-    EXPECT_TRUE(s->isPlaying());
+    AudioSource* music = Source(true);
+    music->Play(); // returns at once, whether or not the device is open yet
+    EXPECT_TRUE(music->isPlaying());
+    for (int i = 0; i < 500 && Audio::Opening(); ++i) SDL_Delay(10);
+    ASSERT_FALSE(Audio::Opening());
+    music->Update();
     EXPECT_TRUE(Audio::IsAvailable());
-    s->Stop();
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(music->isPlaying());
+    music->Stop();
     // Shut down while still opening: closed like an open device.
     Audio::Shutdown();
     Audio::OpenInBackground();
