@@ -8,8 +8,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <utility>
 
 namespace engine {
+namespace {
+
+// Every pixel of tightly packed RGBA bytes through Texture2D::Desaturate, in place.
+void DesaturateAll(std::uint8_t* rgba, std::size_t size) {
+    for (std::size_t i = 0; i + 3 < size; i += 4) {
+        const PixelRGBA grey = Texture2D::Desaturate({rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]});
+        rgba[i] = grey.r;
+        rgba[i + 1] = grey.g;
+        rgba[i + 2] = grey.b;
+    }
+}
+
+} // namespace
 
 void Texture2D::DirtyRect::Add(int ax, int ay, int bx, int by) {
     if (ax >= bx || ay >= by) return;
@@ -114,15 +129,7 @@ bool Texture2D::EnsurePixels() const {
         pixels_.rgba.assign(static_cast<std::size_t>(pixels_.width) * pixels_.height * 4, 0);
         return false;
     }
-    if (desaturated_) {
-        for (std::size_t i = 0; i + 3 < again->rgba.size(); i += 4) {
-            std::uint8_t* p = &again->rgba[i];
-            const PixelRGBA grey = Desaturate({p[0], p[1], p[2], p[3]});
-            p[0] = grey.r;
-            p[1] = grey.g;
-            p[2] = grey.b;
-        }
-    }
+    if (desaturated_) DesaturateAll(again->rgba.data(), again->rgba.size());
     pixels_ = std::move(*again);
     return true;
 }
@@ -212,6 +219,26 @@ void Texture2D::ReleaseNative() {
     nativeDevice_ = 0;
 }
 
+bool Texture2D::UploadFromRawFile() {
+    if (source_.extension() != ".rgba") return false;
+    std::ifstream in(source_, std::ios::binary);
+    std::string header(16, '\0');
+    if (!in || !in.read(header.data(), static_cast<std::streamsize>(header.size()))) return false;
+    if (PixelBuffer::RawSize(header) != std::make_pair(pixels_.width, pixels_.height)) return false;
+    // A band of rows at a time: the whole image never sits on the heap beside the device's copy.
+    constexpr int BAND_ROWS = 64;
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels_.width) * 4;
+    std::vector<std::uint8_t> band(rowBytes * BAND_ROWS);
+    for (int y = 0; y < pixels_.height; y += BAND_ROWS) {
+        const int rows = std::min(BAND_ROWS, pixels_.height - y);
+        if (!in.read(reinterpret_cast<char*>(band.data()), static_cast<std::streamsize>(rowBytes * rows))) return false;
+        if (desaturated_) DesaturateAll(band.data(), rowBytes * rows);
+        SDL_Rect area{0, y, pixels_.width, rows};
+        if (SDL_UpdateTexture(native_, &area, band.data(), static_cast<int>(rowBytes)) != 0) return false;
+    }
+    return true;
+}
+
 SDL_Texture* Texture2D::NativeFor(RenderDevice& device) {
     if (pixels_.Empty()) return nullptr;
     if (native_ != nullptr &&
@@ -241,7 +268,9 @@ SDL_Texture* Texture2D::NativeFor(RenderDevice& device) {
         dirty_.Add(0, 0, pixels_.width, pixels_.height);
         filterDirty_ = true;
     }
-    if (!dirty_.Empty()) {
+    if (!dirty_.Empty() && !PixelsResident() && UploadFromRawFile()) {
+        dirty_ = {};
+    } else if (!dirty_.Empty()) {
         EnsurePixels();
         SDL_Rect area{dirty_.x0, dirty_.y0, dirty_.x1 - dirty_.x0, dirty_.y1 - dirty_.y0};
         const std::uint8_t* first = &pixels_.rgba[(static_cast<std::size_t>(area.y) * pixels_.width + area.x) * 4];

@@ -99,6 +99,9 @@ private:
     void RefreshGrey(int x0, int y0, int x1, int y1);
     // Reads the pixels back from the source file when they were let go; false when it cannot.
     bool EnsurePixels() const;
+    // Sends the whole image to the device straight from a raw source file, in bands; false (and
+    // nothing assumed sent) when the file cannot be read as the image it was.
+    bool UploadFromRawFile();
 
     mutable PixelBuffer pixels_;
     std::filesystem::path source_;

@@ -546,6 +546,20 @@ TEST(Texture2D, FilePixelsAreLetGoOnTheDeviceAndReadAgainWhenWanted) {
         EXPECT_FALSE(texture->PixelsResident()) << c.file << ": the device holds them";
         EXPECT_EQ(device->ReadPixels().GetPixel(1, 2), RED) << c.file;
         device->EndFrame();
+        // Another device reads them from the file again, and so does the grey copy.
+        {
+            auto other = rendertest::Headless(4, 4);
+            other->BeginFrame();
+            other->GetBatch().Submit(Quad(0, 0, 4, 4), texture);
+            other->GetBatch().Flush();
+            EXPECT_EQ(other->ReadPixels().GetPixel(1, 2), RED) << c.file;
+            other->GetBatch().Submit(Quad(0, 0, 4, 4), texture->GreyCopy());
+            other->GetBatch().Flush();
+            EXPECT_EQ(other->ReadPixels().GetPixel(1, 2), Texture2D::Desaturate(RED)) << c.file;
+            EXPECT_FALSE(texture->PixelsResident()) << c.file;
+            EXPECT_FALSE(texture->GreyCopy()->PixelsResident()) << c.file;
+            other->EndFrame();
+        }
         EXPECT_EQ(texture->GetPixel(1, 2), RED) << c.file << ": read again from the file";
         EXPECT_EQ(texture->GreyCopy()->GetPixel(0, 0), Texture2D::Desaturate(GREEN)) << c.file;
         // Changed in memory, the pixels are the only copy and stay.
