@@ -84,7 +84,7 @@ const CurlLibrary* Curl() {
     static bool loaded = false;
     if (tried) return loaded ? &curl : nullptr;
     tried = true;
-    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) {
         const char* why = dlerror();
         Log::Error(std::string("WebRequest: cannot load libcurl (") + (why ? why : "unknown error") +
