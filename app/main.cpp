@@ -8,6 +8,7 @@
 
 #include "foundation/localization/LanguageEnum.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::UISystem::Install(device.get());
+    // The sound hardware's probe overlaps the loading of the first scene.
+    engine::Audio::OpenInBackground();
     // One event queue: the UI reads it, and the key states (Escape is the back key) hear every event.
     engine::UISystem::AddEventListener([](const SDL_Event& event) { engine::Input::HandleEvent(event); });
     engine::Application::SetInputHook([] {

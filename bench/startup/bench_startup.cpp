@@ -1,7 +1,10 @@
 // Start-up: from the moment the program is started to the first frame that shows the main menu
-// (the program prints "menu" then), headless, with no save and with a full one (every level
-// played, every wallpaper open). The peer is a plain SDL program that starts, opens the same
-// off-screen software surface and draws the wallpaper once: the floor under any start-up here.
+// (the program prints "menu" then), headless and in a window, with no save and with a full one
+// (every level played, every wallpaper open), and the peak resident memory at that frame. The
+// peer is a plain SDL program that opens what the game opens (video, audio with its device, game
+// controllers), loads a font with its Chinese glyphs, and draws the wallpaper and one line of
+// text once, on the same off-screen software surface or in a window: the floor under any
+// start-up here. The windowed cases run only where a display is (xvfb-run).
 #include "game/SaveData.h"
 
 #include "foundation/io/CacheFile.h"
@@ -10,13 +13,18 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
+#include <fontconfig/fontconfig.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -37,11 +45,17 @@ fs::path ScratchFolder(const std::string& tag) {
     return p;
 }
 
-// Starts the command, waits for the line "menu" on its output, and returns the seconds from the
-// start to that line (negative when the program ended without it). The child is reaped.
-double TimeToMenu(const std::vector<std::string>& command) {
+struct Run {
+    double seconds = -1.0; // negative when the program ended without the line
+    double peakMegabytes = 0.0;
+};
+
+// Starts the command, waits for the line "menu" on its output, and measures the seconds from the
+// start to that line. The program ends itself after that frame (--quit-on-menu), so its peak
+// resident memory, read when it is reaped, is that of the first menu frame.
+Run TimeToMenu(const std::vector<std::string>& command) {
     int out[2];
-    if (pipe(out) != 0) return -1.0;
+    if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -55,7 +69,8 @@ double TimeToMenu(const std::vector<std::string>& command) {
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-    double seconds = -1.0;
+    Run run;
+    double& seconds = run.seconds;
     if (rc == 0) {
         std::string seen;
         char buffer[256];
@@ -68,10 +83,12 @@ double TimeToMenu(const std::vector<std::string>& command) {
             }
         }
         int status = 0;
-        waitpid(pid, &status, 0);
+        struct rusage usage {};
+        wait4(pid, &status, 0, &usage);
+        run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
     }
     close(out[0]);
-    return seconds;
+    return run;
 }
 
 // A save of a player who has played everything: every level with stars, every wallpaper open.
@@ -105,7 +122,14 @@ void WriteFullSave(const fs::path& folder) {
 }
 
 void Report(benchmark::State& state, const std::vector<std::string>& command, bool freshFolderEachTime) {
+    if (getenv("DISPLAY") == nullptr &&
+        std::find(command.begin(), command.end(), std::string("--headless")) == command.end() &&
+        std::find(command.begin(), command.end(), std::string("--peer-first-frame")) == command.end()) {
+        state.SkipWithError("no display: run under xvfb-run for the windowed cases");
+        return;
+    }
     int failures = 0;
+    double peak = 0.0;
     for (auto _ : state) {
         std::vector<std::string> cmd = command;
         fs::path folder;
@@ -114,7 +138,9 @@ void Report(benchmark::State& state, const std::vector<std::string>& command, bo
             cmd.push_back("--data-dir");
             cmd.push_back(folder.string());
         }
-        double s = TimeToMenu(cmd);
+        Run run = TimeToMenu(cmd);
+        double s = run.seconds;
+        peak = std::max(peak, run.peakMegabytes);
         if (s < 0) {
             ++failures;
             s = 0;
@@ -123,44 +149,107 @@ void Report(benchmark::State& state, const std::vector<std::string>& command, bo
         if (!folder.empty()) fs::remove_all(folder);
     }
     state.counters["failures"] = failures;
+    state.counters["peak_MB"] = peak;
+}
+
+// The program measured: the one built beside this benchmark, or another build's (to compare two
+// commits in one run) named by TRIPLETILES_PROGRAM.
+std::string Program() {
+    const char* other = getenv("TRIPLETILES_PROGRAM");
+    return other != nullptr && *other != '\0' ? other : STARTUP_PROGRAM;
 }
 
 void BM_StartupEmptySave(benchmark::State& state) {
     // A frame budget, so a program that never shows the menu ends (and counts as a failure).
-    Report(state, {STARTUP_PROGRAM, "--headless", "--quit-on-menu", "--frames", "600"}, true);
+    Report(state, {Program(), "--headless", "--quit-on-menu", "--frames", "600"}, true);
 }
 
 void BM_StartupFullSave(benchmark::State& state) {
     fs::path folder = ScratchFolder("full");
     WriteFullSave(folder);
     // The program saves on quit; the same full save is read every time.
-    Report(state, {STARTUP_PROGRAM, "--headless", "--quit-on-menu", "--frames", "600", "--data-dir", folder.string()},
-           false);
+    Report(state, {Program(), "--headless", "--quit-on-menu", "--frames", "600", "--data-dir", folder.string()}, false);
     fs::remove_all(folder);
+}
+
+void BM_StartupWindowedEmptySave(benchmark::State& state) {
+    Report(state, {Program(), "--quit-on-menu", "--frames", "600"}, true);
 }
 
 std::string self;
 
 void BM_PeerPlainSdlFirstFrame(benchmark::State& state) { Report(state, {self, "--peer-first-frame"}, false); }
+void BM_PeerPlainSdlWindowFirstFrame(benchmark::State& state) { Report(state, {self, "--peer-window"}, false); }
 
-// The peer: SDL started, the off-screen software surface of the game's size, the wallpaper loaded
-// and drawn stretched over it, one frame presented.
-int PeerFirstFrame() {
-    if (SDL_Init(0) != 0) return 1;
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+// A font file that has the Chinese glyphs the menu's text needs, found as the game finds its own.
+std::string FontWithChinese() {
+    std::string file;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, 0x4E2D); // 中
+    FcCharSetAddChar(wanted, 0x9AD4); // 體
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return file;
+}
+
+// The peer: SDL started with video, audio and game controllers, the sound device open, the
+// renderer of the game's size (an off-screen software surface, or a window), a font loaded, the
+// wallpaper and one line of text drawn, one frame presented.
+int PeerFirstFrame(bool windowed) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER) != 0) return 1;
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    SDL_AudioDeviceID audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    SDL_Surface* target = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (windowed) {
+        window = SDL_CreateWindow("peer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720, 1280, 0);
+        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    } else {
+        target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    }
     SDL_Surface* image = IMG_Load(STARTUP_WALLPAPER);
-    if (!renderer || !image) return 1;
+    if (!renderer || !image || TTF_Init() != 0) return 1;
+    TTF_Font* font = TTF_OpenFont(FontWithChinese().c_str(), 32);
+    SDL_Surface* line =
+        font ? TTF_RenderUTF8_Blended(font, "\xe5\xbc\x80\xe5\xa7\x8b Play", {255, 255, 255, 255}) : nullptr;
+    if (!line) return 1;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
+    SDL_Texture* text = SDL_CreateTextureFromSurface(renderer, line);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_Rect at{40, 600, line->w, line->h};
+    SDL_RenderCopy(renderer, text, nullptr, &at);
     SDL_RenderPresent(renderer);
     std::fputs("menu\n", stdout);
     std::fflush(stdout);
+    SDL_DestroyTexture(text);
     SDL_DestroyTexture(texture);
+    SDL_FreeSurface(line);
+    TTF_CloseFont(font);
+    TTF_Quit();
     SDL_FreeSurface(image);
     SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+    if (window) SDL_DestroyWindow(window);
+    if (target) SDL_FreeSurface(target);
+    if (audio != 0) SDL_CloseAudioDevice(audio);
     SDL_Quit();
     return 0;
 }
@@ -170,9 +259,12 @@ int PeerFirstFrame() {
 BENCHMARK(BM_StartupEmptySave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupFullSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PeerPlainSdlFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupWindowedEmptySave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PeerPlainSdlWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--peer-first-frame") == 0) return PeerFirstFrame();
+    if (argc > 1 && std::strcmp(argv[1], "--peer-first-frame") == 0) return PeerFirstFrame(false);
+    if (argc > 1 && std::strcmp(argv[1], "--peer-window") == 0) return PeerFirstFrame(true);
     self = fs::canonical("/proc/self/exe").string();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

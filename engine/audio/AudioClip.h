@@ -1,12 +1,14 @@
-// AudioClip: a sound decoded from a WAV or OGG file, loaded by resource path
-// (Resources::Load<AudioClip>("Audio/click")). Without a sound device the clip keeps its bytes
-// and decodes when a device is there.
+// AudioClip: a sound from a WAV or OGG file, loaded by resource path
+// (Resources::Load<AudioClip>("Audio/click")). Loading only checks the file's header and keeps
+// its bytes; the sound is decoded when it is first played (or its length asked) on a device.
+// Looping music streams from those bytes instead of being decoded whole.
 #pragma once
 
 #include <memory>
 #include <string>
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace engine {
 
@@ -17,18 +19,23 @@ public:
     AudioClip& operator=(const AudioClip&) = delete;
 
     // A clip from a file's bytes; null, with `error` saying why, for bytes that are neither WAV
-    // nor OGG (or that the mixer cannot decode).
+    // (a RIFF file with its format and data chunks) nor OGG. Bytes that pass that check and still
+    // do not decode are logged once, when the clip is first played.
     static std::shared_ptr<AudioClip> FromBytes(std::string name, std::string bytes, std::string* error = nullptr);
     // Registers the .wav and .ogg loaders with Resources (once; Audio::Init calls it too).
     static void RegisterLoader();
 
     // The last element of the resource path.
     std::string name;
-    // Seconds; 0 while the clip is not decoded (no device).
-    float length() const { return length_; }
-    // The decoded sound, decoding it first when the device came after the loading; null without
-    // a device.
+    // Seconds; 0 without a device or when the clip does not decode. A clip that streams as
+    // music is measured on its stream, others are decoded first.
+    float length();
+    // The decoded sound, decoded on first use (the device opened first when it is not yet);
+    // null without a device, and while the device is still opening in the background.
     Mix_Chunk* chunk();
+    // The clip as a stream over its bytes, opened on first use; null without a device, when it
+    // does not open, or once the clip was decoded whole (play the chunk then).
+    _Mix_Music* music();
 
 private:
     AudioClip() = default;
@@ -36,6 +43,8 @@ private:
 
     std::string bytes_;
     Mix_Chunk* chunk_ = nullptr;
+    _Mix_Music* music_ = nullptr;
+    bool musicFailed_ = false;
     bool failed_ = false;
     float length_ = 0.0f;
 };

@@ -24,13 +24,21 @@ void AudioSource::StartMain() {
     Audio::Stop(main_.voice);
     main_ = {};
     waitingForVolume_ = false;
+    waitingForDevice_ = false;
     if (!clip) return;
     if (!(volume_ > 0.0f)) {
         // Silent: nothing starts. Music remembers to start once it may be heard.
         waitingForVolume_ = loop;
         return;
     }
-    main_.voice = Audio::Start(clip->chunk(), loop, volume_);
+    if (Audio::Opening()) {
+        // The first frames do not wait for the sound hardware; music starts once it is open.
+        waitingForDevice_ = loop;
+        return;
+    }
+    // Looping music streams; a stream already held by another source leaves this one a chunk.
+    if (loop) main_.voice = Audio::StartMusic(clip->music(), volume_);
+    if (!main_.voice) main_.voice = Audio::Start(clip->chunk(), loop, volume_);
     if (main_.voice) main_.clip = clip;
 }
 
@@ -60,11 +68,16 @@ void AudioSource::Stop() {
     Audio::Stop(main_.voice);
     main_ = {};
     waitingForVolume_ = false;
+    waitingForDevice_ = false;
     for (auto& s : oneShots_) Audio::Stop(s.voice);
     oneShots_.clear();
 }
 
-bool AudioSource::isPlaying() const { return waitingForVolume_ || Audio::IsPlaying(main_.voice); }
+bool AudioSource::isPlaying() const { return waitingForVolume_ || waitingForDevice_ || Audio::IsPlaying(main_.voice); }
+
+void AudioSource::Update() {
+    if (waitingForDevice_ && !Audio::Opening()) StartMain();
+}
 
 int AudioSource::OneShotsPlaying() const {
     return static_cast<int>(

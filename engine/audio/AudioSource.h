@@ -34,12 +34,15 @@ public:
     void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
     // Stops the main clip and the one-shots.
     void Stop();
-    // The main clip is sounding (or, looping, waiting for a volume above 0).
+    // The main clip is sounding (or, looping, waiting for a volume above 0 or for the device,
+    // still opening in the background; sounds that do not loop are dropped then).
     bool isPlaying() const;
     // One-shots still sounding.
     int OneShotsPlaying() const;
 
     void OnEnable() override;
+    // Starts music that was held back while the sound device was still opening.
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -55,6 +58,7 @@ private:
     float volume_ = 1.0f;
     Sound main_;
     bool waitingForVolume_ = false;
+    bool waitingForDevice_ = false; // a looping main clip asked for while the device was opening
     std::vector<Sound> oneShots_;
 };
 

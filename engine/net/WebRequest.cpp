@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <thread>
 
 namespace engine {
 
@@ -44,6 +46,78 @@ struct WebRequest::State {
 
 namespace {
 
+// libcurl and the twenty-odd libraries under it are opened at the first request, not at start-up:
+// most sessions' first frames need no network, and resolving those libraries' symbols is a
+// noticeable share of starting. Nothing here calls libcurl other than through this table.
+struct CurlLibrary {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_free) free = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_url) url = nullptr;
+    decltype(&curl_url_set) url_set = nullptr;
+    decltype(&curl_url_get) url_get = nullptr;
+    decltype(&curl_url_cleanup) url_cleanup = nullptr;
+};
+
+template <class F>
+bool Bind(void* library, F& function, const char* name, std::string& missing) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    if (function == nullptr && missing.empty()) missing = name;
+    return function != nullptr;
+}
+
+// The loaded library, or nullptr (logged once) when it cannot be loaded.
+const CurlLibrary* Curl() {
+    static bool tried = false;
+    static CurlLibrary curl;
+    static bool loaded = false;
+    if (tried) return loaded ? &curl : nullptr;
+    tried = true;
+    void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* why = dlerror();
+        Log::Error(std::string("WebRequest: cannot load libcurl (") + (why ? why : "unknown error") +
+                   "); every request fails");
+        return nullptr;
+    }
+    std::string missing;
+    bool ok = Bind(library, curl.global_init, "curl_global_init", missing);
+    ok = Bind(library, curl.easy_init, "curl_easy_init", missing) && ok;
+    ok = Bind(library, curl.easy_setopt, "curl_easy_setopt", missing) && ok;
+    ok = Bind(library, curl.easy_getinfo, "curl_easy_getinfo", missing) && ok;
+    ok = Bind(library, curl.easy_cleanup, "curl_easy_cleanup", missing) && ok;
+    ok = Bind(library, curl.easy_strerror, "curl_easy_strerror", missing) && ok;
+    ok = Bind(library, curl.free, "curl_free", missing) && ok;
+    ok = Bind(library, curl.multi_init, "curl_multi_init", missing) && ok;
+    ok = Bind(library, curl.multi_add_handle, "curl_multi_add_handle", missing) && ok;
+    ok = Bind(library, curl.multi_remove_handle, "curl_multi_remove_handle", missing) && ok;
+    ok = Bind(library, curl.multi_perform, "curl_multi_perform", missing) && ok;
+    ok = Bind(library, curl.multi_info_read, "curl_multi_info_read", missing) && ok;
+    ok = Bind(library, curl.multi_poll, "curl_multi_poll", missing) && ok;
+    ok = Bind(library, curl.multi_cleanup, "curl_multi_cleanup", missing) && ok;
+    ok = Bind(library, curl.url, "curl_url", missing) && ok;
+    ok = Bind(library, curl.url_set, "curl_url_set", missing) && ok;
+    ok = Bind(library, curl.url_get, "curl_url_get", missing) && ok;
+    ok = Bind(library, curl.url_cleanup, "curl_url_cleanup", missing) && ok;
+    if (!ok) {
+        Log::Error("WebRequest: the loaded libcurl lacks " + missing + "; every request fails");
+        return nullptr; // the library stays loaded: unloading what may have started is not worth the risk
+    }
+    loaded = true;
+    return &curl;
+}
+
 struct Registry {
     WebSettings settings;
     CURLM* multi = nullptr;
@@ -54,8 +128,10 @@ struct Registry {
 
     CURLM* Multi() {
         if (!multi) {
-            curl_global_init(CURL_GLOBAL_DEFAULT);
-            multi = curl_multi_init();
+            const CurlLibrary* curl = Curl();
+            if (curl == nullptr) return nullptr;
+            curl->global_init(CURL_GLOBAL_DEFAULT);
+            multi = curl->multi_init();
         }
         return multi;
     }
@@ -72,14 +148,14 @@ Registry::~Registry() {
     left.swap(open);
     std::vector<std::shared_ptr<WebRequest>> owners;
     for (WebRequest::State* state : left) {
-        curl_multi_remove_handle(multi, state->easy);
-        curl_easy_cleanup(state->easy);
+        Curl()->multi_remove_handle(multi, state->easy);
+        Curl()->easy_cleanup(state->easy);
         state->easy = nullptr;
         owners.push_back(std::move(state->keepAlive));
     }
     notify.clear();
     owners.clear();
-    if (multi) curl_multi_cleanup(multi);
+    if (multi) Curl()->multi_cleanup(multi);
 }
 
 // ASCII only, whatever the C locale says.
@@ -99,8 +175,8 @@ bool Unreserved(unsigned char c) {
 std::string UrlPart(CURLU* parsed, CURLUPart part, unsigned flags = 0) {
     char* value = nullptr;
     std::string out;
-    if (curl_url_get(parsed, part, &value, flags) == CURLUE_OK && value) out = value;
-    curl_free(value);
+    if (Curl()->url_get(parsed, part, &value, flags) == CURLUE_OK && value) out = value;
+    Curl()->free(value);
     return out;
 }
 
@@ -113,16 +189,16 @@ struct Address {
 
 Address ParseAddress(const std::string& url) {
     Address out;
-    CURLU* parsed = curl_url();
+    CURLU* parsed = Curl()->url();
     if (!parsed) return out;
     // Only an address with a scheme counts: a bare host name must not be taken for https.
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    if (Curl()->url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
         out.scheme = Lower(UrlPart(parsed, CURLUPART_SCHEME));
         out.host = Lower(UrlPart(parsed, CURLUPART_HOST));
         out.path = UrlPart(parsed, CURLUPART_PATH, CURLU_URLDECODE);
         out.url = UrlPart(parsed, CURLUPART_URL);
     }
-    curl_url_cleanup(parsed);
+    Curl()->url_cleanup(parsed);
     return out;
 }
 
@@ -181,8 +257,8 @@ int OnProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t 
 
 void ReleaseEasy(WebRequest::State& state) {
     if (!state.easy) return;
-    curl_multi_remove_handle(Reg().multi, state.easy);
-    curl_easy_cleanup(state.easy);
+    Curl()->multi_remove_handle(Reg().multi, state.easy);
+    Curl()->easy_cleanup(state.easy);
     state.easy = nullptr;
 }
 
@@ -205,7 +281,7 @@ void Finish(WebRequest::State& state, std::string error) {
 
 std::string TransportError(CURLcode code, const WebRequest::State& state) {
     if (state.curlError[0] != '\0') return state.curlError;
-    return curl_easy_strerror(code);
+    return Curl()->easy_strerror(code);
 }
 
 // Sets up the easy handle of an http(s) request; false when libcurl refuses an option.
@@ -214,41 +290,47 @@ bool Configure(WebRequest::State& state, const WebSettings& settings, const Addr
     const char* protocols = address.scheme == "http" ? "https,http" : "https";
     bool ok = true;
     auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
-    set(curl_easy_setopt(easy, CURLOPT_URL, address.url.c_str()));
-    set(curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(&state)));
-    set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, state.curlError));
-    set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols));
-    set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https"));
-    set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+    set(Curl()->easy_setopt(easy, CURLOPT_URL, address.url.c_str()));
+    set(Curl()->easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(&state)));
+    set(Curl()->easy_setopt(easy, CURLOPT_ERRORBUFFER, state.curlError));
+    set(Curl()->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+    set(Curl()->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols));
+    set(Curl()->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
+    set(Curl()->easy_setopt(easy, CURLOPT_MAXREDIRS, 10L));
+    set(Curl()->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https"));
+    set(Curl()->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+    set(Curl()->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
     if (!settings.caBundle.empty()) {
         // Exactly the given authorities: the system's folder of certificates is not searched as well.
-        set(curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caBundle.c_str()));
-        set(curl_easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr)));
+        set(Curl()->easy_setopt(easy, CURLOPT_CAINFO, settings.caBundle.c_str()));
+        set(Curl()->easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr)));
     }
     // The local machine is never reached through a proxy.
-    set(curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost"));
+    set(Curl()->easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost"));
     if (settings.connectTimeout > 0) {
         const long ms = std::max(1L, std::lround(settings.connectTimeout * 1000.0));
-        set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms));
+        set(Curl()->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms));
     }
-    set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state));
-    set(curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress));
-    set(curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &state));
-    set(curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L));
+    set(Curl()->easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody));
+    set(Curl()->easy_setopt(easy, CURLOPT_WRITEDATA, &state));
+    set(Curl()->easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress));
+    set(Curl()->easy_setopt(easy, CURLOPT_XFERINFODATA, &state));
+    set(Curl()->easy_setopt(easy, CURLOPT_NOPROGRESS, 0L));
     if (state.post) {
-        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDS, state.body.c_str()));
-        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(state.body.size())));
+        set(Curl()->easy_setopt(easy, CURLOPT_POSTFIELDS, state.body.c_str()));
+        set(Curl()->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(state.body.size())));
     }
     return ok;
 }
 
 std::shared_ptr<WebRequest> Start(std::shared_ptr<WebRequest> request, WebRequest::State& state) {
     Registry& reg = Reg();
+    if (Curl() == nullptr) {
+        state.done = true;
+        state.progress = 1.0f;
+        state.error = "Cannot start the request: libcurl is not available";
+        return request;
+    }
     const Address address = ParseAddress(state.url);
     if (address.scheme == "file") {
         state.done = true;
@@ -264,10 +346,10 @@ std::shared_ptr<WebRequest> Start(std::shared_ptr<WebRequest> request, WebReques
         return request;
     }
     CURLM* multi = reg.Multi();
-    state.easy = multi ? curl_easy_init() : nullptr;
+    state.easy = multi ? Curl()->easy_init() : nullptr;
     if (!state.easy || !Configure(state, reg.settings, address) ||
-        curl_multi_add_handle(multi, state.easy) != CURLM_OK) {
-        if (state.easy) curl_easy_cleanup(state.easy);
+        Curl()->multi_add_handle(multi, state.easy) != CURLM_OK) {
+        if (state.easy) Curl()->easy_cleanup(state.easy);
         state.easy = nullptr;
         state.done = true;
         state.progress = 1.0f;
@@ -285,16 +367,16 @@ void Drive() {
     Registry& reg = Reg();
     if (reg.open.empty()) return;
     int running = 0;
-    curl_multi_perform(reg.multi, &running);
+    Curl()->multi_perform(reg.multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(reg.multi, &left)) {
+    while (CURLMsg* msg = Curl()->multi_info_read(reg.multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         char* owner = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
+        Curl()->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
         auto* state = reinterpret_cast<WebRequest::State*>(owner);
         if (!state) continue;
         const CURLcode code = msg->data.result;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &state->responseCode);
+        Curl()->easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &state->responseCode);
         std::string error;
         if (code != CURLE_OK) {
             error = TransportError(code, *state);
@@ -389,7 +471,11 @@ bool WebRequest::WaitDone(double seconds) {
     while (!state_->done && Clock::now() < deadline) {
         Drive();
         if (state_->done) break;
-        curl_multi_poll(Reg().multi, nullptr, 0, 10, nullptr);
+        if (Reg().multi != nullptr) {
+            Curl()->multi_poll(Reg().multi, nullptr, 0, 10, nullptr);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10)); // not started: nothing to wait on
+        }
     }
     return state_->done;
 }

@@ -157,13 +157,27 @@ std::shared_ptr<Font> Font::FromBytes(std::string bytes, const std::string& name
 Font::~Font() {
     auto& fonts = LiveFonts();
     fonts.erase(std::remove(fonts.begin(), fonts.end(), this), fonts.end());
-    for (auto& [size, handle] : sizes_) TTF_CloseFont(handle);
+    for (Handle& h : handles_) {
+        if (h.font != nullptr) TTF_CloseFont(h.font);
+    }
 }
 
 TTF_Font* Font::AtSize(int pixelSize, GlyphStyle style) {
     pixelSize = std::clamp(pixelSize, MIN_SIZE, MAX_SIZE);
-    const int key = pixelSize * 4 + static_cast<int>(style);
-    if (auto it = sizes_.find(key); it != sizes_.end()) return it->second;
+    // One open face per style, set to each size as it is asked for: every open of a large CJK
+    // face costs a megabyte of tables, and a menu asks for many sizes.
+    Handle& h = handles_[static_cast<std::size_t>(style)];
+    if (h.font != nullptr) {
+        if (h.size != pixelSize) {
+            if (TTF_SetFontSize(h.font, pixelSize) != 0) {
+                Log::Warning("Font: cannot set " + face_.file.string() + " to " + std::to_string(pixelSize) +
+                             " px: " + TTF_GetError());
+                return nullptr;
+            }
+            h.size = pixelSize;
+        }
+        return h.font;
+    }
     TTF_Font* handle = nullptr;
     if (bytes_) {
         // The stream reads from bytes_, which lives as long as the font and its handles.
@@ -178,8 +192,15 @@ TTF_Font* Font::AtSize(int pixelSize, GlyphStyle style) {
         return nullptr;
     }
     TTF_SetFontStyle(handle, TtfStyle(style));
-    sizes_[key] = handle;
+    h = {handle, pixelSize};
     return handle;
+}
+
+TTF_Font* Font::AnySize() {
+    for (const Handle& h : handles_) {
+        if (h.font != nullptr) return h.font;
+    }
+    return AtSize(16);
 }
 
 std::optional<FontMetrics> Font::Metrics(int pixelSize) {
@@ -194,7 +215,7 @@ std::optional<FontMetrics> Font::Metrics(int pixelSize) {
 }
 
 bool Font::HasGlyph(char32_t codepoint) {
-    TTF_Font* handle = AtSize(16);
+    TTF_Font* handle = AnySize(); // whether a glyph is there does not depend on the size
     return handle != nullptr && TTF_GlyphIsProvided32(handle, static_cast<Uint32>(codepoint)) != 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/render/PixelBuffer.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -113,7 +114,10 @@ public:
 
 private:
     Font() = default;
+    // The open face of the style, set to the size; valid until the next AtSize of this font.
     TTF_Font* AtSize(int pixelSize, GlyphStyle style = GlyphStyle::Normal);
+    // An open face at whatever size it has, for questions that do not depend on the size.
+    TTF_Font* AnySize();
     Font* FallbackFor(char32_t codepoint);
     GlyphInfo Rasterise(TTF_Font* font, char32_t codepoint, int pixelSize, GlyphStyle style);
     GlyphInfo RasteriseWithFallback(char32_t codepoint, int pixelSize, GlyphStyle style, TTF_Font* handle);
@@ -121,8 +125,12 @@ private:
 
     FontFace face_;
     GlyphAtlas* atlas_ = nullptr;
-    std::shared_ptr<const std::string> bytes_;            // set for fonts read from memory
-    std::map<int, TTF_Font*> sizes_;                      // key: size * 4 + style
+    std::shared_ptr<const std::string> bytes_; // set for fonts read from memory
+    struct Handle {
+        TTF_Font* font = nullptr;
+        int size = 0;
+    };
+    std::array<Handle, 4> handles_;                       // by style
     std::unordered_map<std::uint64_t, GlyphInfo> glyphs_; // key: style << 48 | size << 32 | code point
     int fallbackSearchLimit_ = DEFAULT_FALLBACK_SEARCHES;
     int fallbackSearches_ = 0;

@@ -16,11 +16,14 @@ class Texture2D;
 
 class GlyphAtlas {
 public:
-    static constexpr int DEFAULT_PAGE_SIZE = 1024;
+    // Pages of 512 x 512 (1 MB, on the heap and again on the device): a menu's text fits in one,
+    // and more are added as text needs them, up to the same room as sixteen 1024 pages.
+    static constexpr int DEFAULT_PAGE_SIZE = 512;
+    static constexpr int DEFAULT_MAX_PAGES = 64;
     // Empty pixels kept around each glyph so filtering never picks up a neighbour.
     static constexpr int PADDING = 1;
 
-    explicit GlyphAtlas(int pageSize = DEFAULT_PAGE_SIZE, int maxPages = 16);
+    explicit GlyphAtlas(int pageSize = DEFAULT_PAGE_SIZE, int maxPages = DEFAULT_MAX_PAGES);
     // The atlas the fonts use.
     static GlyphAtlas& Shared();
 

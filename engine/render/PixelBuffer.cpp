@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 
 namespace engine {
@@ -132,6 +133,89 @@ void PixelBuffer::BleedIntoTransparent() {
             out[2] = static_cast<std::uint8_t>((b + n / 2) / n);
         }
     }
+}
+
+namespace {
+
+constexpr char RAW_MAGIC[8] = {'R', 'G', 'B', 'A', '8', 'R', 'A', 'W'};
+constexpr std::size_t RAW_HEADER = 16;
+
+std::uint32_t ReadLe32(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return v;
+}
+
+void PutLe32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+bool PixelBuffer::IsRaw(const std::string& bytes) {
+    return bytes.size() >= RAW_HEADER && std::memcmp(bytes.data(), RAW_MAGIC, sizeof RAW_MAGIC) == 0;
+}
+
+std::pair<int, int> PixelBuffer::RawSize(const std::string& bytes) {
+    if (!IsRaw(bytes)) return {0, 0};
+    const long long w = ReadLe32(bytes, 8), h = ReadLe32(bytes, 12);
+    if (!SizeAllowed(w, h)) return {0, 0};
+    return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::optional<PixelBuffer> PixelBuffer::ReadRaw(const std::filesystem::path& path) {
+    const std::string what = path.string();
+    std::ifstream in(path, std::ios::binary);
+    std::string header(RAW_HEADER, '\0');
+    if (!in || !in.read(header.data(), static_cast<std::streamsize>(RAW_HEADER))) {
+        Log::Warning("Image: cannot read " + what);
+        return std::nullopt;
+    }
+    auto [w, h] = RawSize(header);
+    if (w == 0) {
+        Log::Warning("Image: cannot read " + what + ": not a raw image of an allowed size");
+        return std::nullopt;
+    }
+    PixelBuffer out;
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    in.read(reinterpret_cast<char*>(out.rgba.data()), static_cast<std::streamsize>(out.rgba.size()));
+    if (!in || in.peek() != std::char_traits<char>::eof()) {
+        Log::Warning("Image: cannot read " + what + ": the pixel data does not match its size");
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<PixelBuffer> PixelBuffer::DecodeRaw(const std::string& bytes, const std::string& what) {
+    if (!IsRaw(bytes)) {
+        Log::Warning("Image: cannot read " + what + ": not a raw image");
+        return std::nullopt;
+    }
+    const long long w = ReadLe32(bytes, 8), h = ReadLe32(bytes, 12);
+    if (!SizeAllowed(w, h)) {
+        Log::Warning("Image: refused " + what + ": size out of range");
+        return std::nullopt;
+    }
+    if (bytes.size() - RAW_HEADER != static_cast<std::size_t>(w * h * 4)) {
+        Log::Warning("Image: cannot read " + what + ": the pixel data does not match its size");
+        return std::nullopt;
+    }
+    PixelBuffer out;
+    out.width = static_cast<int>(w);
+    out.height = static_cast<int>(h);
+    out.rgba.assign(bytes.begin() + RAW_HEADER, bytes.end());
+    return out;
+}
+
+std::string PixelBuffer::EncodeRaw() const {
+    std::string out(RAW_MAGIC, sizeof RAW_MAGIC);
+    PutLe32(out, static_cast<std::uint32_t>(width));
+    PutLe32(out, static_cast<std::uint32_t>(height));
+    out.append(reinterpret_cast<const char*>(rgba.data()), rgba.size());
+    return out;
 }
 
 std::optional<PixelBuffer> PixelBuffer::Decode(const std::string& bytes, const std::string& what) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -42,6 +43,20 @@ struct PixelBuffer {
     // warning naming `what` when the bytes do not decode or the image is larger than 8192 pixels
     // a side or 32 megapixels (a PNG's stated size is checked before anything is decoded).
     static std::optional<PixelBuffer> Decode(const std::string& bytes, const std::string& what = "image");
+    // Reads the build's raw form: the 8 bytes "RGBA8RAW", width and height as 32-bit little-endian
+    // numbers, then the pixels as stored in `rgba`. The build bleeds those images already, so
+    // nothing more is done to them. nullopt and one logged warning when the header is wrong, the
+    // size is out of range (as for Decode) or the byte count does not match it.
+    static std::optional<PixelBuffer> DecodeRaw(const std::string& bytes, const std::string& what = "image");
+    // The raw form of the buffer (see DecodeRaw).
+    std::string EncodeRaw() const;
+    static bool IsRaw(const std::string& bytes);
+    // The size a raw image states in its header (0 x 0 when it is no raw image or out of range).
+    static std::pair<int, int> RawSize(const std::string& bytes);
+    // Reads a raw image straight from its file into the buffer, with no copy of the file's bytes
+    // on the way; nullopt and one logged warning as for DecodeRaw.
+    static std::optional<PixelBuffer> ReadRaw(const std::filesystem::path& path);
+
     // Gives each fully transparent pixel next to a visible one the average colour of its visible
     // neighbours (alpha stays 0), so filtering at a sprite's edge blends toward its own colour
     // instead of darkening toward the black that image files store in empty pixels.

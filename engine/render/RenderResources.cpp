@@ -22,9 +22,26 @@ void RegisterRenderLoaders() {
     if (registered) return;
     registered = true;
 
-    Resources::RegisterLoader<Texture2D>({".png", ".jpg"}, [](const std::string& path, const std::string& bytes) {
-        return Texture2D::FromEncoded(bytes, LastElement(path));
-    });
+    // The raw form comes first: the build writes it beside the PNG of the large atlases, bled, so
+    // loading them is a copy rather than a decode.
+    Resources::RegisterLoader<Texture2D>(
+        {".rgba", ".png", ".jpg"}, [](const std::string& path, const std::string& bytes) -> std::shared_ptr<Texture2D> {
+            // Bytes from the resource folders can be read again; those from elsewhere (a bundle)
+            // stay in memory.
+            auto file = Resources::ResolveFile(path, Resources::ExtensionsOf(typeid(Texture2D)));
+            std::error_code ec;
+            if (file && (std::filesystem::file_size(*file, ec) != bytes.size() || ec)) file.reset();
+            if (PixelBuffer::IsRaw(bytes)) {
+                // Read from the file when first drawn, straight into the texture's buffer.
+                if (file && file->extension() == ".rgba" && PixelBuffer::RawSize(bytes).first != 0) {
+                    return Texture2D::FromRawFile(*file, bytes.substr(0, 16), LastElement(path));
+                }
+                return Texture2D::FromRaw(bytes, LastElement(path));
+            }
+            auto texture = Texture2D::FromEncoded(bytes, LastElement(path));
+            if (texture && file) texture->SetSourceFile(*file);
+            return texture;
+        });
     // A lone image as a sprite shares its pixels with the texture of the same path.
     Resources::RegisterLoader<Sprite>({".png", ".jpg"}, [](const std::string& path, const std::string&) {
         return Sprite::FromTexture(Resources::Load<Texture2D>(path), LastElement(path));

@@ -8,8 +8,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <utility>
 
 namespace engine {
+namespace {
+
+// Every pixel of tightly packed RGBA bytes through Texture2D::Desaturate, in place.
+void DesaturateAll(std::uint8_t* rgba, std::size_t size) {
+    for (std::size_t i = 0; i + 3 < size; i += 4) {
+        const PixelRGBA grey = Texture2D::Desaturate({rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]});
+        rgba[i] = grey.r;
+        rgba[i + 1] = grey.g;
+        rgba[i + 2] = grey.b;
+    }
+}
+
+} // namespace
 
 void Texture2D::DirtyRect::Add(int ax, int ay, int bx, int by) {
     if (ax >= bx || ay >= by) return;
@@ -57,13 +72,66 @@ std::shared_ptr<Texture2D> Texture2D::FromEncoded(const std::string& bytes, cons
     return texture;
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromRaw(const std::string& bytes, const std::string& name) {
+    auto decoded = PixelBuffer::DecodeRaw(bytes, name.empty() ? "texture" : "texture \"" + name + "\"");
+    if (!decoded) return nullptr;
+    auto texture = std::make_shared<Texture2D>(std::move(*decoded));
+    texture->name = name;
+    return texture;
+}
+
 std::shared_ptr<Texture2D> Texture2D::FromFile(const std::filesystem::path& path) {
     auto bytes = File::ReadAll(path);
     if (!bytes) {
         Log::Warning("Texture2D: cannot read " + path.string());
         return nullptr;
     }
-    return FromEncoded(*bytes, path.stem().string());
+    auto texture =
+        PixelBuffer::IsRaw(*bytes) ? FromRaw(*bytes, path.stem().string()) : FromEncoded(*bytes, path.stem().string());
+    if (texture) texture->SetSourceFile(path);
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromRawFile(const std::filesystem::path& file, const std::string& header,
+                                                  const std::string& name) {
+    auto [w, h] = PixelBuffer::RawSize(header);
+    if (w == 0) {
+        Log::Warning("Texture2D: " + file.string() + " is no raw image of an allowed size");
+        return nullptr;
+    }
+    PixelBuffer unread;
+    unread.width = w;
+    unread.height = h;
+    auto texture = std::make_shared<Texture2D>(std::move(unread));
+    texture->name = name;
+    texture->source_ = file;
+    return texture;
+}
+
+void Texture2D::SetSourceFile(std::filesystem::path file) { source_ = std::move(file); }
+
+bool Texture2D::EnsurePixels() const {
+    if (!pixels_.rgba.empty() || pixels_.Empty()) return true;
+    std::optional<PixelBuffer> again;
+    if (source_.extension() == ".rgba") {
+        again = PixelBuffer::ReadRaw(source_);
+    } else if (auto bytes = File::ReadAll(source_)) {
+        const std::string what = "texture \"" + name + "\"";
+        if (PixelBuffer::IsRaw(*bytes)) {
+            again = PixelBuffer::DecodeRaw(*bytes, what);
+        } else if ((again = PixelBuffer::Decode(*bytes, what))) {
+            again->BleedIntoTransparent();
+        }
+    }
+    if (!again || again->width != pixels_.width || again->height != pixels_.height) {
+        // Drawn as transparent from now on rather than with pixels of another size.
+        Log::Error("Texture2D: cannot read the pixels of \"" + name + "\" again from " + source_.string());
+        pixels_.rgba.assign(static_cast<std::size_t>(pixels_.width) * pixels_.height * 4, 0);
+        return false;
+    }
+    if (desaturated_) DesaturateAll(again->rgba.data(), again->rgba.size());
+    pixels_ = std::move(*again);
+    return true;
 }
 
 void Texture2D::SetFilterMode(FilterMode mode) {
@@ -83,9 +151,11 @@ bool Texture2D::SetPixels(int width, int height, const std::uint8_t* rgba, std::
     pixels_.width = width;
     pixels_.height = height;
     pixels_.rgba.assign(rgba, rgba + size);
+    source_.clear(); // changed in memory: these pixels are the only copy now
     MarkDirty(0, 0, width, height);
     if (grey_) {
         grey_->pixels_ = PixelBuffer(width, height);
+        grey_->source_.clear();
         RefreshGrey(0, 0, width, height);
     }
     return true;
@@ -96,6 +166,8 @@ void Texture2D::WriteBlock(int x, int y, int blockWidth, int blockHeight, const 
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + blockWidth, pixels_.width), y1 = std::min(y + blockHeight, pixels_.height);
     if (x0 >= x1 || y0 >= y1) return;
+    EnsurePixels();
+    source_.clear(); // changed in memory: these pixels are the only copy now
     const std::size_t rowLength = static_cast<std::size_t>(x1 - x0) * 4;
     for (int row = y0; row < y1; ++row) {
         const std::uint8_t* from =
@@ -113,16 +185,26 @@ PixelRGBA Texture2D::Desaturate(PixelRGBA p) {
 }
 
 const std::shared_ptr<Texture2D>& Texture2D::GreyCopy() {
-    if (!grey_) {
+    if (!grey_ && !source_.empty()) {
+        // Made from the file when first drawn, and let go like its original once on the device.
+        PixelBuffer unread;
+        unread.width = pixels_.width;
+        unread.height = pixels_.height;
+        grey_ = std::make_shared<Texture2D>(std::move(unread));
+        grey_->source_ = source_;
+        grey_->desaturated_ = true;
+    } else if (!grey_) {
         grey_ = std::make_shared<Texture2D>(PixelBuffer(pixels_.width, pixels_.height));
-        grey_->name = name + " (grey)";
-        grey_->filterMode_ = filterMode_;
         RefreshGrey(0, 0, pixels_.width, pixels_.height);
     }
+    grey_->name = name + " (grey)";
+    grey_->filterMode_ = filterMode_;
     return grey_;
 }
 
 void Texture2D::RefreshGrey(int x0, int y0, int x1, int y1) {
+    grey_->EnsurePixels();
+    grey_->source_.clear(); // follows the changed original from now on
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) grey_->pixels_.SetPixel(x, y, Desaturate(pixels_.GetPixel(x, y)));
     }
@@ -139,6 +221,26 @@ void Texture2D::ReleaseNative() {
     // A closed device has already freed its textures with its renderer.
     native_ = nullptr;
     nativeDevice_ = 0;
+}
+
+bool Texture2D::UploadFromRawFile() {
+    if (source_.extension() != ".rgba") return false;
+    std::ifstream in(source_, std::ios::binary);
+    std::string header(16, '\0');
+    if (!in || !in.read(header.data(), static_cast<std::streamsize>(header.size()))) return false;
+    if (PixelBuffer::RawSize(header) != std::make_pair(pixels_.width, pixels_.height)) return false;
+    // A band of rows at a time: the whole image never sits on the heap beside the device's copy.
+    constexpr int BAND_ROWS = 64;
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels_.width) * 4;
+    std::vector<std::uint8_t> band(rowBytes * BAND_ROWS);
+    for (int y = 0; y < pixels_.height; y += BAND_ROWS) {
+        const int rows = std::min(BAND_ROWS, pixels_.height - y);
+        if (!in.read(reinterpret_cast<char*>(band.data()), static_cast<std::streamsize>(rowBytes * rows))) return false;
+        if (desaturated_) DesaturateAll(band.data(), rowBytes * rows);
+        SDL_Rect area{0, y, pixels_.width, rows};
+        if (SDL_UpdateTexture(native_, &area, band.data(), static_cast<int>(rowBytes)) != 0) return false;
+    }
+    return true;
 }
 
 SDL_Texture* Texture2D::NativeFor(RenderDevice& device) {
@@ -170,13 +272,21 @@ SDL_Texture* Texture2D::NativeFor(RenderDevice& device) {
         dirty_.Add(0, 0, pixels_.width, pixels_.height);
         filterDirty_ = true;
     }
-    if (!dirty_.Empty()) {
+    if (!dirty_.Empty() && !PixelsResident() && UploadFromRawFile()) {
+        dirty_ = {};
+    } else if (!dirty_.Empty()) {
+        EnsurePixels();
         SDL_Rect area{dirty_.x0, dirty_.y0, dirty_.x1 - dirty_.x0, dirty_.y1 - dirty_.y0};
         const std::uint8_t* first = &pixels_.rgba[(static_cast<std::size_t>(area.y) * pixels_.width + area.x) * 4];
         if (SDL_UpdateTexture(native_, &area, first, pixels_.width * 4) != 0) {
             Log::Error("Texture2D: cannot upload \"" + name + "\": " + SDL_GetError());
         }
         dirty_ = {};
+        if (!source_.empty()) {
+            // The device has them now; the file gives them back if they are wanted again.
+            pixels_.rgba.clear();
+            pixels_.rgba.shrink_to_fit();
+        }
     }
     if (filterDirty_) {
         SDL_SetTextureScaleMode(native_, filterMode_ == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

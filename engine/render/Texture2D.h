@@ -1,6 +1,7 @@
 // Texture2D: an image the renderer can draw, kept as RGBA pixels in memory so it can be made
-// before any window exists and rebuilt on whichever device draws it. Also keeps, on demand, the
-// desaturated copy that the grey material draws from.
+// before any window exists and rebuilt on whichever device draws it. A texture read from a file
+// lets its pixels go once the device holds them and reads the file again when they are wanted.
+// Also keeps, on demand, the desaturated copy that the grey material draws from.
 #pragma once
 
 #include "engine/render/PixelBuffer.h"
@@ -39,6 +40,19 @@ public:
     // PixelBuffer::BleedIntoTransparent); visible pixels are kept exactly.
     static std::shared_ptr<Texture2D> FromEncoded(const std::string& bytes, const std::string& name = "");
     static std::shared_ptr<Texture2D> FromFile(const std::filesystem::path& path);
+    // From the build's raw form (PixelBuffer::DecodeRaw), drawn as it stands.
+    static std::shared_ptr<Texture2D> FromRaw(const std::string& bytes, const std::string& name = "");
+
+    // A texture of the raw file's size whose pixels are read from the file when first drawn;
+    // nullptr and one logged warning when the header is no raw image of an allowed size.
+    static std::shared_ptr<Texture2D> FromRawFile(const std::filesystem::path& file, const std::string& header,
+                                                  const std::string& name = "");
+
+    // The file the pixels came from (PNG, JPEG or raw): once the device holds them they are let go,
+    // and read again from there when something needs them (another device, GetPixel, the grey copy).
+    void SetSourceFile(std::filesystem::path file);
+    // The pixels are in memory now (false after they were let go).
+    bool PixelsResident() const { return !pixels_.rgba.empty(); }
 
     std::string name;
 
@@ -47,16 +61,23 @@ public:
     FilterMode filterMode() const { return filterMode_; }
     void SetFilterMode(FilterMode mode);
 
-    const PixelBuffer& Pixels() const { return pixels_; }
-    PixelRGBA GetPixel(int x, int y) const { return pixels_.GetPixel(x, y); }
+    const PixelBuffer& Pixels() const {
+        EnsurePixels();
+        return pixels_;
+    }
+    PixelRGBA GetPixel(int x, int y) const {
+        EnsurePixels();
+        return pixels_.GetPixel(x, y);
+    }
     // Replaces every pixel (the size may change); false when the byte count does not match.
     bool SetPixels(int width, int height, const std::uint8_t* rgba, std::size_t size);
     // Copies a block of RGBA rows into the texture at (x, y) (top-left origin), clipped to the
     // texture; only that block is sent to the device on the next draw.
     void WriteBlock(int x, int y, int blockWidth, int blockHeight, const std::uint8_t* rgba, int rowBytes);
 
-    // The desaturated copy drawn by the grey material; built on first use, kept up to date with
-    // later pixel changes, and the same object every time.
+    // The desaturated copy drawn by the grey material; built on first use (from the source file,
+    // when there is one, at its first draw), kept up to date with later pixel changes, and the
+    // same object every time.
     const std::shared_ptr<Texture2D>& GreyCopy();
     bool HasGreyCopy() const { return grey_ != nullptr; }
 
@@ -76,8 +97,15 @@ private:
     void MarkDirty(int x0, int y0, int x1, int y1);
     void ReleaseNative();
     void RefreshGrey(int x0, int y0, int x1, int y1);
+    // Reads the pixels back from the source file when they were let go; false when it cannot.
+    bool EnsurePixels() const;
+    // Sends the whole image to the device straight from a raw source file, in bands; false (and
+    // nothing assumed sent) when the file cannot be read as the image it was.
+    bool UploadFromRawFile();
 
-    PixelBuffer pixels_;
+    mutable PixelBuffer pixels_;
+    std::filesystem::path source_;
+    bool desaturated_ = false; // a grey copy: the source's pixels, desaturated
     FilterMode filterMode_ = FilterMode::Bilinear;
     std::shared_ptr<Texture2D> grey_;
 

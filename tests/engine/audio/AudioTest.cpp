@@ -93,10 +93,12 @@ TEST_F(AudioTest, PlaysAndStopsThroughTheDummyDriver) {
     EXPECT_EQ(Audio::PlayingChannels(), 3);
     // The application going to the background pauses every sound, and coming back resumes it.
     Application::SetPaused(true);
-    EXPECT_EQ(Mix_Paused(-1), 3) << "the three sounding channels";
+    EXPECT_EQ(Mix_Paused(-1), 2) << "the two one-shot channels";
+    EXPECT_EQ(Mix_PausedMusic(), 1) << "the looping clip, on the music stream";
     EXPECT_TRUE(s->isPlaying());
     Application::SetPaused(false);
     EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
     s->SetVolume(0.25f);
     s->Stop();
     EXPECT_FALSE(s->isPlaying());
@@ -108,6 +110,45 @@ TEST_F(AudioTest, PlaysAndStopsThroughTheDummyDriver) {
     s->PlayOneShot(AudioClip::FromBytes("blip", Wav(0.02f)));
     for (int i = 0; i < 300 && s->OneShotsPlaying() > 0; ++i) SDL_Delay(10);
     EXPECT_EQ(s->OneShotsPlaying(), 0);
+}
+
+TEST_F(AudioTest, LoopingMusicStreamsAndASecondLoopTakesAChannel) {
+    AudioSource* music = Source(true, 2.0f);
+    music->Play();
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_Playing(-1), 0) << "streamed, not decoded onto a channel";
+    EXPECT_NEAR(music->clip->length(), 2.0f, 0.01f);
+    AudioSource* other = Source(true);
+    other->Play();
+    EXPECT_TRUE(other->isPlaying());
+    EXPECT_TRUE(music->isPlaying()) << "the stream stays with the first";
+    EXPECT_EQ(Audio::PlayingChannels(), 2);
+    music->Stop();
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_TRUE(other->isPlaying());
+    other->Stop();
+    EXPECT_EQ(Audio::PlayingChannels(), 0);
+}
+
+TEST_F(AudioTest, MusicAskedForWhileTheDeviceOpensStartsOnceItIsOpen) {
+    Audio::Shutdown();
+    Audio::OpenInBackground();
+    AudioSource* music = Source(true);
+    music->Play(); // returns at once, whether or not the device is open yet
+    EXPECT_TRUE(music->isPlaying());
+    for (int i = 0; i < 500 && Audio::Opening(); ++i) SDL_Delay(10);
+    ASSERT_FALSE(Audio::Opening());
+    music->Update();
+    EXPECT_TRUE(Audio::IsAvailable());
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(music->isPlaying());
+    music->Stop();
+    // Shut down while still opening: closed like an open device.
+    Audio::Shutdown();
+    Audio::OpenInBackground();
+    Audio::Shutdown();
+    EXPECT_FALSE(Audio::IsAvailable());
+    EXPECT_TRUE(Audio::Init());
 }
 
 TEST_F(AudioTest, AVolumeOfZeroStartsNothing) {

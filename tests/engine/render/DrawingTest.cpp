@@ -492,3 +492,84 @@ TEST(Texture2D, EmptyPixelsBesideVisibleOnesTakeTheirColour) {
     auto raw = Texture2D::FromPixels(image.width, image.height, image.rgba);
     EXPECT_EQ(raw->GetPixel(1, 0), (PixelRGBA{0, 0, 0, 0}));
 }
+
+TEST(Texture2D, RawFormReadsBackExactlyAndRefusesBadHeaders) {
+    PixelBuffer image(3, 2, {0, 0, 0, 0});
+    image.SetPixel(0, 0, RED);
+    image.SetPixel(2, 1, {0, 0, 255, 100});
+    const std::string raw = image.EncodeRaw();
+    auto texture = Texture2D::FromRaw(raw, "raw");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Pixels().rgba, image.rgba) << "no bleeding: the build has done it";
+
+    auto withSize = [&](std::uint32_t w, std::uint32_t h) {
+        std::string bytes = raw;
+        for (int i = 0; i < 4; ++i) {
+            bytes[8 + i] = static_cast<char>((w >> (8 * i)) & 0xFF);
+            bytes[12 + i] = static_cast<char>((h >> (8 * i)) & 0xFF);
+        }
+        return bytes;
+    };
+    const std::string bad[] = {"",
+                               raw.substr(0, 10),
+                               "RGBA8RAX" + raw.substr(8),
+                               raw + "x",
+                               raw.substr(0, raw.size() - 1),
+                               withSize(2, 2),
+                               withSize(100000, 1),
+                               withSize(0, 0)};
+    for (const std::string& bytes : bad) {
+        rendertest::LogCapture log;
+        EXPECT_EQ(Texture2D::FromRaw(bytes), nullptr) << bytes.size() << " bytes";
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+}
+
+TEST(Texture2D, FilePixelsAreLetGoOnTheDeviceAndReadAgainWhenWanted) {
+    rendertest::TempDir dir;
+    PixelBuffer image(4, 4, GREEN);
+    image.SetPixel(1, 2, RED);
+    struct Case {
+        const char* file;
+        std::string bytes;
+    };
+    const Case cases[] = {{"atlas.rgba", image.EncodeRaw()}, {"atlas.png", image.EncodePNG()}};
+    for (const Case& c : cases) {
+        const auto path = dir / c.file;
+        ASSERT_TRUE(engine::File::WriteAtomic(path, c.bytes));
+        auto texture = Texture2D::FromFile(path);
+        ASSERT_NE(texture, nullptr) << c.file;
+        auto device = rendertest::Headless(4, 4);
+        device->BeginFrame();
+        device->GetBatch().Submit(Quad(0, 0, 4, 4), texture);
+        device->GetBatch().Flush();
+        EXPECT_FALSE(texture->PixelsResident()) << c.file << ": the device holds them";
+        EXPECT_EQ(device->ReadPixels().GetPixel(1, 2), RED) << c.file;
+        device->EndFrame();
+        // Another device reads them from the file again, and so does the grey copy.
+        {
+            auto other = rendertest::Headless(4, 4);
+            other->BeginFrame();
+            other->GetBatch().Submit(Quad(0, 0, 4, 4), texture);
+            other->GetBatch().Flush();
+            EXPECT_EQ(other->ReadPixels().GetPixel(1, 2), RED) << c.file;
+            other->GetBatch().Submit(Quad(0, 0, 4, 4), texture->GreyCopy());
+            other->GetBatch().Flush();
+            EXPECT_EQ(other->ReadPixels().GetPixel(1, 2), Texture2D::Desaturate(RED)) << c.file;
+            EXPECT_FALSE(texture->PixelsResident()) << c.file;
+            EXPECT_FALSE(texture->GreyCopy()->PixelsResident()) << c.file;
+            other->EndFrame();
+        }
+        EXPECT_EQ(texture->GetPixel(1, 2), RED) << c.file << ": read again from the file";
+        EXPECT_EQ(texture->GreyCopy()->GetPixel(0, 0), Texture2D::Desaturate(GREEN)) << c.file;
+        // Changed in memory, the pixels are the only copy and stay.
+        texture->WriteBlock(0, 0, 1, 1, image.rgba.data(), 16);
+        auto second = rendertest::Headless(4, 4);
+        second->BeginFrame();
+        second->GetBatch().Submit(Quad(0, 0, 4, 4), texture);
+        second->GetBatch().Flush();
+        EXPECT_TRUE(texture->PixelsResident()) << c.file;
+        EXPECT_EQ(second->ReadPixels().GetPixel(1, 2), RED) << c.file;
+        second->EndFrame();
+    }
+}
