@@ -9,6 +9,7 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/net/WebRequest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <exception>
@@ -167,6 +168,7 @@ void VornGameCenter::Init(std::shared_ptr<VornGameConfig> config) {
     }
 
     if (!TheComponent()) {
+        retryWait_ = std::max(retryWait_, Settings().FirstReportDelay);
         engine::GameObject* object = engine::GameObject::Create("VornGameCenter");
         engine::Object::DontDestroyOnLoad(object);
         TheComponent() = object->AddComponent<VornGameCenter>();

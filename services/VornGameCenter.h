@@ -46,6 +46,9 @@ struct VornGameCenterSettings {
     float RequestTimeout = 20.0f;
     // Seconds of network-connected time between a failed report and the next try.
     float ReportRetryDelay = 10.0f;
+    // Seconds after start before the first report goes out, so that opening the network library
+    // and the first connection never hold up the first frames.
+    float FirstReportDelay = 0.5f;
     // Unix seconds; null reads the system clock.
     std::function<std::int64_t()> Clock;
 };

@@ -23,7 +23,11 @@ namespace {
 
 class VornGameCenterTest : public ::testing::Test {
 protected:
-    void Init() { VornGameCenter::Init(config); }
+    // Reports go out from the first frame on (the game waits a moment first).
+    void Init() {
+        VornGameCenter::Settings().FirstReportDelay = 0.0f;
+        VornGameCenter::Init(config);
+    }
     void Frames(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) engine::Application::Step(dt);
     }
