@@ -11,6 +11,7 @@
 // Other options: --tap-frames N (frames between taps, default 15), --max-frames N, --level N,
 // --size WxH (default 720x1280), --driver NAME (render driver of the window, default opengl),
 // --seed N (of the deal, default 1).
+#include "screens/common/ScreenPorts.h"
 #include "screens/board/BlockItemView.h"
 #include "screens/board/BoardLinks.h"
 #include "screens/board/GameBoard.h"
@@ -480,6 +481,8 @@ int main(int argc, char** argv) {
     Screen::SetSize(device->Width(), device->Height());
     UISystem::Install(nullptr);
     VornUI::RegisterTypes();
+    // The rules open the level-end dialogs and play sounds through the screens, as in the game.
+    ScreenPorts::Install();
     Tween::SetRandomSeed(7);
     SetLanguage(VornPlugin::LanguageEnum::en);
 
