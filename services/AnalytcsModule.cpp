@@ -18,31 +18,16 @@ namespace {
 
 NativeModule* Native() { return Client::Ins ? Client::Ins->Get<NativeModule>() : nullptr; }
 
-// The host's device facts through the native module (empty without one).
-std::string NativeText(NativeModule* native, int which) {
-    if (!native) return {};
-    switch (which) {
-    case 0: return native->GetPkgType();
-    case 1: return native->GetChannelName();
-    default: return native->GetTDAppID();
-    }
-}
-
-JObjectPtr NativeDeviceInfo(NativeModule* native) {
-    return native ? native->GetDeviceInfo() : std::make_shared<JObject>();
-}
-
-std::string NativeDeviceID(NativeModule*) { return NativeModule::GetDeviceID(); }
-
-enum NativeFact { PKG_TYPE = 0, CHANNEL = 1, TD_APP_ID = 2 };
-
 } // namespace
 
 std::string AnalytcsModule::VornGameConfig::AppID() { return Defines::VORN_GAME_CENTER_APPID; }
 
-std::string AnalytcsModule::VornGameConfig::UDID() { return NativeDeviceID(Native()); }
+std::string AnalytcsModule::VornGameConfig::UDID() { return NativeModule::GetDeviceID(); }
 
-std::string AnalytcsModule::VornGameConfig::PkgType() { return NativeText(Native(), PKG_TYPE); }
+std::string AnalytcsModule::VornGameConfig::PkgType() {
+    NativeModule* native = Native();
+    return native ? native->GetPkgType() : std::string();
+}
 
 std::string AnalytcsModule::VornGameConfig::PkgVersion() {
     const int versionCode = Client::Ins ? Client::Ins->Config.VersionCode : 0;
@@ -50,7 +35,10 @@ std::string AnalytcsModule::VornGameConfig::PkgVersion() {
     return std::to_string(versionCode) + "." + std::to_string(patch);
 }
 
-JObjectPtr AnalytcsModule::VornGameConfig::DeviceInfo() { return NativeDeviceInfo(Native()); }
+JObjectPtr AnalytcsModule::VornGameConfig::DeviceInfo() {
+    NativeModule* native = Native();
+    return native ? native->GetDeviceInfo() : std::make_shared<JObject>();
+}
 
 void AnalytcsModule::Init(const std::shared_ptr<JsonLiteDB>&, const JObjectPtr&, std::function<void()> cb) {
     Current = this;
@@ -70,7 +58,9 @@ void AnalytcsModule::Destroy() {
 void AnalytcsModule::OnStart() {
     SessionRunning = true;
     NativeModule* native = Native();
-    engine::NativeHost::Current().Call(HOST_START, {NativeText(native, TD_APP_ID), NativeText(native, CHANNEL)});
+    const std::string appId = native ? native->GetTDAppID() : std::string();
+    const std::string channel = native ? native->GetChannelName() : std::string();
+    engine::NativeHost::Current().Call(HOST_START, {appId, channel});
 }
 
 void AnalytcsModule::OnEnd() {

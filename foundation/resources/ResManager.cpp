@@ -345,13 +345,24 @@ AssetRequest FromWeb(engine::WebRequest& web) {
 }
 
 // A fetched copy goes into the cache at once, written whole or not at all.
-void KeepFetched(const std::string& dir, const AssetRequest& req) {
+// The cached copy of url, kept once: an interrupted write must never leave a truncated image that
+// later runs would take as cached.
+bool WriteCached(const std::string& dir, const std::string& url, const std::string& bytes) {
+    const std::string cached = UrlCache::PathOf(dir, url);
+    if (engine::File::Exists(cached)) return true;
+    if (!engine::File::WriteAtomic(cached, bytes)) {
+        engine::Log::Exception("SaveAsset: cannot write " + cached + " for " + url);
+        return false;
+    }
+    return true;
+}
+
+void KeepFetched(const std::string& dir, const std::string& url, const AssetRequest& req) {
     if (!req.IsOk()) {
-        engine::Log::Warning("LoadAsset: cannot fetch " + req.url + ": " + req.error);
+        engine::Log::Warning("LoadAsset: cannot fetch " + url + ": " + req.error);
         return;
     }
-    const std::string cached = UrlCache::PathOf(dir, req.url);
-    if (!engine::File::WriteAtomic(cached, req.bytes)) engine::Log::Warning("LoadAsset: cannot cache " + req.url);
+    WriteCached(dir, url, req.bytes);
 }
 
 // Reads a local address; remote addresses are fetched by the callers below.
@@ -379,7 +390,7 @@ AssetRequest ResManager::LoadAsset(const std::string& dir, const std::string& ur
     auto web = engine::WebRequest::Get(url);
     if (!web->WaitDone(FETCH_WAIT_SECONDS)) web->Abort();
     AssetRequest req = FromWeb(*web);
-    KeepFetched(dir, req);
+    KeepFetched(dir, url, req);
     return req;
 }
 
@@ -388,9 +399,9 @@ void ResManager::LoadAssetAsync(const std::string& dir, const std::string& url,
     const std::string cached = UrlCache::PathOf(dir, url);
     if (!engine::File::Exists(cached) && IsRemote(url)) {
         auto web = engine::WebRequest::Get(url);
-        web->OnCompleted([dir, callback = std::move(callback)](engine::WebRequest& done) {
+        web->OnCompleted([dir, url, callback = std::move(callback)](engine::WebRequest& done) {
             AssetRequest req = FromWeb(done);
-            KeepFetched(dir, req);
+            KeepFetched(dir, url, req);
             if (callback) callback(req);
         });
         return;
@@ -402,14 +413,7 @@ void ResManager::LoadAssetAsync(const std::string& dir, const std::string& url,
 }
 
 bool ResManager::SaveAsset(const std::string& dir, const std::string& url, const AssetRequest& request) {
-    const std::string cached = UrlCache::PathOf(dir, url);
-    if (engine::File::Exists(cached)) return true;
-    // An interrupted write must never leave a truncated image that later runs would take as cached.
-    if (!engine::File::WriteAtomic(cached, request.bytes)) {
-        engine::Log::Exception("SaveAsset: cannot write " + cached + " for " + url);
-        return false;
-    }
-    return true;
+    return WriteCached(dir, url, request.bytes);
 }
 
 bool ResManager::RemoveAsset(const std::string& dir, const std::string& url) {

@@ -50,23 +50,13 @@ public:
     class Ads : public KeptStateModule, public ports::Ads {
     public:
         explicit Ads(Journal& j) : journal(j) {}
-        void ShowInter(const std::string&, Action onStart, Action onFinish) override {
-            journal.push_back("ShowInter");
-            interStart = std::move(onStart);
-            interFinish = std::move(onFinish);
-        }
+        void ShowInter(const std::string&, Action, Action) override { journal.push_back("ShowInter"); }
         void ShowBanner(const std::string&) override { journal.push_back("ShowBanner"); }
         void HideBanner() override { journal.push_back("HideBanner"); }
         bool IsVideoReady(const std::string&) override { return videoReady; }
-        void ShowVideo(const std::string&, Action onStart, VideoDone onFinish) override {
-            journal.push_back("ShowVideo");
-            videoStart = std::move(onStart);
-            videoFinish = std::move(onFinish);
-        }
+        void ShowVideo(const std::string&, Action, VideoDone) override { journal.push_back("ShowVideo"); }
         Journal& journal;
         bool videoReady = true;
-        Action interStart, interFinish, videoStart;
-        VideoDone videoFinish;
     };
 
     class Stats : public KeptStateModule, public ports::Stats {
