@@ -143,6 +143,19 @@ const FieldInfo* TypeRegistry::FindField(const TypeInfo* info, std::string_view 
     return nullptr;
 }
 
+const FieldInfo* TypeRegistry::FindMember(const TypeInfo* info, std::string_view name, bool property,
+                                          const TypeInfo** owner) {
+    for (int guard = 0; info && guard < 64; info = BaseOf(info), ++guard) {
+        for (auto& f : info->fields) {
+            if (f.name == name && f.isProperty == property) {
+                if (owner) *owner = info;
+                return &f;
+            }
+        }
+    }
+    return nullptr;
+}
+
 std::vector<const MethodInfo*> TypeRegistry::FindMethods(const TypeInfo* info, std::string_view name,
                                                          std::vector<const TypeInfo*>* owners) {
     std::vector<const MethodInfo*> out;

@@ -115,6 +115,9 @@ public:
 
     // The member by name on the type or its bases; `owner` gets the type that declares it.
     static const FieldInfo* FindField(const TypeInfo* info, std::string_view name, const TypeInfo** owner = nullptr);
+    // Like FindField, but only properties (`property` true) or only plain fields.
+    static const FieldInfo* FindMember(const TypeInfo* info, std::string_view name, bool property,
+                                       const TypeInfo** owner = nullptr);
     static std::vector<const MethodInfo*> FindMethods(const TypeInfo* info, std::string_view name,
                                                       std::vector<const TypeInfo*>* owners = nullptr);
     static std::optional<int> EnumValue(std::type_index type, std::string_view name);
