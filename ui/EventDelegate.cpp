@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <exception>
 #include <string_view>
 #include <typeinfo>
 
@@ -15,14 +16,7 @@ using engine::Value;
 
 namespace {
 
-std::string ClassName(const engine::Object* obj) {
-    if (!obj) return "void";
-    if (auto* c = dynamic_cast<const Component*>(obj)) {
-        if (const engine::TypeInfo* info = TypeRegistry::Of(c)) return info->name;
-    }
-    if (dynamic_cast<const engine::GameObject*>(obj)) return "GameObject";
-    return engine::detail::ReadableTypeName(typeid(*obj));
-}
+std::string ClassName(const engine::Object* obj) { return TypeRegistry::ClassName(obj); }
 
 std::string JoinOr(const std::vector<std::string>& parts, const char* empty) {
     if (parts.empty()) return empty;
@@ -289,6 +283,18 @@ void EventDelegate::Execute(List* list) {
     }
 }
 
+bool EventDelegate::ExecuteCaught(List* list) {
+    try {
+        Execute(list);
+        return true;
+    } catch (const std::exception& e) {
+        Log::Exception(std::string("A callback failed: ") + e.what());
+    } catch (...) {
+        Log::Exception("A callback failed");
+    }
+    return false;
+}
+
 bool EventDelegate::IsValid(List* list) {
     if (!list) return false;
     for (const Ptr& entry : *list) {
@@ -376,3 +382,119 @@ bool EventDelegate::Remove(List* list, const Ptr& entry) {
 }
 
 } // namespace VornUI
+
+namespace engine::detail {
+
+namespace {
+
+using VornUI::EventDelegate;
+
+std::string TextMember(JToken& json, std::string_view key) {
+    JTokenPtr item = json.Item(key);
+    return item && item->IsString() ? item->AsString() : std::string();
+}
+
+// The component of `object` named `typeName`, else the first one that `fits`; null when none does.
+template <class Fits>
+Component* PickComponent(GameObject* object, const std::string& typeName, Fits fits, std::string& error) {
+    const TypeInfo* wanted = typeName.empty() ? nullptr : TypeRegistry::Find(typeName);
+    if (!typeName.empty() && !wanted) {
+        error = "unknown component type " + typeName;
+        return nullptr;
+    }
+    for (Component* c : object->GetAllComponents()) {
+        if (wanted ? wanted->fromComponent(c) != nullptr : fits(c)) return c;
+    }
+    error = "no " + (typeName.empty() ? std::string("fitting component") : typeName) + " on " + object->name;
+    return nullptr;
+}
+
+} // namespace
+
+bool CustomField<EventDelegate::Ptr>::In(const JToken& json, EventDelegate::Ptr& out, TemplateContext& ctx,
+                                         std::string& error) {
+    if (json.IsNull()) return out = nullptr, true;
+    if (!json.IsObject()) return error = "expected an event delegate object", false;
+    auto& node = const_cast<JToken&>(json);
+    auto entry = std::make_shared<EventDelegate>();
+    std::string method = TextMember(node, "method");
+    if (JTokenPtr target = node.Item(std::string_view("target")); target && !target->IsNone() && !target->IsNull()) {
+        bool isNull = false;
+        Object* obj = ReadObjectPath(*target, ctx, isNull, error);
+        auto* object = dynamic_cast<GameObject*>(obj);
+        if (!object) return false;
+        Component* c = PickComponent(
+            object, TextMember(node, "component"),
+            [&](Component* candidate) {
+                return dynamic_cast<Behaviour*>(candidate) && TypeRegistry::HasMethod(candidate, method);
+            },
+            error);
+        auto* behaviour = dynamic_cast<Behaviour*>(c);
+        if (!behaviour) {
+            if (c) error = TypeRegistry::ClassName(c) + " cannot be an event delegate's target";
+            return false;
+        }
+        entry->Set(behaviour, method);
+    } else {
+        entry->SetMethodName(method);
+    }
+    if (JTokenPtr oneShot = node.Item(std::string_view("oneShot")); oneShot && oneShot->IsBool())
+        entry->oneShot = oneShot->AsBool();
+    if (JTokenPtr params = node.Item(std::string_view("parameters")); params && params->IsArray()) {
+        for (int i = 0; i < params->Count(); ++i) {
+            JTokenPtr p = params->Item(i);
+            if (!p || !p->IsObject()) return error = "parameter " + std::to_string(i) + ": expected an object", false;
+            auto parameter = std::make_shared<EventDelegate::Parameter>();
+            parameter->field = TextMember(*p, "field");
+            if (JTokenPtr objPath = p->Item(std::string_view("obj")); objPath && !objPath->IsNone()) {
+                bool isNull = false;
+                Object* obj = ReadObjectPath(*objPath, ctx, isNull, error);
+                auto* object = dynamic_cast<GameObject*>(obj);
+                if (!object && !isNull) return error = "parameter " + std::to_string(i) + ": " + error, false;
+                std::string typeName = TextMember(*p, "component");
+                if (object && (!typeName.empty() || !parameter->field.empty())) {
+                    const std::string& field = parameter->field;
+                    obj = PickComponent(
+                        object, typeName,
+                        [&](Component* candidate) {
+                            return TypeRegistry::FindField(TypeRegistry::Of(candidate), field) != nullptr;
+                        },
+                        error);
+                    if (!obj) return error = "parameter " + std::to_string(i) + ": " + error, false;
+                }
+                parameter->obj = obj;
+            }
+            entry->mParameters.push_back(std::move(parameter));
+        }
+    }
+    out = std::move(entry);
+    return true;
+}
+
+void CustomField<EventDelegate::Ptr>::Copy(EventDelegate::Ptr& dst, const EventDelegate::Ptr& src,
+                                           const RemapFn& remap) {
+    if (!src) {
+        dst = nullptr;
+        return;
+    }
+    Behaviour* target = src->mTarget.Get();
+    auto copy = std::make_shared<EventDelegate>();
+    if (src->mRawDelegate) {
+        copy->Set(src->mCachedCallback);
+    } else {
+        copy->Set(target ? dynamic_cast<Behaviour*>(remap(target)) : nullptr, src->mMethodName);
+        for (const auto& p : src->mParameters) {
+            if (!p) {
+                copy->mParameters.push_back(nullptr);
+                continue;
+            }
+            Object* obj = p->obj.Get();
+            copy->mParameters.push_back(
+                std::make_shared<EventDelegate::Parameter>(obj ? remap(obj) : nullptr, p->field));
+        }
+    }
+    copy->oneShot = src->oneShot;
+    dst = std::move(copy);
+}
+
+} // namespace engine::detail

@@ -116,6 +116,9 @@ public:
 
     // ---- list operations ----
     static void Execute(List* list);
+    // Execute, with a failure thrown by an entry caught and logged (the entries after it do not
+    // run then); false when one failed. For notifications that must leave their state clean.
+    static bool ExecuteCaught(List* list);
     static bool IsValid(List* list);
     static Ptr Set(List* list, Callback callback);
     static void Set(List* list, Ptr entry);
@@ -143,3 +146,19 @@ private:
 };
 
 } // namespace VornUI
+
+namespace engine::detail {
+
+// An entry in a template: {"target": "Path/To/Object", "component": "MainMenu" (optional: else the
+// first component with the method), "method": "OnDone", "oneShot": false (optional),
+// "parameters": [{"obj": "Path", "component": "Type" (optional), "field": "score"}] (optional)}.
+// A parameter without "field" passes its object (the component when one is named). Copies of an
+// object get entries of their own, with references into the copied tree remapped.
+template <>
+struct CustomField<VornUI::EventDelegate::Ptr> {
+    static constexpr bool enabled = true;
+    static bool In(const JToken& json, VornUI::EventDelegate::Ptr& out, TemplateContext& ctx, std::string& error);
+    static void Copy(VornUI::EventDelegate::Ptr& dst, const VornUI::EventDelegate::Ptr& src, const RemapFn& remap);
+};
+
+} // namespace engine::detail
