@@ -157,6 +157,7 @@ namespace engine::detail {
 template <>
 struct CustomField<VornUI::EventDelegate::Ptr> {
     static constexpr bool enabled = true;
+    static constexpr const char* name = "EventDelegate";
     static bool In(const JToken& json, VornUI::EventDelegate::Ptr& out, TemplateContext& ctx, std::string& error);
     static void Copy(VornUI::EventDelegate::Ptr& dst, const VornUI::EventDelegate::Ptr& src, const RemapFn& remap);
 };

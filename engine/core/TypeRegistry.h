@@ -6,8 +6,10 @@
 //   REGISTER_COMPONENT(MyComp) { r.Base<Behaviour>(); r.Field("speed", &MyComp::speed);
 //                                r.Method("OnClick", &MyComp::OnClick); }
 //   REGISTER_STRUCT(MyData) { r.Field("count", &MyData::count); }
-// The registration runs when its object file is linked in; a type used only from templates
-// needs its library linked whole (or some symbol of its file used from code).
+// Private members are registered from a static member function of the type itself, called from
+// the REGISTER_COMPONENT block. The registration runs when its object file is linked in; a type
+// used only from templates needs its library linked whole (or some symbol of its file used from
+// code).
 //
 // Field types understood in templates: bool, integers, float/double, std::string, enums (number
 // or registered name), Vector2/3/4, Quaternion (Euler angles), Color, Rect, pointers and Ref<T>
@@ -214,6 +216,15 @@ Object* AsObject(T* p) {
     }
 }
 
+// A field type may read itself from a template and copy itself in object copies its own way:
+// specialize this with `static constexpr bool enabled = true`, `static bool In(const JToken&, T&,
+// TemplateContext&, std::string& error)`, `static void Copy(T& dst, const T& src, const RemapFn&)`
+// and `static constexpr const char* name` (its name in listings).
+template <class T>
+struct CustomField {
+    static constexpr bool enabled = false;
+};
+
 // A readable name for a C++ type that is not registered (namespaces dropped).
 std::string ReadableTypeName(const std::type_info& type);
 
@@ -246,6 +257,8 @@ std::string TypeName() {
         return "any";
     else if constexpr (std::is_same_v<U, std::vector<Value>>)
         return "values";
+    else if constexpr (CustomField<U>::enabled)
+        return CustomField<U>::name;
     else if constexpr (IsRef<U>::value)
         return "ref " + TypeName<typename IsRef<U>::Target>();
     else if constexpr (IsVector<U>::value)
@@ -382,14 +395,6 @@ struct ArgIO<Value> {
         return true;
     }
     static Value To(const Value& v) { return v; }
-};
-
-// A field type may read itself from a template and copy itself in object copies its own way:
-// specialize this with `static constexpr bool enabled = true`, `static bool In(const JToken&, T&,
-// TemplateContext&, std::string& error)` and `static void Copy(T& dst, const T& src, const RemapFn&)`.
-template <class T>
-struct CustomField {
-    static constexpr bool enabled = false;
 };
 
 // ---- JSON conversions (templates) ----

@@ -30,17 +30,25 @@ public:
     }
     void Twice() {}
     void Twice(int) {}
+    // Registers the members, the private one included.
+    static void Members(engine::TypeBuilder<Listener>& r);
+
+private:
+    void OnHidden() { Heard().push_back("hidden"); }
 };
 
-} // namespace
-
-REGISTER_COMPONENT(Listener) {
+void Listener::Members(engine::TypeBuilder<Listener>& r) {
     r.Method("OnDone", &Listener::OnDone);
     r.Method("OnScore", &Listener::OnScore);
     r.Method("Count", &Listener::Count);
     r.Method("Twice", static_cast<void (Listener::*)()>(&Listener::Twice));
     r.Method("Twice", static_cast<void (Listener::*)(int)>(&Listener::Twice));
+    r.Method("OnHidden", &Listener::OnHidden);
 }
+
+} // namespace
+
+REGISTER_COMPONENT(Listener) { Listener::Members(r); }
 
 namespace {
 
@@ -176,7 +184,8 @@ TEST_F(EventDelegateTest, NamedMethodsAreFoundThroughTheRegistryAndDescribed) {
     EventDelegate byName(listener, "OnDone");
     EXPECT_TRUE(byName.isValid());
     EXPECT_TRUE(byName.Execute());
-    EXPECT_EQ(Heard(), Strings{"done"});
+    EXPECT_TRUE(EventDelegate(listener, "OnHidden").Execute());
+    EXPECT_EQ(Heard(), (Strings{"done", "hidden"}));
     EXPECT_EQ(byName.ToString(), "Listener/OnDone");
     listener->SetEnabled(false);
     EXPECT_FALSE(byName.isEnabled());
