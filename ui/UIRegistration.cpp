@@ -55,6 +55,7 @@ REGISTER_COMPONENT(SimpleScroller) {
 REGISTER_COMPONENT(SimpleCellView) {}
 
 void RegisterTypes() {
+    RegisterEffectTypes();
     engine::RegisterRecyclingGrid();
     Atlas::RegisterLoader();
     // The registrations above run when this file is linked; calling in here is what links it.

@@ -4,6 +4,7 @@
 #include "engine/render/Batch.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ShapeClip.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -15,6 +16,19 @@
 #include <span>
 
 namespace engine {
+
+// A mask's clip shape: made from its graphic's triangles when first needed in a frame (the graphic
+// is drawn, and so built, before anything it masks), within the shape of the mask above it.
+struct UIMaskShape {
+    Graphic* graphic = nullptr;
+    Matrix4 toWorld;
+    float scale = 1.0f;
+    std::shared_ptr<UIMaskShape> parent;
+    bool resolved = false;
+    bool clips = false; // false: a rectangle, which the clip rectangle already covers
+    ClipShape region;   // window pixels, origin top-left
+};
+
 namespace ui_detail {
 void LinkRegistrations();
 }
@@ -32,6 +46,7 @@ struct WalkState {
     float alpha = 1.0f;
     bool blocks = true;
     std::optional<Rect> clip;
+    std::shared_ptr<UIMaskShape> shape;
     int list = -1; // index into lists, -1 outside any canvas
 };
 
@@ -107,11 +122,21 @@ struct Collector {
                 item.blocksRaycasts = state.blocks;
                 item.visible = !(mask && !mask->showMaskGraphic);
                 item.clip = state.clip;
+                item.shape = state.shape;
                 lists[static_cast<std::size_t>(state.list)].items.push_back(item);
             }
             if ((mask || rectMask) && t->IsRectTransform()) {
                 Rect bounds = ScreenBounds(static_cast<RectTransform*>(t), state.world);
                 state.clip = state.clip ? Intersect(*state.clip, bounds) : bounds;
+            }
+            if (mask && !graphics.empty()) {
+                auto shape = std::make_shared<UIMaskShape>();
+                shape->graphic = graphics.front();
+                shape->toWorld = state.world;
+                Canvas* canvas = lists[static_cast<std::size_t>(state.list)].canvas;
+                shape->scale = canvas ? canvas->scaleFactor() : 1.0f;
+                shape->parent = state.shape;
+                state.shape = std::move(shape);
             }
         }
         int n = t->childCount();
@@ -152,6 +177,37 @@ const std::vector<UIDrawItem>& UIRenderer::BuildDrawList() {
     out.clear();
     for (auto& list : collector.lists) out.insert(out.end(), list.items.begin(), list.items.end());
     return out;
+}
+
+bool UIRenderer::ResolveMask(UIMaskShape& shape) {
+    if (shape.resolved) return shape.clips;
+    shape.resolved = true;
+    const bool parentClips = shape.parent && ResolveMask(*shape.parent);
+    ClipShape own;
+    if (shape.graphic) {
+        shape.graphic->PrepareForDraw(shape.scale);
+        const auto& mesh = shape.graphic->GetMesh();
+        const Matrix4& m = shape.toWorld;
+        const float halfW = Screen::width() * 0.5f, halfH = Screen::height() * 0.5f;
+        std::vector<Vertex> pixels(mesh.size());
+        for (std::size_t i = 0; i < mesh.size(); ++i) {
+            Vector3 w = m.MultiplyPoint(mesh[i].position);
+            pixels[i].x = w.x + halfW;
+            pixels[i].y = halfH - w.y;
+        }
+        own = ClipShape::FromTriangles(pixels);
+    }
+    // A mask drawing nothing, or a plain rectangle, leaves it to the clip rectangle.
+    const bool ownClips = !own.Empty() && !own.IsAxisAlignedRect();
+    if (ownClips && parentClips) {
+        shape.region = own.Intersect(shape.parent->region);
+    } else if (ownClips) {
+        shape.region = std::move(own);
+    } else if (parentClips) {
+        shape.region = shape.parent->region;
+    }
+    shape.clips = ownClips || parentClips;
+    return shape.clips;
 }
 
 void UIRenderer::Draw(RenderDevice& device) {
@@ -229,9 +285,20 @@ void UIRenderer::Draw(RenderDevice& device) {
             int yBottom = screenH - static_cast<int>(std::floor(item.clip->yMin() + 0.5f));
             clip = ClipRect{x0, yTop, std::max(0, x1 - x0), std::max(0, yBottom - yTop)};
         }
+        const ClipShape* region = item.shape && ResolveMask(*item.shape) ? &item.shape->region : nullptr;
+        auto submit = [&](std::span<const Vertex> vertices, const std::shared_ptr<Texture2D>& texture) {
+            if (!region) {
+                batch.Submit(vertices, texture, g->material(), clip);
+                return;
+            }
+            static std::vector<Vertex> clipped;
+            clipped.clear();
+            region->ClipTriangles(vertices, clipped);
+            if (!clipped.empty()) batch.Submit(clipped, texture, g->material(), clip);
+        };
         const auto& runs = g->textureRuns();
         if (runs.empty()) {
-            batch.Submit(scratch, g->mainTexture(), g->material(), clip);
+            submit(scratch, g->mainTexture());
         } else {
             // Effects that copy the whole mesh (shadows, outlines) repeat the runs once per copy;
             // effects that drop vertices at the end leave runs past the mesh out.
@@ -245,8 +312,7 @@ void UIRenderer::Draw(RenderDevice& device) {
                     std::size_t from = std::min(base + runs[r].first, end);
                     std::size_t to = r + 1 < runs.size() ? std::min(base + runs[r + 1].first, end) : end;
                     if (to > from) {
-                        batch.Submit(std::span<const Vertex>(scratch.data() + from, to - from), runs[r].second,
-                                     g->material(), clip);
+                        submit(std::span<const Vertex>(scratch.data() + from, to - from), runs[r].second);
                     }
                 }
             }
@@ -269,6 +335,10 @@ std::vector<Graphic*> UIRenderer::RaycastAll(Vector2 screenPoint) {
         if (!rt) continue;
         if (it->clip && !(screenPoint.x >= it->clip->xMin() && screenPoint.x <= it->clip->xMax() &&
                           screenPoint.y >= it->clip->yMin() && screenPoint.y <= it->clip->yMax())) {
+            continue;
+        }
+        if (it->shape && ResolveMask(*it->shape) &&
+            !it->shape->region.Contains({screenPoint.x, static_cast<float>(Screen::height()) - screenPoint.y})) {
             continue;
         }
         Vector3 local = it->toWorld.inverse().MultiplyPoint({world.x, world.y, 0});

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace engine {
 class Canvas;
 class Graphic;
 class RenderDevice;
+struct UIMaskShape;
 
 struct UIDrawItem {
     Graphic* graphic = nullptr;
@@ -24,6 +26,8 @@ struct UIDrawItem {
     bool blocksRaycasts = true; // no group above turns raycasts off
     bool visible = true;        // false for a mask's hidden graphic (still hit-tested)
     std::optional<Rect> clip;   // screen rectangle (bottom-left origin, pixels)
+    // The innermost mask above whose graphic is no plain rectangle: clips to its drawn shape.
+    std::shared_ptr<UIMaskShape> shape;
 };
 
 class UIRenderer {
@@ -42,6 +46,10 @@ public:
     static int LastDrawnGraphics();
     // For the components that change the draw order (kept for a later cache of the order).
     static void MarkOrderDirty();
+
+private:
+    // Makes the mask's region when first asked in a frame; whether it clips beyond its rectangle.
+    static bool ResolveMask(UIMaskShape& shape);
 };
 
 } // namespace engine
