@@ -29,11 +29,13 @@ void UGUIGrey::InitFrom(const char* materialName) {
 
 void UGUIGrey::SetGreyMaterail(engine::Graphic* graphic, bool grey, engine::Material* originMaterial) {
     if (graphic == nullptr) return;
+    Init(); // a screen greying something before start-up registration still gets grey
     graphic->SetMaterial(grey ? UI_Default_Grey_Mat : originMaterial);
     graphic->SetMaterialDirty();
 }
 
 bool UGUIGrey::IsGrey(const engine::Graphic* graphic) {
+    Init();
     return graphic != nullptr && UI_Default_Grey_Mat != nullptr && graphic->material() == UI_Default_Grey_Mat;
 }
 

@@ -19,7 +19,8 @@ public:
     // The shared grey material; null until Init found it.
     static engine::Material* UI_Default_Grey_Mat;
 
-    // Looks the grey material up (once; later calls do nothing). Without it nothing is grey.
+    // Looks the grey material up (once; later calls do nothing). Start-up registration calls it,
+    // and so does the first greying or test if that comes first. Without it nothing is grey.
     static void Init();
     // Grey, or back to originMaterial (null: the graphic's default material).
     static void SetGreyMaterail(engine::Graphic* graphic, bool grey, engine::Material* originMaterial = nullptr);
