@@ -1,8 +1,11 @@
 // The drawing and material effects of the screen framework, by name for templates.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Texture2D.h"
 #include "ui/CircleImage.h"
 #include "ui/ClipEffects.h"
+#include "ui/PotSprite.h"
+#include "ui/QuadMask.h"
 #include "ui/UGUIGrey.h"
 #include "ui/UIEffects.h"
 #include "ui/UIRegistration.h"
@@ -52,6 +55,46 @@ REGISTER_COMPONENT(Typewriter) {
     r.Field("typeSoundEffects", &Typewriter::typeSoundEffects);
     r.Field("audioSourceForTypeEffect", &Typewriter::audioSourceForTypeEffect);
 }
+
+} // namespace VornUI
+
+namespace VornPlugin {
+
+REGISTER_COMPONENT(QuadMask) {
+    r.Field("Camera", &QuadMask::Camera);
+    r.Property("Material", &QuadMask::materialName, &QuadMask::SetMaterialName);
+    r.Field("UseCameraZ", &QuadMask::UseCameraZ);
+    r.Method("Set", &QuadMask::Set);
+    r.Method("SetByWorld", &QuadMask::SetByWorld);
+}
+
+REGISTER_COMPONENT(PotSprite) {
+    r.Property("Texture", &PotSprite::Texture, &PotSprite::SetTexture);
+    r.Field("Color", &PotSprite::Color);
+    r.Property("Size", &PotSprite::Size, &PotSprite::SetSize);
+    r.Property("Transparent", &PotSprite::Transparent, &PotSprite::SetTransparent);
+}
+
+} // namespace VornPlugin
+
+namespace Game {
+
+REGISTER_COMPONENT(DarkHole) {
+    r.Field("cam", &DarkHole::cam);
+    r.Field("Alpha", &DarkHole::Alpha);
+    r.Method("Set", &DarkHole::Set);
+    r.Method("SetByWorld", &DarkHole::SetByWorld);
+}
+
+REGISTER_COMPONENT(AtsMobileVegatation) {
+    r.Field("Wind", &AtsMobileVegatation::Wind);
+    r.Field("WindFrequency", &AtsMobileVegatation::WindFrequency);
+    r.Field("GrassWindFrequency", &AtsMobileVegatation::GrassWindFrequency);
+}
+
+} // namespace Game
+
+namespace VornUI {
 
 void RegisterEffectTypes() { UGUIGrey::Init(); }
 

@@ -51,10 +51,9 @@ void RawImagePot::SetOriginSize() {
 void UIEffectOrder::Awake() {
     renderers.clear();
     originSortOrder.clear();
-    for (Canvas* c : GetComponentsInChildren<Canvas>(true)) {
-        if (c->gameObject() == gameObject()) continue;
-        renderers.emplace_back(c);
-        originSortOrder.push_back(c->sortingOrder);
+    for (Renderer* r : GetComponentsInChildren<Renderer>(true)) {
+        renderers.emplace_back(r);
+        originSortOrder.push_back(r->sortingOrder);
     }
     selfCanvas = GetComponent<Canvas>();
     selfCanvasOriginOrder = selfCanvas ? selfCanvas->sortingOrder : 0;
@@ -74,7 +73,7 @@ void UIEffectOrder::LateUpdate() {
     }
     const int base = canvas->sortingOrder + addSortingOrder;
     for (std::size_t i = 0; i < renderers.size(); ++i) {
-        Canvas* r = renderers[i].Get();
+        Renderer* r = renderers[i].Get();
         if (!r) continue;
         r->sortingLayerID = canvas->sortingLayerID;
         r->sortingLayerName = canvas->sortingLayerName;

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -52,16 +53,17 @@ public:
     void SetOriginSize();
 };
 
-// Keeps the canvases of an effect placed under a UI canvas sorted just above that canvas (the
+// Keeps the renderers of an effect placed under a UI canvas sorted just above that canvas (the
 // nearest canvas above its own object), each keeping its offset from the order it had at
-// creation. Works once per enabling when `once` is set, every frame otherwise.
+// creation; a canvas on its own object likewise. Works once per enabling when `once` is set,
+// every frame otherwise.
 class UIEffectOrder : public engine::Behaviour {
 public:
     int addSortingOrder = 1;
     bool once = true;
     engine::Ref<engine::Canvas> canvas;
-    // The canvases below its own object, and their orders at creation.
-    std::vector<engine::Ref<engine::Canvas>> renderers;
+    // The renderers on its object and below it, and their orders at creation.
+    std::vector<engine::Ref<engine::Renderer>> renderers;
     std::vector<int> originSortOrder;
     engine::Ref<engine::Canvas> selfCanvas;
     int selfCanvasOriginOrder = 0;

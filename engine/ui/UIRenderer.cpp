@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Batch.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ShapeClip.h"
@@ -36,6 +38,7 @@ namespace {
 
 struct CanvasList {
     Canvas* canvas = nullptr;
+    Renderer* renderer = nullptr; // a list of one mesh renderer, in place of a canvas
     int order = 0;
     int sequence = 0;
     std::vector<UIDrawItem> items;
@@ -106,6 +109,12 @@ struct Collector {
                 }
             } else if (auto* graphic = dynamic_cast<Graphic*>(b)) {
                 graphics.push_back(graphic);
+            } else if (auto* renderer = dynamic_cast<Renderer*>(b)) {
+                CanvasList list;
+                list.renderer = renderer;
+                list.order = renderer->sortingOrder;
+                list.sequence = static_cast<int>(lists.size());
+                lists.push_back(std::move(list));
             } else if (auto* m = dynamic_cast<Mask*>(b)) {
                 mask = m;
             } else if (auto* rm = dynamic_cast<RectMask2D*>(b)) {
@@ -171,11 +180,19 @@ const std::vector<UIDrawItem>& UIRenderer::BuildDrawList() {
     for (GameObject* root : GameObject::GetRootObjects()) {
         if (root && root->IsAlive()) collector.Visit(root->transform(), WalkState{});
     }
-    std::stable_sort(collector.lists.begin(), collector.lists.end(),
-                     [](const CanvasList& a, const CanvasList& b) { return a.order < b.order; });
+    std::stable_sort(collector.lists.begin(), collector.lists.end(), [](const CanvasList& a, const CanvasList& b) {
+        return a.order < b.order || (a.order == b.order && !a.renderer && b.renderer);
+    });
     auto& out = DrawList();
     out.clear();
-    for (auto& list : collector.lists) out.insert(out.end(), list.items.begin(), list.items.end());
+    for (auto& list : collector.lists) {
+        if (list.renderer) {
+            UIDrawItem item;
+            item.renderer = list.renderer;
+            out.push_back(item);
+        }
+        out.insert(out.end(), list.items.begin(), list.items.end());
+    }
     return out;
 }
 
@@ -219,7 +236,15 @@ void UIRenderer::Draw(RenderDevice& device) {
     int depth = 0;
     Canvas* scaleCanvas = nullptr;
     float scale = 1.0f;
+    std::vector<Camera*> cameras;
+    bool camerasFound = false;
     for (const UIDrawItem& item : items) {
+        if (item.renderer) {
+            if (!camerasFound) cameras = Camera::allCameras();
+            camerasFound = true;
+            for (Camera* camera : cameras) item.renderer->Render(batch, *camera);
+            continue;
+        }
         Graphic* g = item.graphic;
         g->depth_ = -1;
         if (!item.visible) continue;
@@ -328,7 +353,7 @@ std::vector<Graphic*> UIRenderer::RaycastAll(Vector2 screenPoint) {
     Vector2 world = RectTransformUtility::ScreenToWorld(screenPoint);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic;
-        if (!it->blocksRaycasts || !g->raycastTarget) continue;
+        if (!g || !it->blocksRaycasts || !g->raycastTarget) continue;
         if (auto* raycaster = it->canvas->GetComponent<GraphicRaycaster>(); raycaster && !raycaster->enabled())
             continue;
         RectTransform* rt = g->rectTransform();

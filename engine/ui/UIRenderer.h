@@ -1,6 +1,7 @@
 // UIRenderer: walks every canvas, puts the graphics in draw order (canvases by sorting order,
 // inside a canvas depth-first in child order, so later siblings are on top), applies canvas-group
-// alpha and mask clipping, and draws them through the render batch. The same ordered list answers
+// alpha and mask clipping, and draws them through the render batch. Mesh renderers join that
+// order by their sorting order, each after the canvases of its order. The same ordered list answers
 // pointer raycasts, so what is hit is what is seen on top.
 #pragma once
 
@@ -16,11 +17,13 @@ namespace engine {
 class Canvas;
 class Graphic;
 class RenderDevice;
+class Renderer;
 struct UIMaskShape;
 
 struct UIDrawItem {
     Graphic* graphic = nullptr;
-    Canvas* canvas = nullptr; // the sorting canvas it draws in
+    Renderer* renderer = nullptr; // instead of a graphic: a mesh drawn through the cameras
+    Canvas* canvas = nullptr;     // the sorting canvas it draws in
     Matrix4 toWorld;
     float alpha = 1.0f;         // product of the canvas groups above
     bool blocksRaycasts = true; // no group above turns raycasts off
