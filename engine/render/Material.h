@@ -41,7 +41,8 @@ public:
     MaterialEffect effect() const { return effect_; }
 
     // Named properties that components read and write ("_Stencil", "_MainTex" offsets, ...).
-    // They are kept with the material; drawing uses only the effect.
+    // They are kept with the material; drawing uses the effect, the "_MainTex" offset (the texture
+    // repeats as it scrolls), and for meshes the "_MainTex" texture and "_Color".
     void SetFloat(const std::string& property, float value) { floats_[property] = value; }
     float GetFloat(const std::string& property) const;
     bool HasProperty(const std::string& property) const;

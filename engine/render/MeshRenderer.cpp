@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ShapeClip.h"
 
 #include <cmath>
 
@@ -100,6 +101,14 @@ void MeshRenderer::Render(Batch& batch, const Camera& camera) {
         triangles.insert(triangles.end(), {corners[a], corners[b], corners[c]});
     }
     if (triangles.empty()) return;
+    const std::shared_ptr<Texture2D> texture = m->mainTexture();
+    const Vector2 scroll = m->GetTextureOffset("_MainTex");
+    if (texture && (scroll.x != 0 || scroll.y != 0)) {
+        static std::vector<Vertex> wrapped;
+        wrapped.clear();
+        WrapTextureOffset(triangles, scroll, wrapped);
+        triangles.swap(wrapped);
+    }
     if (m->effect() == MaterialEffect::Opaque) {
         // Black beneath, so the texture's transparent parts hide what is behind as well.
         static std::vector<Vertex> backing;
@@ -107,7 +116,7 @@ void MeshRenderer::Render(Batch& batch, const Camera& camera) {
         for (Vertex& v : backing) v.r = v.g = v.b = 0, v.a = 255;
         batch.Submit(backing, nullptr);
     }
-    batch.Submit(triangles, m->mainTexture(), m);
+    batch.Submit(triangles, texture, m);
 }
 
 } // namespace engine

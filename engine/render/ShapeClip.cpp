@@ -59,15 +59,15 @@ float Y(const Vertex& v) { return v.y; }
 float X(Vector2 v) { return v.x; }
 float Y(Vector2 v) { return v.y; }
 
-// Keeps the part of a convex polygon inside the half-plane (Sutherland-Hodgman step).
-template <class P>
-void KeepInside(std::vector<P>& polygon, std::vector<P>& scratch, const HalfPlane& plane) {
+// Keeps the part of a convex polygon where distance(corner) >= 0 (Sutherland-Hodgman step).
+template <class P, class Distance>
+void KeepInside(std::vector<P>& polygon, std::vector<P>& scratch, const Distance& distance) {
     scratch.clear();
     const std::size_t n = polygon.size();
     for (std::size_t i = 0; i < n; ++i) {
         const P& p = polygon[i];
         const P& q = polygon[(i + 1) % n];
-        const double dp = plane(X(p), Y(p)), dq = plane(X(q), Y(q));
+        const double dp = distance(p), dq = distance(q);
         if (dp >= 0) scratch.push_back(p);
         if ((dp >= 0) != (dq >= 0)) {
             // From the same end of the edge whichever way round it is walked.
@@ -81,9 +81,22 @@ void KeepInside(std::vector<P>& polygon, std::vector<P>& scratch, const HalfPlan
 template <class P>
 void ClipToPolygon(std::vector<P>& polygon, std::vector<P>& scratch, const ClipShape::Polygon& region) {
     for (std::size_t i = 0, n = region.size(); i < n && polygon.size() >= 3; ++i) {
-        KeepInside(polygon, scratch, HalfPlane(region[i], region[(i + 1) % n]));
+        const HalfPlane plane(region[i], region[(i + 1) % n]);
+        KeepInside(polygon, scratch, [&plane](const P& p) { return plane(X(p), Y(p)); });
     }
 }
+
+// Appends a convex polygon as a fan of triangles.
+void AppendFan(const std::vector<Vertex>& polygon, std::vector<Vertex>& out) {
+    // A triangle of no area between the parts keeps the software renderer from taking two
+    // neighbouring parts for one rectangle.
+    if (!out.empty()) out.insert(out.end(), {polygon[0], polygon[0], polygon[0]});
+    for (std::size_t k = 1; k + 1 < polygon.size(); ++k)
+        out.insert(out.end(), {polygon[0], polygon[k], polygon[k + 1]});
+}
+
+// Further than this many copies of a texture across one triangle is not drawn.
+constexpr double MAX_TEXTURE_REPEATS = 64;
 
 Rect BoundsOf(std::span<const Vector2> points) {
     float x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
@@ -187,6 +200,43 @@ bool ClipShape::IsAxisAlignedRect() const {
     return SignedArea(polygons_[0]) + AREA_SLACK >= static_cast<double>(b.width) * b.height;
 }
 
+void WrapTextureOffset(std::span<const Vertex> triangles, Vector2 offset, std::vector<Vertex>& out) {
+    // A whole number of turns shows the same picture; dropping them keeps the sums exact however
+    // far the offset has run.
+    const double du = offset.x - std::floor(offset.x), dv = -(offset.y - std::floor(offset.y));
+    std::vector<Vertex> polygon, scratch;
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        Vertex t[3] = {triangles[i], triangles[i + 1], triangles[i + 2]};
+        double u0 = 1e30, u1 = -1e30, v0 = 1e30, v1 = -1e30;
+        for (Vertex& c : t) {
+            c.u = static_cast<float>(c.u + du);
+            c.v = static_cast<float>(c.v + dv);
+            u0 = std::min(u0, static_cast<double>(c.u));
+            u1 = std::max(u1, static_cast<double>(c.u));
+            v0 = std::min(v0, static_cast<double>(c.v));
+            v1 = std::max(v1, static_cast<double>(c.v));
+        }
+        if (!std::isfinite(u0 + u1 + v0 + v1) || u1 - u0 > MAX_TEXTURE_REPEATS || v1 - v0 > MAX_TEXTURE_REPEATS)
+            continue;
+        // One piece for each copy of the texture the triangle reaches, its coordinates back in [0, 1].
+        for (double cu = std::floor(u0); cu < u1; cu += 1) {
+            for (double cv = std::floor(v0); cv < v1; cv += 1) {
+                polygon.assign(t, t + 3);
+                KeepInside(polygon, scratch, [cu](const Vertex& p) { return p.u - cu; });
+                KeepInside(polygon, scratch, [cu](const Vertex& p) { return cu + 1 - p.u; });
+                KeepInside(polygon, scratch, [cv](const Vertex& p) { return p.v - cv; });
+                KeepInside(polygon, scratch, [cv](const Vertex& p) { return cv + 1 - p.v; });
+                if (polygon.size() < 3) continue;
+                for (Vertex& p : polygon) {
+                    p.u = static_cast<float>(p.u - cu);
+                    p.v = static_cast<float>(p.v - cv);
+                }
+                AppendFan(polygon, out);
+            }
+        }
+    }
+}
+
 void ClipShape::ClipTriangles(std::span<const Vertex> triangles, std::vector<Vertex>& out) const {
     std::vector<Vertex> polygon, scratch;
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
@@ -197,13 +247,7 @@ void ClipShape::ClipTriangles(std::span<const Vertex> triangles, std::vector<Ver
             if (!Overlap(tb, bounds_[j])) continue;
             polygon.assign(t, t + 3);
             ClipToPolygon(polygon, scratch, polygons_[j]);
-            if (polygon.size() < 3) continue;
-            // A triangle of no area between the parts keeps the software renderer from taking two
-            // neighbouring parts for one rectangle.
-            if (!out.empty()) out.insert(out.end(), {polygon[0], polygon[0], polygon[0]});
-            for (std::size_t k = 1; k + 1 < polygon.size(); ++k) {
-                out.insert(out.end(), {polygon[0], polygon[k], polygon[k + 1]});
-            }
+            if (polygon.size() >= 3) AppendFan(polygon, out);
         }
     }
 }

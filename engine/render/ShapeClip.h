@@ -1,7 +1,7 @@
-// ClipShape: a region of the screen made of convex polygons (pixels, origin top-left, y down), for
-// masks whose shape is not a rectangle (a disc, a pie, a ring, a turned panel). Triangles are cut
-// to it on the CPU before they reach the batch, so the software and the accelerated renderers draw
-// the very same pixels, with no stencil or extra render target.
+// Triangles cut on the CPU before they reach the batch, so the software and the accelerated
+// renderers draw the very same pixels, with no stencil or extra render target: ClipShape, a region
+// of the screen made of convex polygons (pixels, origin top-left, y down) for masks whose shape is
+// not a rectangle (a disc, a pie, a ring, a turned panel), and the repeat of scrolled textures.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -39,5 +39,10 @@ private:
     std::vector<Rect> bounds_;      // of each polygon
     void Add(Polygon polygon);
 };
+
+// Appends the triangles with their texture coordinates moved by a material's texture offset
+// (x right, y up, in whole textures) and brought back into [0, 1]: a triangle reaching over a
+// texture's edge is cut there, so a scrolled texture repeats instead of smearing its last texels.
+void WrapTextureOffset(std::span<const Vertex> triangles, Vector2 offset, std::vector<Vertex>& out);
 
 } // namespace engine

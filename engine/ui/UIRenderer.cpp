@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Batch.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Screen.h"
@@ -311,7 +312,15 @@ void UIRenderer::Draw(RenderDevice& device) {
             clip = ClipRect{x0, yTop, std::max(0, x1 - x0), std::max(0, yBottom - yTop)};
         }
         const ClipShape* region = item.shape && ResolveMask(*item.shape) ? &item.shape->region : nullptr;
+        // A material whose texture offset was scrolled (UV animations) repeats its texture.
+        const Vector2 scroll = g->material()->GetTextureOffset("_MainTex");
         auto submit = [&](std::span<const Vertex> vertices, const std::shared_ptr<Texture2D>& texture) {
+            if (texture && (scroll.x != 0 || scroll.y != 0)) {
+                static std::vector<Vertex> wrapped;
+                wrapped.clear();
+                WrapTextureOffset(vertices, scroll, wrapped);
+                vertices = wrapped;
+            }
             if (!region) {
                 batch.Submit(vertices, texture, g->material(), clip);
                 return;

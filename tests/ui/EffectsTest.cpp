@@ -207,18 +207,26 @@ TEST_F(EffectsTest, TypewriterRevealsOneCharacterEachDelay) {
     EXPECT_FALSE(writer->IsTyping());
 }
 
-TEST_F(EffectsTest, SharedUVMoveScrollsTheMaterialOfEveryUser) {
+TEST_F(EffectsTest, SharedUVMoveScrollsTheTextureOfEveryUser) {
     auto shared = Material::Instantiate(*Material::Default());
     GameObject* a = Element("A");
-    GameObject* b = Element("B");
+    GameObject* b = Element("B", Vector2{0, 200}, {200, 100});
     Colour(a, Color(1, 1, 1, 1))->SetMaterial(shared.get());
-    Colour(b, Color(1, 1, 1, 1))->SetMaterial(shared.get());
+    auto* strip = b->AddComponent<RawImage>();
+    auto texture = Texture2D::FromPixels(2, 1, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255});
+    texture->SetFilterMode(FilterMode::Point);
+    strip->SetTexture(texture);
+    strip->SetMaterial(shared.get());
     auto* move = a->AddComponent<UVMove>();
     move->Speed = {0.5f, -1.0f};
     for (int i = 0; i < 4; ++i) Application::Step(0.25f);
-    Vector2 offset = b->GetComponent<Image>()->material()->GetTextureOffset("_MainTex");
+    Vector2 offset = strip->material()->GetTextureOffset("_MainTex");
     EXPECT_NEAR(offset.x, 0.5f, 1e-4f);
     EXPECT_NEAR(offset.y, -1.0f, 1e-4f);
+    // Half a texture along: the blue half first, then the red one again.
+    PixelBuffer frame = Frame();
+    EXPECT_TRUE(Near(frame.GetPixel(150, 220), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(frame.GetPixel(210, 220), RED));
 }
 
 // Draws with the device's own frame calls, reading the frame back before it is presented (a
