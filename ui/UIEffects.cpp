@@ -17,21 +17,37 @@ using namespace engine;
 // ---- UVMove ----
 
 void UVMove::Awake() {
-    if (!Renderer) Renderer = GetComponent<Graphic>();
+    if (!Renderer) Renderer = GetComponent<engine::Renderer>();
+    if (!Renderer) graphic_ = GetComponent<Graphic>();
+}
+
+Material* UVMove::TargetMaterial() {
+    if (engine::Renderer* renderer = Renderer.Get()) {
+        Material* shared = renderer->sharedMaterial();
+        return SharedMaterial && !shared->IsBuiltIn() ? shared : renderer->material();
+    }
+    Graphic* graphic = graphic_.Get();
+    if (!graphic) return nullptr;
+    Material* current = graphic->material();
+    if (SharedMaterial && !current->IsBuiltIn()) return current;
+    // The graphic's own copy, so the scroll stays with this graphic; made again from whatever
+    // material it was given since.
+    if (!instance_ || current != instance_.get()) {
+        original_ = current;
+        instance_ = Material::Instantiate(*current);
+        graphic->SetMaterial(instance_.get());
+    }
+    return instance_.get();
+}
+
+void UVMove::OnDestroy() {
+    // The graphic must not keep drawing with the copy this component owns.
+    Graphic* graphic = graphic_.Get();
+    if (graphic && instance_ && graphic->material() == instance_.get()) graphic->SetMaterial(original_);
 }
 
 void UVMove::Update() {
-    Graphic* graphic = Renderer.Get();
-    if (!graphic) return;
-    Material* material = graphic->material();
-    if (!SharedMaterial) {
-        // The graphic's own copy, made once, so the scroll stays with this graphic.
-        if (!instance_ || graphic->material() != instance_.get()) {
-            if (!instance_ && material) instance_ = Material::Instantiate(*material);
-            if (instance_) graphic->SetMaterial(instance_.get());
-        }
-        material = instance_.get();
-    }
+    Material* material = TargetMaterial();
     if (!material) return;
     _offset = _offset + Speed * Time::deltaTime();
     material->SetTextureOffset(PropertyName, _offset);

@@ -27,22 +27,28 @@ class Material;
 
 namespace VornUI {
 
-// Scrolls a texture offset of its graphic's material by Speed (texture units per second, scaled
-// time). The shared material moves every graphic drawn with it; otherwise the graphic gets a copy
-// of its own.
+// Scrolls a texture offset of its renderer's material by Speed (texture units per second, scaled
+// time); the texture repeats. The shared material moves every renderer drawn with it; otherwise
+// the renderer gets a copy of its own. Without a renderer it scrolls the UI graphic on its object.
+// The program-wide named materials are never scrolled for everyone: a renderer or graphic
+// drawing with one gets its own copy.
 class UVMove : public engine::Behaviour {
 public:
     engine::Vector2 Speed;
     std::string PropertyName = "_MainTex";
-    engine::Ref<engine::Graphic> Renderer;
+    engine::Ref<engine::Renderer> Renderer;
     bool SharedMaterial = true;
     engine::Vector2 _offset;
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
-    std::shared_ptr<engine::Material> instance_;
+    engine::Material* TargetMaterial();
+    engine::Ref<engine::Graphic> graphic_;
+    std::shared_ptr<engine::Material> instance_; // the graphic's own copy
+    engine::Material* original_ = nullptr;       // what the graphic had before it
 };
 
 // A raw image that can stop stretching and take OriginSize.

@@ -33,6 +33,10 @@ Material* Material::Find(const std::string& name) {
     return nullptr;
 }
 
+bool Material::IsBuiltIn() const {
+    return this == Default() || this == Grey() || this == SpriteTransparent() || this == SpriteOpaque();
+}
+
 std::shared_ptr<Material> Material::Instantiate(const Material& source) {
     std::shared_ptr<Material> copy(new Material(source.name_ + " (Instance)", source.effect_));
     copy->floats_ = source.floats_;

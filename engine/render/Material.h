@@ -38,6 +38,8 @@ public:
     static std::shared_ptr<Material> Instantiate(const Material& source);
 
     const std::string& name() const { return name_; }
+    // One of the program-wide named materials (not a copy): every user of that effect shares it.
+    bool IsBuiltIn() const;
     MaterialEffect effect() const { return effect_; }
 
     // Named properties that components read and write ("_Stencil", "_MainTex" offsets, ...).

@@ -219,7 +219,13 @@ TEST_F(EffectsTest, SharedUVMoveScrollsTheTextureOfEveryUser) {
     strip->SetMaterial(shared.get());
     auto* move = a->AddComponent<UVMove>();
     move->Speed = {0.5f, -1.0f};
+    // On the program-wide default material it scrolls a copy, not every graphic of the game.
+    GameObject* c = Element("C", Vector2{0, -200});
+    Image* plain = Colour(c, Color(1, 1, 1, 1));
+    c->AddComponent<UVMove>()->Speed = {0.5f, 0};
     for (int i = 0; i < 4; ++i) Application::Step(0.25f);
+    EXPECT_EQ(Material::Default()->GetTextureOffset("_MainTex").x, 0.0f);
+    EXPECT_NE(plain->material(), Material::Default());
     Vector2 offset = strip->material()->GetTextureOffset("_MainTex");
     EXPECT_NEAR(offset.x, 0.5f, 1e-4f);
     EXPECT_NEAR(offset.y, -1.0f, 1e-4f);
