@@ -2,6 +2,7 @@
 // screen and from the world, the flat sprite, the wind colours, and effects sorted above their canvas.
 #include "engine/ui/UITestSupport.h"
 
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -11,6 +12,7 @@
 #include "ui/QuadMask.h"
 #include "ui/UIEffects.h"
 #include "ui/UIRegistration.h"
+#include "foundation/json/JObject.h"
 
 #include <cmath>
 
@@ -95,8 +97,16 @@ TEST_F(ViewMaskTest, DarkHoleShadesAllButTheHole) {
     EXPECT_EQ(log.Count(LogLevel::Error, "camera is null ,darkhole will be disable!"), 2);
 
     Colour(Element("Backdrop", Vector2{}, {4000, 4000}), Color(1, 1, 1, 1));
-    GameObject* holeObject = GameObject::Create("Hole", cameraObject->transform());
-    auto* hole = holeObject->AddComponent<Game::DarkHole>();
+    // The mesh and its shading come with the template.
+    auto json = VornPlugin::Data::Json::JObject::Parse(R"({"name": "Hole", "components": [
+        {"type": "MeshFilter", "fields": {"mesh": {"vertices": [[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],
+            [0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0]],
+            "triangles": [1,0,4, 1,4,5, 6,7,2, 6,2,3, 1,9,10, 1,10,3, 8,0,2, 8,2,11]}}},
+        {"type": "MeshRenderer", "fields": {"material": "UI/Default", "materialColor": "#000000FF"}},
+        {"type": "DarkHole", "fields": {"Alpha": 0.5}}]})");
+    GameObject* holeObject = Template::Instantiate(*json, cameraObject->transform());
+    ASSERT_NE(holeObject, nullptr);
+    auto* hole = holeObject->GetComponent<Game::DarkHole>();
     hole->cam = camera;
     EXPECT_EQ(Game::DarkHole::ins, hole);
     Application::Step(0.02f);
