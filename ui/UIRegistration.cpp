@@ -74,6 +74,7 @@ REGISTER_COMPONENT(UIButtonActivate) {
 // ---- end of pointer feedback ----
 
 void RegisterTypes() {
+    RegisterEffectTypes();
     engine::RegisterRecyclingGrid();
     Atlas::RegisterLoader();
     // The registrations above run when this file is linked; calling in here is what links it.

@@ -6,5 +6,7 @@
 namespace VornUI {
 
 void RegisterTypes();
+// The drawing and material effects (RegisterTypes calls it); also looks up the grey material.
+void RegisterEffectTypes();
 
 } // namespace VornUI

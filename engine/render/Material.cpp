@@ -14,11 +14,27 @@ Material* Material::Grey() {
     return &material;
 }
 
+Material* Material::SpriteTransparent() {
+    static Material material(SPRITE_TRANSPARENT_NAME, MaterialEffect::Normal);
+    return &material;
+}
+
+Material* Material::SpriteOpaque() {
+    static Material material(SPRITE_OPAQUE_NAME, MaterialEffect::Opaque);
+    return &material;
+}
+
 Material* Material::Find(const std::string& name) {
     if (name == DEFAULT_NAME) return Default();
     if (name == GREY_NAME) return Grey();
+    if (name == SPRITE_TRANSPARENT_NAME) return SpriteTransparent();
+    if (name == SPRITE_OPAQUE_NAME) return SpriteOpaque();
     Log::Warning("Material: no built-in material named \"" + name + "\"");
     return nullptr;
+}
+
+bool Material::IsBuiltIn() const {
+    return this == Default() || this == Grey() || this == SpriteTransparent() || this == SpriteOpaque();
 }
 
 std::shared_ptr<Material> Material::Instantiate(const Material& source) {
@@ -26,7 +42,17 @@ std::shared_ptr<Material> Material::Instantiate(const Material& source) {
     copy->floats_ = source.floats_;
     copy->colors_ = source.colors_;
     copy->offsets_ = source.offsets_;
+    copy->textures_ = source.textures_;
     return copy;
+}
+
+void Material::SetTexture(const std::string& property, std::shared_ptr<Texture2D> texture) {
+    textures_[property] = std::move(texture);
+}
+
+std::shared_ptr<Texture2D> Material::GetTexture(const std::string& property) const {
+    auto it = textures_.find(property);
+    return it == textures_.end() ? nullptr : it->second;
 }
 
 float Material::GetFloat(const std::string& property) const {

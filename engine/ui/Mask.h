@@ -1,6 +1,8 @@
 // Clipping for scroll views and panels: everything drawn below a Mask or a RectMask2D is clipped
 // to that object's rectangle (axis-aligned on screen), and pointer events outside it miss the
-// clipped graphics. A Mask also decides whether its own graphic is shown.
+// clipped graphics. A Mask whose graphic draws some other shape (a circle image, a turned panel)
+// clips to the triangles that graphic draws, too (the texture's transparency is not looked at).
+// A Mask also decides whether its own graphic is shown.
 #pragma once
 
 #include "engine/core/Behaviour.h"

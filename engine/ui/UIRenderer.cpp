@@ -2,8 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Batch.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ShapeClip.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -15,6 +19,19 @@
 #include <span>
 
 namespace engine {
+
+// A mask's clip shape: made from its graphic's triangles when first needed in a frame (the graphic
+// is drawn, and so built, before anything it masks), within the shape of the mask above it.
+struct UIMaskShape {
+    Graphic* graphic = nullptr;
+    Matrix4 toWorld;
+    float scale = 1.0f;
+    std::shared_ptr<UIMaskShape> parent;
+    bool resolved = false;
+    bool clips = false; // false: a rectangle, which the clip rectangle already covers
+    ClipShape region;   // window pixels, origin top-left
+};
+
 namespace ui_detail {
 void LinkRegistrations();
 }
@@ -22,6 +39,7 @@ namespace {
 
 struct CanvasList {
     Canvas* canvas = nullptr;
+    Renderer* renderer = nullptr; // a list of one mesh renderer, in place of a canvas
     int order = 0;
     int sequence = 0;
     std::vector<UIDrawItem> items;
@@ -32,6 +50,7 @@ struct WalkState {
     float alpha = 1.0f;
     bool blocks = true;
     std::optional<Rect> clip;
+    std::shared_ptr<UIMaskShape> shape;
     int list = -1; // index into lists, -1 outside any canvas
 };
 
@@ -91,6 +110,12 @@ struct Collector {
                 }
             } else if (auto* graphic = dynamic_cast<Graphic*>(b)) {
                 graphics.push_back(graphic);
+            } else if (auto* renderer = dynamic_cast<Renderer*>(b)) {
+                CanvasList list;
+                list.renderer = renderer;
+                list.order = renderer->sortingOrder;
+                list.sequence = static_cast<int>(lists.size());
+                lists.push_back(std::move(list));
             } else if (auto* m = dynamic_cast<Mask*>(b)) {
                 mask = m;
             } else if (auto* rm = dynamic_cast<RectMask2D*>(b)) {
@@ -107,11 +132,21 @@ struct Collector {
                 item.blocksRaycasts = state.blocks;
                 item.visible = !(mask && !mask->showMaskGraphic);
                 item.clip = state.clip;
+                item.shape = state.shape;
                 lists[static_cast<std::size_t>(state.list)].items.push_back(item);
             }
             if ((mask || rectMask) && t->IsRectTransform()) {
                 Rect bounds = ScreenBounds(static_cast<RectTransform*>(t), state.world);
                 state.clip = state.clip ? Intersect(*state.clip, bounds) : bounds;
+            }
+            if (mask && !graphics.empty()) {
+                auto shape = std::make_shared<UIMaskShape>();
+                shape->graphic = graphics.front();
+                shape->toWorld = state.world;
+                Canvas* canvas = lists[static_cast<std::size_t>(state.list)].canvas;
+                shape->scale = canvas ? canvas->scaleFactor() : 1.0f;
+                shape->parent = state.shape;
+                state.shape = std::move(shape);
             }
         }
         int n = t->childCount();
@@ -146,12 +181,51 @@ const std::vector<UIDrawItem>& UIRenderer::BuildDrawList() {
     for (GameObject* root : GameObject::GetRootObjects()) {
         if (root && root->IsAlive()) collector.Visit(root->transform(), WalkState{});
     }
-    std::stable_sort(collector.lists.begin(), collector.lists.end(),
-                     [](const CanvasList& a, const CanvasList& b) { return a.order < b.order; });
+    std::stable_sort(collector.lists.begin(), collector.lists.end(), [](const CanvasList& a, const CanvasList& b) {
+        return a.order < b.order || (a.order == b.order && !a.renderer && b.renderer);
+    });
     auto& out = DrawList();
     out.clear();
-    for (auto& list : collector.lists) out.insert(out.end(), list.items.begin(), list.items.end());
+    for (auto& list : collector.lists) {
+        if (list.renderer) {
+            UIDrawItem item;
+            item.renderer = list.renderer;
+            out.push_back(item);
+        }
+        out.insert(out.end(), list.items.begin(), list.items.end());
+    }
     return out;
+}
+
+bool UIRenderer::ResolveMask(UIMaskShape& shape) {
+    if (shape.resolved) return shape.clips;
+    shape.resolved = true;
+    const bool parentClips = shape.parent && ResolveMask(*shape.parent);
+    ClipShape own;
+    if (shape.graphic) {
+        shape.graphic->PrepareForDraw(shape.scale);
+        const auto& mesh = shape.graphic->GetMesh();
+        const Matrix4& m = shape.toWorld;
+        const float halfW = Screen::width() * 0.5f, halfH = Screen::height() * 0.5f;
+        std::vector<Vertex> pixels(mesh.size());
+        for (std::size_t i = 0; i < mesh.size(); ++i) {
+            Vector3 w = m.MultiplyPoint(mesh[i].position);
+            pixels[i].x = w.x + halfW;
+            pixels[i].y = halfH - w.y;
+        }
+        own = ClipShape::FromTriangles(pixels);
+    }
+    // A mask drawing nothing, or a plain rectangle, leaves it to the clip rectangle.
+    const bool ownClips = !own.Empty() && !own.IsAxisAlignedRect();
+    if (ownClips && parentClips) {
+        shape.region = own.Intersect(shape.parent->region);
+    } else if (ownClips) {
+        shape.region = std::move(own);
+    } else if (parentClips) {
+        shape.region = shape.parent->region;
+    }
+    shape.clips = ownClips || parentClips;
+    return shape.clips;
 }
 
 void UIRenderer::Draw(RenderDevice& device) {
@@ -163,7 +237,15 @@ void UIRenderer::Draw(RenderDevice& device) {
     int depth = 0;
     Canvas* scaleCanvas = nullptr;
     float scale = 1.0f;
+    std::vector<Camera*> cameras;
+    bool camerasFound = false;
     for (const UIDrawItem& item : items) {
+        if (item.renderer) {
+            if (!camerasFound) cameras = Camera::allCameras();
+            camerasFound = true;
+            for (Camera* camera : cameras) item.renderer->Render(batch, *camera);
+            continue;
+        }
         Graphic* g = item.graphic;
         g->depth_ = -1;
         if (!item.visible) continue;
@@ -229,9 +311,28 @@ void UIRenderer::Draw(RenderDevice& device) {
             int yBottom = screenH - static_cast<int>(std::floor(item.clip->yMin() + 0.5f));
             clip = ClipRect{x0, yTop, std::max(0, x1 - x0), std::max(0, yBottom - yTop)};
         }
+        const ClipShape* region = item.shape && ResolveMask(*item.shape) ? &item.shape->region : nullptr;
+        // A material whose texture offset was scrolled (UV animations) repeats its texture.
+        const Vector2 scroll = g->material()->GetTextureOffset("_MainTex");
+        auto submit = [&](std::span<const Vertex> vertices, const std::shared_ptr<Texture2D>& texture) {
+            if (texture && (scroll.x != 0 || scroll.y != 0)) {
+                static std::vector<Vertex> wrapped;
+                wrapped.clear();
+                WrapTextureOffset(vertices, scroll, wrapped);
+                vertices = wrapped;
+            }
+            if (!region) {
+                batch.Submit(vertices, texture, g->material(), clip);
+                return;
+            }
+            static std::vector<Vertex> clipped;
+            clipped.clear();
+            region->ClipTriangles(vertices, clipped);
+            if (!clipped.empty()) batch.Submit(clipped, texture, g->material(), clip);
+        };
         const auto& runs = g->textureRuns();
         if (runs.empty()) {
-            batch.Submit(scratch, g->mainTexture(), g->material(), clip);
+            submit(scratch, g->mainTexture());
         } else {
             // Effects that copy the whole mesh (shadows, outlines) repeat the runs once per copy;
             // effects that drop vertices at the end leave runs past the mesh out.
@@ -245,8 +346,7 @@ void UIRenderer::Draw(RenderDevice& device) {
                     std::size_t from = std::min(base + runs[r].first, end);
                     std::size_t to = r + 1 < runs.size() ? std::min(base + runs[r + 1].first, end) : end;
                     if (to > from) {
-                        batch.Submit(std::span<const Vertex>(scratch.data() + from, to - from), runs[r].second,
-                                     g->material(), clip);
+                        submit(std::span<const Vertex>(scratch.data() + from, to - from), runs[r].second);
                     }
                 }
             }
@@ -262,13 +362,17 @@ std::vector<Graphic*> UIRenderer::RaycastAll(Vector2 screenPoint) {
     Vector2 world = RectTransformUtility::ScreenToWorld(screenPoint);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic;
-        if (!it->blocksRaycasts || !g->raycastTarget) continue;
+        if (!g || !it->blocksRaycasts || !g->raycastTarget) continue;
         if (auto* raycaster = it->canvas->GetComponent<GraphicRaycaster>(); raycaster && !raycaster->enabled())
             continue;
         RectTransform* rt = g->rectTransform();
         if (!rt) continue;
         if (it->clip && !(screenPoint.x >= it->clip->xMin() && screenPoint.x <= it->clip->xMax() &&
                           screenPoint.y >= it->clip->yMin() && screenPoint.y <= it->clip->yMax())) {
+            continue;
+        }
+        if (it->shape && ResolveMask(*it->shape) &&
+            !it->shape->region.Contains({screenPoint.x, static_cast<float>(Screen::height()) - screenPoint.y})) {
             continue;
         }
         Vector3 local = it->toWorld.inverse().MultiplyPoint({world.x, world.y, 0});

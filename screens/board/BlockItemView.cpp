@@ -7,11 +7,11 @@
 #include "game/LevelModule.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Material.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/UGUIGrey.h"
 
 #include <algorithm>
 #include <memory>
@@ -46,12 +46,11 @@ void BlockItemView::SetState(bool isCanClick) {
 void BlockItemView::ApplyLook(bool white) {
     // Covered blocks are drawn from the desaturated texture as well as tinted, so a covered face
     // never reads as a pickable one whatever its colours.
-    engine::Material* material = white ? engine::Material::Default() : engine::Material::Grey();
     for (engine::Graphic* g :
          {static_cast<engine::Graphic*>(imgIcon.Get()), static_cast<engine::Graphic*>(TileImage())}) {
         if (g == nullptr) continue;
         engine::Tween::KillTweensOf(g);
-        g->SetMaterial(material);
+        VornUI::UGUIGrey::SetGreyMaterail(g, !white);
         g->SetColor(white ? engine::Color::white() : GREY);
     }
 }
@@ -61,13 +60,12 @@ void BlockItemView::FlyShow(bool flag) {
         ApplyLook(true);
         return;
     }
-    engine::Material* material = IsCanClick ? engine::Material::Default() : engine::Material::Grey();
     engine::Color target = IsCanClick ? engine::Color::white() : GREY;
     for (engine::Graphic* g :
          {static_cast<engine::Graphic*>(imgIcon.Get()), static_cast<engine::Graphic*>(TileImage())}) {
         if (g == nullptr) continue;
         engine::Tween::KillTweensOf(g);
-        g->SetMaterial(material);
+        VornUI::UGUIGrey::SetGreyMaterail(g, !IsCanClick);
         engine::Tween::ColorTo(g, target, FLYSHOW_TIME);
     }
 }

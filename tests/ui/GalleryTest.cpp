@@ -1,16 +1,20 @@
-// The gallery template: every widget built from a template with no template errors, and Chinese
-// characters drawn from real glyphs. Writes the frame to the test binary folder for a look.
-#include "UITestSupport.h"
+// The gallery template: every widget and drawing effect built from a template with no template
+// errors, and Chinese characters drawn from real glyphs. Writes the frame to the test binary folder
+// for a look.
+#include "engine/ui/UITestSupport.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "ui/CircleImage.h"
+#include "ui/UIRegistration.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +27,7 @@ TEST_P(GalleryTest, BuildsEveryWidgetWithoutErrors) {
     if (!Font::Default()) GTEST_SKIP() << "no installed font covers Chinese";
     auto [w, h] = GetParam();
     Open(w, h);
+    VornUI::RegisterTypes();
     std::vector<std::string> problems;
     auto token = Log::AddListener([&](LogLevel level, const std::string& line) {
         // Another test binary's type may share a short name; that is not the template's fault.
@@ -59,6 +64,17 @@ TEST_P(GalleryTest, BuildsEveryWidgetWithoutErrors) {
     ASSERT_NE(traditional, nullptr);
     EXPECT_TRUE(Font::Default()->HasGlyph(U'\u9AD4'));
     EXPECT_GT(traditional->gameObject()->GetComponent<Text>()->characterCount(), 10);
+
+    // The effects row: circles with their fields from the template, one of them masking a picture.
+    Transform* ring = gallery->transform()->Find("Effects/Ring/Progress");
+    ASSERT_NE(ring, nullptr);
+    auto* progress = ring->gameObject()->GetComponent<VornUI::CircleImage>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FALSE(progress->fill);
+    EXPECT_FLOAT_EQ(progress->fillPercent, 0.65f);
+    Transform* round = gallery->transform()->Find("Effects/Round");
+    ASSERT_NE(round, nullptr);
+    EXPECT_NE(round->gameObject()->GetComponent<Mask>(), nullptr);
 }
 
 // The design size, and a wide window that the canvas expands into.
