@@ -11,6 +11,9 @@
 #include "ui/UIPool.h"
 #include "ui/UIStack.h"
 
+// Tweeners
+#include "ui/Tweeners.h"
+
 namespace VornUI {
 
 REGISTER_COMPONENT(UIPool) {}
@@ -57,6 +60,8 @@ REGISTER_COMPONENT(SimpleCellView) {}
 void RegisterTypes() {
     engine::RegisterRecyclingGrid();
     Atlas::RegisterLoader();
+    // Tweeners
+    RegisterTweenerTypes();
     // The registrations above run when this file is linked; calling in here is what links it.
 }
 

@@ -365,12 +365,12 @@ TEST_F(MainMenuTest, FreeDiamondMarkerFirstChangesTenSecondsAfterTheMenuShows) {
     // Set to "ready" by hand with no video to be had, so the loop turns it off.
     VideoReady(false);
     menu->goRedPoint->SetActive(true);
-    menu->twrotBtnAd->SetLocalEulerAngles({0.0f, 0.0f, 10.0f});
+    menu->twrotBtnAd->transform()->SetLocalEulerAngles({0.0f, 0.0f, 10.0f});
     Seconds(9.5f);
     EXPECT_TRUE(menu->goRedPoint->activeSelf());
     Seconds(0.6f);
     EXPECT_FALSE(menu->goRedPoint->activeSelf());
-    EXPECT_EQ(menu->twrotBtnAd->localRotation(), Quaternion::identity());
+    EXPECT_EQ(menu->twrotBtnAd->transform()->localRotation(), Quaternion::identity());
     EXPECT_FALSE(menu->IsAdWobbling());
     // Once a video is ready the next check turns the marker on again.
     VideoReady(true);
