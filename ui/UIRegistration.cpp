@@ -6,6 +6,7 @@
 #include "ui/Atlas.h"
 #include "engine/ui/RecyclingGrid.h"
 #include "ui/SimpleScroller.h"
+#include "ui/UIButtonFeedback.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIMod.h"
 #include "ui/UIPool.h"
@@ -56,6 +57,24 @@ REGISTER_COMPONENT(SimpleScroller) {
 }
 
 REGISTER_COMPONENT(SimpleCellView) {}
+
+// ---- pointer feedback on buttons ----
+
+REGISTER_COMPONENT(UIButtonFeedback) {
+    r.Field("tweenTarget", &UIButtonFeedback::tweenTarget);
+    r.Field("hover", &UIButtonFeedback::hover);
+    r.Field("pressed", &UIButtonFeedback::pressed);
+    r.Field("duration", &UIButtonFeedback::duration);
+}
+REGISTER_COMPONENT(UIButtonOffset) { r.Base<UIButtonFeedback>(); }
+REGISTER_COMPONENT(UIButtonRotation) { r.Base<UIButtonFeedback>(); }
+REGISTER_COMPONENT(UIButtonScale) { r.Base<UIButtonFeedback>(); }
+REGISTER_COMPONENT(UIButtonActivate) {
+    r.Field("target", &UIButtonActivate::target);
+    r.Field("state", &UIButtonActivate::state);
+}
+
+// ---- end of pointer feedback ----
 
 void RegisterTypes() {
     engine::RegisterRecyclingGrid();

@@ -131,10 +131,32 @@ const TypeInfo* TypeRegistry::BaseOf(const TypeInfo* info) {
     return Find(*info->base);
 }
 
+std::string TypeRegistry::ClassName(const Object* obj) {
+    if (!obj) return "void";
+    if (auto* c = dynamic_cast<const Component*>(obj)) {
+        if (const TypeInfo* info = Of(c)) return info->name;
+    }
+    if (dynamic_cast<const GameObject*>(obj)) return "GameObject";
+    return detail::ReadableTypeName(typeid(*obj));
+}
+
 const FieldInfo* TypeRegistry::FindField(const TypeInfo* info, std::string_view name, const TypeInfo** owner) {
     for (int guard = 0; info && guard < 64; info = BaseOf(info), ++guard) {
         for (auto& f : info->fields) {
             if (f.name == name) {
+                if (owner) *owner = info;
+                return &f;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const FieldInfo* TypeRegistry::FindMember(const TypeInfo* info, std::string_view name, bool property,
+                                          const TypeInfo** owner) {
+    for (int guard = 0; info && guard < 64; info = BaseOf(info), ++guard) {
+        for (auto& f : info->fields) {
+            if (f.name == name && f.isProperty == property) {
                 if (owner) *owner = info;
                 return &f;
             }
@@ -168,6 +190,16 @@ std::optional<int> TypeRegistry::EnumValue(std::type_index type, std::string_vie
     if (it == enums.end()) return std::nullopt;
     for (auto& [n, v] : it->second) {
         if (n == name) return v;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> TypeRegistry::EnumName(std::type_index type, int value) {
+    auto& enums = State().enums;
+    auto it = enums.find(type);
+    if (it == enums.end()) return std::nullopt;
+    for (auto& [n, v] : it->second) {
+        if (v == value) return n;
     }
     return std::nullopt;
 }

@@ -50,6 +50,8 @@ using RemapFn = std::function<Object*(Object*)>;
 struct FieldInfo {
     std::string name;
     std::string typeName;
+    // The member's C++ type (enums: for their registered names).
+    std::type_index type = typeid(void);
     // How the field travels as a Value; None when it cannot.
     ValueKind valueKind = ValueKind::None;
     bool readOnly = false;
@@ -109,15 +111,22 @@ public:
     // Every registered type, sorted by name (for listings and the template checker).
     static std::vector<const TypeInfo*> All();
     static const TypeInfo* BaseOf(const TypeInfo* info);
+    // For messages: a component's registered type name, "GameObject" for an object, "void" for null.
+    static std::string ClassName(const Object* obj);
     // One line per type and member, sorted: "Panel : Behaviour", "Panel.title ref Label",
     // "Panel.Show(string, int) -> bool".
     static std::string Listing();
 
     // The member by name on the type or its bases; `owner` gets the type that declares it.
     static const FieldInfo* FindField(const TypeInfo* info, std::string_view name, const TypeInfo** owner = nullptr);
+    // Like FindField, but only properties (`property` true) or only plain fields.
+    static const FieldInfo* FindMember(const TypeInfo* info, std::string_view name, bool property,
+                                       const TypeInfo** owner = nullptr);
     static std::vector<const MethodInfo*> FindMethods(const TypeInfo* info, std::string_view name,
                                                       std::vector<const TypeInfo*>* owners = nullptr);
     static std::optional<int> EnumValue(std::type_index type, std::string_view name);
+    // The registered name of an enum's value, if it has one.
+    static std::optional<std::string> EnumName(std::type_index type, int value);
 
     // Adds a component by type name; null with `error` set when the type is unknown or abstract.
     static Component* AddComponent(GameObject* object, std::string_view typeName, std::string* error = nullptr);
@@ -375,6 +384,14 @@ struct ArgIO<Value> {
     static Value To(const Value& v) { return v; }
 };
 
+// A field type may read itself from a template and copy itself in object copies its own way:
+// specialize this with `static constexpr bool enabled = true`, `static bool In(const JToken&, T&,
+// TemplateContext&, std::string& error)` and `static void Copy(T& dst, const T& src, const RemapFn&)`.
+template <class T>
+struct CustomField {
+    static constexpr bool enabled = false;
+};
+
 // ---- JSON conversions (templates) ----
 template <class T>
 bool JsonIn(const JToken& json, T& out, TemplateContext& ctx, std::string& error);
@@ -389,7 +406,9 @@ void CopyStruct(void* dst, const void* src, const TypeInfo& info, const RemapFn&
 template <class T>
 bool JsonIn(const JToken& json, T& out, TemplateContext& ctx, std::string& error) {
     using namespace VornPlugin::Data::Json;
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (CustomField<T>::enabled) {
+        return CustomField<T>::In(json, out, ctx, error);
+    } else if constexpr (std::is_same_v<T, bool>) {
         if (!json.IsBool()) return error = "expected true or false", false;
         out = json.AsBool();
         return true;
@@ -485,7 +504,9 @@ bool JsonIn(const JToken& json, T& out, TemplateContext& ctx, std::string& error
 // ---- copies (object clones) ----
 template <class T>
 void CopyValue(T& dst, const T& src, const RemapFn& remap) {
-    if constexpr (IsObjectPointer<T>) {
+    if constexpr (CustomField<T>::enabled) {
+        CustomField<T>::Copy(dst, src, remap);
+    } else if constexpr (IsObjectPointer<T>) {
         using Target = std::remove_pointer_t<T>;
         dst = src ? ObjectAs<Target>(remap(AsObject(src))) : nullptr;
     } else if constexpr (IsRef<T>::value) {
@@ -544,6 +565,7 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = detail::TypeName<M>();
+        f.type = typeid(M);
         f.valueKind = detail::ValueIO<M>::kind;
         f.setJson = [member](void* self, const detail::JToken& json, TemplateContext& ctx, std::string& error) {
             M value{};
@@ -588,6 +610,7 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = detail::TypeName<M>();
+        f.type = typeid(M);
         f.valueKind = detail::ValueIO<M>::kind;
         f.isProperty = true;
         f.readOnly = std::is_same_v<S, std::nullptr_t>;

@@ -40,12 +40,12 @@ public:
     void OnUIPause(bool cover) override { Calls().push_back(tag + ":Pause(" + (cover ? "1" : "0") + ")"); }
 };
 
-// Collects error lines while alive.
+// Collects error lines (or the lines of another level) while alive.
 class ErrorLog {
 public:
-    ErrorLog() {
-        token_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) {
-            if (level == engine::LogLevel::Error) lines.push_back(line);
+    explicit ErrorLog(engine::LogLevel wanted = engine::LogLevel::Error) {
+        token_ = engine::Log::AddListener([this, wanted](engine::LogLevel level, const std::string& line) {
+            if (level == wanted) lines.push_back(line);
         });
     }
     ~ErrorLog() { engine::Log::RemoveListener(token_); }
