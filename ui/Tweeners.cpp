@@ -425,6 +425,7 @@ REGISTER_COMPONENT(UITweener) {
     r.Field("delay", &UITweener::delay);
     r.Field("duration", &UITweener::duration);
     r.Field("tweenGroup", &UITweener::tweenGroup);
+    r.Field("onFinished", &UITweener::onFinished);
     r.Property("tweenFactor", &UITweener::tweenFactor, &UITweener::SetTweenFactor);
     r.Method("Play", &UITweener::Play);
     r.Method("PlayForward", &UITweener::PlayForward);

@@ -114,7 +114,21 @@ void UITweener::NotifyFinished() {
     // A tweener that ends inside another one's notification sends none.
     if (current != nullptr) return;
     current = this;
+    EventDelegate::List notified = std::move(onFinished);
+    onFinished = {};
+    mTemp = &notified;
+    // A failing callback is logged; the entries still standing go back into the list.
+    EventDelegate::ExecuteCaught(mTemp);
+    for (const EventDelegate::Ptr& entry : notified) {
+        if (entry) EventDelegate::Add(&onFinished, entry, entry->oneShot);
+    }
+    mTemp = nullptr;
     current = nullptr;
+}
+
+void UITweener::RemoveOnFinished(const EventDelegate::Ptr& entry) {
+    EventDelegate::Remove(&onFinished, entry);
+    if (mTemp != nullptr) EventDelegate::Remove(mTemp, entry);
 }
 
 } // namespace VornUI

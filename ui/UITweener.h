@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/AnimationCurve.h"
 #include "ui/EaseManager.h"
+#include "ui/EventDelegate.h"
 
 #include <cmath>
 
@@ -63,6 +64,8 @@ public:
     float duration = 1.0f;
     // Begin prefers tweeners of group 0.
     int tweenGroup = 0;
+    // Run when a Once run ends (one-shot entries on the first end only).
+    EventDelegate::List onFinished;
 
     // The tweener whose finish notification is running, or null.
     static inline UITweener* current = nullptr;
@@ -87,6 +90,14 @@ public:
     void ResetToBeginning();
     // Eases `factor` (clamped to 0..1) and hands it to OnUpdate.
     void Sample(float factor, bool isFinished);
+
+    void AddOnFinished(EventDelegate::Callback callback) { EventDelegate::Add(&onFinished, std::move(callback)); }
+    void AddOnFinished(const EventDelegate::Ptr& entry) { EventDelegate::Add(&onFinished, entry); }
+    // The list then holds that one entry.
+    void SetOnFinished(EventDelegate::Callback callback) { EventDelegate::Set(&onFinished, std::move(callback)); }
+    void SetOnFinished(const EventDelegate::Ptr& entry) { EventDelegate::Set(&onFinished, entry); }
+    // Removes the first equal entry, also from the notification that is running.
+    void RemoveOnFinished(const EventDelegate::Ptr& entry);
 
     virtual void SetEndToCurrentValue() {}
     virtual void SetStartToCurrentValue() {}
@@ -116,6 +127,8 @@ protected:
     float mDuration = 0.0f;
     float mAmountPerDelta = 1000.0f;
     float mFactor = 0.0f;
+    // The entries being notified, while a notification runs.
+    EventDelegate::List* mTemp = nullptr;
 
 private:
     // One update step (the frame's, the start's, or Play's).

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 using namespace VornUI;
@@ -236,6 +237,47 @@ TEST_F(TweenerTest, DelayHoldsTheStartAndPlayAndToggleSteer) {
     EXPECT_EQ(Shown(), 1.0f);
     t->SetTweenFactor(1.5f);
     EXPECT_EQ(t->tweenFactor(), 1.0f);
+}
+
+TEST_F(TweenerTest, TheEndOfAOnceRunNotifiesItsList) {
+    int persistent = 0, once = 0, nested = 0;
+    TweenScale* t = Scale(UITweener::Style::Once, 0.2f, 0.1f);
+    t->AddOnFinished([&] { ++persistent; });
+    EventDelegate::Add(&t->onFinished, EventDelegate::Callback([&] { ++once; }), true);
+    // A tweener that starts and ends inside the notification sends none of its own.
+    auto* inner = GameObject::Create("Inner")->AddComponent<TweenScale>();
+    inner->duration = 0.0f;
+    inner->SetEnabled(false);
+    inner->AddOnFinished([&] { ++nested; });
+    t->AddOnFinished([&] {
+        EXPECT_EQ(UITweener::current, t);
+        inner->PlayForward();
+    });
+    Run(0.25f);
+    EXPECT_EQ(persistent, 0) << "delay and duration not yet over";
+    Run(0.1f);
+    EXPECT_EQ(persistent, 1);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(nested, 0);
+    EXPECT_FALSE(t->enabled());
+    EXPECT_FALSE(inner->enabled());
+    EXPECT_EQ(UITweener::current, nullptr);
+    Run(0.3f);
+    EXPECT_EQ(persistent, 1) << "notified once";
+    EXPECT_EQ(t->onFinished.size(), 2u) << "the one-shot entry is gone";
+
+    // Played again: the persistent entries run again. A failing one is logged, and the
+    // notification still ends with its list whole.
+    t->AddOnFinished([] { throw std::runtime_error("boom"); });
+    t->ResetToBeginning();
+    t->PlayForward();
+    Run(0.35f);
+    EXPECT_EQ(persistent, 2);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(UITweener::current, nullptr);
+    EXPECT_EQ(t->onFinished.size(), 3u);
+    inner->PlayForward();
+    EXPECT_EQ(nested, 1) << "on its own it notifies";
 }
 
 TEST_F(TweenerTest, TimeScaleZeroStopsOnlyScaledTweeners) {
