@@ -89,6 +89,7 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--frames", required=True, help="comma-separated frame numbers")
     parser.add_argument("--shrink", type=int, default=2)
+    parser.add_argument("--crop", help="x0,y0,x1,y1 in window pixels, applied before shrinking")
     parser.add_argument("rest", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     extra = args.rest[1:] if args.rest[:1] == ["--"] else args.rest
@@ -103,7 +104,12 @@ def main():
             subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
             if not os.path.exists(shot):
                 sys.exit("no screenshot for frame %d: %s" % (n, " ".join(cmd)))
-            shots.append(shrink(*read_png(shot), args.shrink))
+            width, height, rows = read_png(shot)
+            if args.crop:
+                x0, y0, x1, y1 = (int(v) for v in args.crop.split(","))
+                rows = [r[x0 * 3:x1 * 3] for r in rows[y0:y1]]
+                width, height = x1 - x0, y1 - y0
+            shots.append(shrink(width, height, rows, args.shrink))
     gap = b"\xff\x00\xff" * 2
     height = min(h for _, h, _ in shots)
     rows = [gap.join(rows[y] for _, _, rows in shots) for y in range(height)]
