@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -480,11 +481,29 @@ TEST_F(TweenerTest, MissingTargetsAreReported) {
               (std::vector<std::string>{"TweenVolume needs an AudioSource to work with", "Slider null", "Text null"}));
 }
 
+} // namespace
+
+// What a template's finish callback calls.
+namespace tweentest {
+struct FinishCounter : engine::Behaviour {
+    int hits = 0;
+    void Hit() { ++hits; }
+};
+} // namespace tweentest
+
+REGISTER_COMPONENT(tweentest::FinishCounter) { r.Method("Hit", &tweentest::FinishCounter::Hit); }
+
+namespace {
+
 TEST_F(TweenerTest, TemplatesCarryTweenersWithTheirSettings) {
     auto json = VornPlugin::Data::Json::JObject::Parse(R"({"name": "Panel", "rect": {"sizeDelta": [10, 10]},
         "components": [{"type": "TweenPosition", "fields": {"from": [0, 0], "to": [100, -50], "duration": 2,
             "delay": 0.475, "easeType": "easeInQuad", "style": "Loop", "ignoreTimeScale": false,
-            "animationCurve": {"keys": [{"time": 0, "value": 0, "outTangent": 2}, {"time": 1, "value": 2, "inTangent": 2}]}}}]})");
+            "animationCurve": {"keys": [{"time": 0, "value": 0, "outTangent": 2}, {"time": 1, "value": 2, "inTangent": 2}]}}},
+            {"type": "FinishCounter"}],
+        "children": [{"name": "Pop", "components": [{"type": "TweenScale", "fields": {"from": [0, 0, 0],
+            "duration": 0.1, "easeType": "easeOutBack",
+            "onFinished": [{"target": "", "component": "FinishCounter", "method": "Hit"}]}}]}]})");
     GameObject* panel = engine::Template::Instantiate(*json);
     ASSERT_NE(panel, nullptr);
     auto* t = panel->GetComponent<TweenPosition>();
@@ -503,6 +522,9 @@ TEST_F(TweenerTest, TemplatesCarryTweenersWithTheirSettings) {
     EXPECT_NEAR(rect->anchoredPosition().y, -25.0f, 0.5f);
     Run(1.5f);
     EXPECT_NEAR(t->tweenFactor(), 0.25f, 1e-3f) << "looped";
+    // The child's pop ran once and called the root's counter when it ended.
+    EXPECT_EQ(panel->GetComponent<tweentest::FinishCounter>()->hits, 1);
+    EXPECT_EQ(panel->transform()->Find("Pop")->localScale(), Vector3::one());
 }
 
 } // namespace
