@@ -376,6 +376,15 @@ TEST_F(MainMenuTest, FreeDiamondMarkerFirstChangesTenSecondsAfterTheMenuShows) {
     VideoReady(true);
     Seconds(10.1f);
     EXPECT_TRUE(menu->goRedPoint->activeSelf());
+    // And the button wobbles, 12 degrees either way.
+    ASSERT_TRUE(menu->IsAdWobbling());
+    float widest = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        widest =
+            std::max(widest, std::fabs(Mathf::DeltaAngle(0.0f, menu->twrotBtnAd->transform()->localEulerAngles().z)));
+    }
+    EXPECT_NEAR(widest, 12.0f, 1.0f);
 }
 
 TEST_F(MainMenuTest, FreeDiamondButtonWithoutAVideoShowsATip) {
