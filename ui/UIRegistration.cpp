@@ -12,6 +12,9 @@
 #include "ui/UIPool.h"
 #include "ui/UIStack.h"
 
+// Tweeners
+#include "ui/Tweeners.h"
+
 namespace VornUI {
 
 REGISTER_COMPONENT(UIPool) {}
@@ -77,6 +80,8 @@ void RegisterTypes() {
     RegisterEffectTypes();
     engine::RegisterRecyclingGrid();
     Atlas::RegisterLoader();
+    // Tweeners
+    RegisterTweenerTypes();
     // The registrations above run when this file is linked; calling in here is what links it.
 }
 

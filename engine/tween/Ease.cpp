@@ -13,6 +13,117 @@ constexpr float BACK_IN_OUT = BACK * 1.525f;
 constexpr float ELASTIC_PERIOD = 0.3f;
 constexpr float HALF_PI = Mathf::PI / 2.0f;
 
+float Pow(float base, int n) {
+    float r = 1.0f;
+    for (int i = 0; i < n; ++i) r *= base;
+    return r;
+}
+
+// In, out and in-out forms of the power curves t^n.
+float PowerIn(float t, int n) { return Pow(t, n); }
+float PowerOut(float t, int n) { return 1.0f - Pow(1.0f - t, n); }
+float PowerInOut(float t, int n) { return t < 0.5f ? Pow(2.0f * t, n) / 2.0f : 1.0f - Pow(-2.0f * t + 2.0f, n) / 2.0f; }
+
+float Shape(Ease ease, float t) {
+    using namespace EaseCurve;
+    switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::InQuad: return InQuad(t);
+    case Ease::OutQuad: return OutQuad(t);
+    case Ease::InOutQuad: return InOutQuad(t);
+    case Ease::InCubic: return InCubic(t);
+    case Ease::OutCubic: return OutCubic(t);
+    case Ease::InOutCubic: return InOutCubic(t);
+    case Ease::InQuart: return InQuart(t);
+    case Ease::OutQuart: return OutQuart(t);
+    case Ease::InOutQuart: return InOutQuart(t);
+    case Ease::InQuint: return InQuint(t);
+    case Ease::OutQuint: return OutQuint(t);
+    case Ease::InOutQuint: return InOutQuint(t);
+    case Ease::InSine: return InSine(t);
+    case Ease::OutSine: return OutSine(t);
+    case Ease::InOutSine: return InOutSine(t);
+    case Ease::InExpo: return InExpo(t);
+    case Ease::OutExpo: return OutExpo(t);
+    case Ease::InOutExpo: return InOutExpo(t);
+    case Ease::InCirc: return InCirc(t);
+    case Ease::OutCirc: return OutCirc(t);
+    case Ease::InOutCirc: return InOutCirc(t);
+    case Ease::InBack: return InBack(t);
+    case Ease::OutBack: return OutBack(t);
+    case Ease::InOutBack: return InOutBack(t);
+    case Ease::InElastic: return InElastic(t, ELASTIC_PERIOD);
+    case Ease::OutElastic: return OutElastic(t, ELASTIC_PERIOD);
+    // The tweens' in-out elastic swings half again as slowly as the in and out forms.
+    case Ease::InOutElastic: return InOutElastic(t, ELASTIC_PERIOD * 1.5f);
+    case Ease::InBounce: return InBounce(t);
+    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InOutBounce: return InOutBounce(t);
+    }
+    return t;
+}
+
+[[maybe_unused]] const bool g_easeNames = [] {
+    std::vector<std::pair<std::string, int>> names;
+    for (int i = 0; i < Easing::COUNT; ++i) names.emplace_back(std::string(Easing::Name(static_cast<Ease>(i))), i);
+    return TypeRegistry::RegisterEnum<Ease>(std::move(names));
+}();
+
+} // namespace
+
+namespace EaseCurve {
+
+float InQuad(float t) { return PowerIn(t, 2); }
+float OutQuad(float t) { return PowerOut(t, 2); }
+float InOutQuad(float t) { return PowerInOut(t, 2); }
+float InCubic(float t) { return PowerIn(t, 3); }
+float OutCubic(float t) { return PowerOut(t, 3); }
+float InOutCubic(float t) { return PowerInOut(t, 3); }
+float InQuart(float t) { return PowerIn(t, 4); }
+float OutQuart(float t) { return PowerOut(t, 4); }
+float InOutQuart(float t) { return PowerInOut(t, 4); }
+float InQuint(float t) { return PowerIn(t, 5); }
+float OutQuint(float t) { return PowerOut(t, 5); }
+float InOutQuint(float t) { return PowerInOut(t, 5); }
+float InSine(float t) { return 1.0f - std::cos(t * HALF_PI); }
+float OutSine(float t) { return std::sin(t * HALF_PI); }
+float InOutSine(float t) { return -(std::cos(Mathf::PI * t) - 1.0f) / 2.0f; }
+float InExpo(float t) { return std::exp2(10.0f * (t - 1.0f)); }
+float OutExpo(float t) { return 1.0f - std::exp2(-10.0f * t); }
+float InOutExpo(float t) {
+    float u = 2.0f * t;
+    return u < 1.0f ? std::exp2(10.0f * (u - 1.0f)) / 2.0f : (2.0f - std::exp2(-10.0f * (u - 1.0f))) / 2.0f;
+}
+float InCirc(float t) { return 1.0f - std::sqrt(std::fmax(0.0f, 1.0f - t * t)); }
+float OutCirc(float t) { return std::sqrt(std::fmax(0.0f, 1.0f - (t - 1.0f) * (t - 1.0f))); }
+float InOutCirc(float t) {
+    float u = 2.0f * t;
+    if (u < 1.0f) return (1.0f - std::sqrt(std::fmax(0.0f, 1.0f - u * u))) / 2.0f;
+    u -= 2.0f;
+    return (std::sqrt(std::fmax(0.0f, 1.0f - u * u)) + 1.0f) / 2.0f;
+}
+float InBack(float t) { return t * t * ((BACK + 1.0f) * t - BACK); }
+float OutBack(float t) {
+    float u = t - 1.0f;
+    return u * u * ((BACK + 1.0f) * u + BACK) + 1.0f;
+}
+float InOutBack(float t) {
+    float u = 2.0f * t;
+    if (u < 1.0f) return u * u * ((BACK_IN_OUT + 1.0f) * u - BACK_IN_OUT) / 2.0f;
+    u -= 2.0f;
+    return (u * u * ((BACK_IN_OUT + 1.0f) * u + BACK_IN_OUT) + 2.0f) / 2.0f;
+}
+float InElastic(float t, float period) {
+    return -std::exp2(10.0f * (t - 1.0f)) * std::sin((t - 1.0f - period / 4.0f) * (2.0f * Mathf::PI) / period);
+}
+float OutElastic(float t, float period) {
+    return std::exp2(-10.0f * t) * std::sin((t - period / 4.0f) * (2.0f * Mathf::PI) / period) + 1.0f;
+}
+float InOutElastic(float t, float period) {
+    float u = 2.0f * t;
+    float s = std::sin((u - 1.0f - period / 4.0f) * (2.0f * Mathf::PI) / period);
+    return u < 1.0f ? -std::exp2(10.0f * (u - 1.0f)) * s / 2.0f : std::exp2(-10.0f * (u - 1.0f)) * s / 2.0f + 1.0f;
+}
 float OutBounce(float t) {
     constexpr float n = 7.5625f;
     constexpr float d = 2.75f;
@@ -28,84 +139,21 @@ float OutBounce(float t) {
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
-
-float Pow(float base, int n) {
-    float r = 1.0f;
-    for (int i = 0; i < n; ++i) r *= base;
-    return r;
+float InBounce(float t) { return 1.0f - OutBounce(1.0f - t); }
+float InOutBounce(float t) {
+    return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : OutBounce(2.0f * t - 1.0f) / 2.0f + 0.5f;
+}
+float Spring(float t) {
+    float v = Mathf::Clamp01(t);
+    return (std::sin(v * Mathf::PI * (0.2f + 2.5f * v * v * v)) * std::pow(1.0f - v, 2.2f) + v) *
+           (1.0f + 1.2f * (1.0f - v));
+}
+float Punch(float amplitude, float t) {
+    if (t == 0.0f || t == 1.0f) return 0.0f;
+    return amplitude * std::exp2(-10.0f * t) * std::sin(t * (2.0f * Mathf::PI) / ELASTIC_PERIOD);
 }
 
-// In, out and in-out forms of the power curves t^n.
-float PowerIn(float t, int n) { return Pow(t, n); }
-float PowerOut(float t, int n) { return 1.0f - Pow(1.0f - t, n); }
-float PowerInOut(float t, int n) { return t < 0.5f ? Pow(2.0f * t, n) / 2.0f : 1.0f - Pow(-2.0f * t + 2.0f, n) / 2.0f; }
-
-float Shape(Ease ease, float t) {
-    switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return PowerIn(t, 2);
-    case Ease::OutQuad: return PowerOut(t, 2);
-    case Ease::InOutQuad: return PowerInOut(t, 2);
-    case Ease::InCubic: return PowerIn(t, 3);
-    case Ease::OutCubic: return PowerOut(t, 3);
-    case Ease::InOutCubic: return PowerInOut(t, 3);
-    case Ease::InQuart: return PowerIn(t, 4);
-    case Ease::OutQuart: return PowerOut(t, 4);
-    case Ease::InOutQuart: return PowerInOut(t, 4);
-    case Ease::InQuint: return PowerIn(t, 5);
-    case Ease::OutQuint: return PowerOut(t, 5);
-    case Ease::InOutQuint: return PowerInOut(t, 5);
-    case Ease::InSine: return 1.0f - std::cos(t * HALF_PI);
-    case Ease::OutSine: return std::sin(t * HALF_PI);
-    case Ease::InOutSine: return -(std::cos(Mathf::PI * t) - 1.0f) / 2.0f;
-    case Ease::InExpo: return std::exp2(10.0f * t - 10.0f);
-    case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
-    case Ease::InOutExpo:
-        return t < 0.5f ? std::exp2(20.0f * t - 10.0f) / 2.0f : (2.0f - std::exp2(-20.0f * t + 10.0f)) / 2.0f;
-    case Ease::InCirc: return 1.0f - std::sqrt(std::fmax(0.0f, 1.0f - t * t));
-    case Ease::OutCirc: return std::sqrt(std::fmax(0.0f, 1.0f - (t - 1.0f) * (t - 1.0f)));
-    case Ease::InOutCirc:
-        return t < 0.5f ? (1.0f - std::sqrt(std::fmax(0.0f, 1.0f - 4.0f * t * t))) / 2.0f
-                        : (std::sqrt(std::fmax(0.0f, 1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f))) + 1.0f) / 2.0f;
-    case Ease::InBack: return (BACK + 1.0f) * t * t * t - BACK * t * t;
-    case Ease::OutBack: {
-        float u = t - 1.0f;
-        return 1.0f + (BACK + 1.0f) * u * u * u + BACK * u * u;
-    }
-    case Ease::InOutBack: {
-        float u = 2.0f * t;
-        if (u < 1.0f) return u * u * ((BACK_IN_OUT + 1.0f) * u - BACK_IN_OUT) / 2.0f;
-        u -= 2.0f;
-        return (u * u * ((BACK_IN_OUT + 1.0f) * u + BACK_IN_OUT) + 2.0f) / 2.0f;
-    }
-    case Ease::InElastic: {
-        constexpr float c = 2.0f * Mathf::PI / ELASTIC_PERIOD;
-        return -std::exp2(10.0f * t - 10.0f) * std::sin((t * 10.0f - 10.75f) * c / 10.0f);
-    }
-    case Ease::OutElastic: {
-        constexpr float c = 2.0f * Mathf::PI / ELASTIC_PERIOD;
-        return std::exp2(-10.0f * t) * std::sin((t * 10.0f - 0.75f) * c / 10.0f) + 1.0f;
-    }
-    case Ease::InOutElastic: {
-        constexpr float c = 2.0f * Mathf::PI / (ELASTIC_PERIOD * 1.5f);
-        float s = std::sin((20.0f * t - 11.125f) * c / 10.0f);
-        return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) * s) / 2.0f : std::exp2(-20.0f * t + 10.0f) * s / 2.0f + 1.0f;
-    }
-    case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-    case Ease::OutBounce: return OutBounce(t);
-    case Ease::InOutBounce:
-        return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
-    }
-    return t;
-}
-
-[[maybe_unused]] const bool g_easeNames = [] {
-    std::vector<std::pair<std::string, int>> names;
-    for (int i = 0; i < Easing::COUNT; ++i) names.emplace_back(std::string(Easing::Name(static_cast<Ease>(i))), i);
-    return TypeRegistry::RegisterEnum<Ease>(std::move(names));
-}();
-
-} // namespace
+} // namespace EaseCurve
 
 float Easing::Evaluate(Ease ease, float t) {
     if (!(t > 0.0f)) return 0.0f; // NaN as well

@@ -1,19 +1,10 @@
 #include "screens/common/ShowEffects.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/TypeRegistry.h"
 #include "screens/common/Black.h"
+#include "ui/UITweener.h"
 
 namespace {
-
-bool HasMethodTaking(const engine::Component* c, const char* method, std::vector<engine::ValueKind> params) {
-    const engine::TypeInfo* info = engine::TypeRegistry::Of(c);
-    if (!info) return false;
-    for (const engine::MethodInfo* m : engine::TypeRegistry::FindMethods(info, method)) {
-        if (m->params == params) return true;
-    }
-    return false;
-}
 
 constexpr float FADE_SECONDS = 0.5f;
 
@@ -21,12 +12,9 @@ constexpr float FADE_SECONDS = 0.5f;
 
 void TweenOnUIShow::OnUIShow(const VornUI::UIArgs& args) {
     VornUI::UIBehaviour::OnUIShow(args);
-    for (engine::Component* c : gameObject()->GetAllComponents()) {
-        if (c == this || !c->IsAlive()) continue;
-        if (!HasMethodTaking(c, "ResetToBeginning", {})) continue;
-        if (!HasMethodTaking(c, "Play", {engine::ValueKind::Bool})) continue;
-        engine::TypeRegistry::Invoke(c, "ResetToBeginning", {});
-        engine::TypeRegistry::Invoke(c, "Play", {engine::Value(true)});
+    for (VornUI::UITweener* tweener : gameObject()->GetComponents<VornUI::UITweener>()) {
+        tweener->ResetToBeginning();
+        tweener->Play(true);
     }
 }
 

@@ -7,8 +7,7 @@
 
 class TweenOnUIShow : public VornUI::UIBehaviour {
 public:
-    // Every component of this object that can be reset and played forward (the tweeners, found
-    // by their registered "ResetToBeginning" and "Play(bool)"), in component order.
+    // Every tweener of this object, in component order, from its beginning and forward.
     void OnUIShow(const VornUI::UIArgs& args) override;
 };
 

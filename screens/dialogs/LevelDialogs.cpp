@@ -14,8 +14,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/tween/Sequence.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
@@ -24,33 +23,9 @@ namespace {
 LevelModule* Rules() { return Client::Ins ? Client::Ins->Level() : nullptr; }
 GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
 
-// Far above any canvas, until the entrance starts from one screen height above.
-constexpr float HIDDEN_OFFSET = 100000.0f;
-
 } // namespace
 
-// ---------------------------------------------------------------- shared entrance and buttons
-
-void LevelDialogBase::Awake() {
-    engine::Transform* content = transform()->GetChild(0);
-    if (content == nullptr) return;
-    hasContent_ = true;
-    contentPlace_ = content->localPosition();
-    content->SetLocalPosition(contentPlace_ + engine::Vector3{0.0f, HIDDEN_OFFSET, 0.0f});
-}
-
-void LevelDialogBase::Start() {
-    engine::Transform* content = transform()->GetChild(0);
-    if (!hasContent_ || content == nullptr) return;
-    float height = static_cast<engine::RectTransform*>(transform())->rect().height;
-    content->SetLocalPosition(contentPlace_ + engine::Vector3{0.0f, height, 0.0f});
-    auto entrance = engine::Sequence::Create();
-    entrance->Append(
-        engine::Tween::LocalMoveTo(content, contentPlace_ - engine::Vector3{0.0f, OVERSHOOT, 0.0f}, DROP_TIME));
-    entrance->Append(engine::Tween::LocalMoveTo(content, contentPlace_, SETTLE_TIME));
-    entrance->SetTarget(content);
-    entrance->SetIgnoreTimeScale(true);
-}
+// ---------------------------------------------------------------- shared buttons
 
 void LevelDialogBase::Close() { BoardLinks::Back(); }
 
@@ -176,7 +151,6 @@ void GameFailedDialog::BtnToMainBoard() { ToMainBoard(); }
 void GamePauseDialog::Show() { BoardLinks::OverlayDialog(TEMPLATE); }
 
 void GamePauseDialog::Awake() {
-    PausingDialogBase::Awake();
     engine::Ref<GamePauseDialog> self(this);
     if (engine::Toggle* music = togMusic.Get()) {
         bool on = Volumes::Music() > 0.0f;

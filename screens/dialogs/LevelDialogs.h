@@ -1,7 +1,7 @@
 // The dialogs that stand over the game board at the end of a level or when the player pauses:
 // the win dialog, the second chance at the first loss, the failure at a further loss, the pause
 // dialog and the request for a store rating. Each opens over the current page with a dim blocker
-// and drops its content in when it is created.
+// and drops in from above when shown (the tweeners on its template's root).
 #pragma once
 
 #include "ui/UIBehaviour.h"
@@ -18,17 +18,8 @@ class Text;
 class Toggle;
 } // namespace engine
 
-// The shared entrance of a dialog: its first child drops in from one screen height above to 100
-// units below its place in 0.3 s and settles in 0.1 s, in unscaled time.
+// What the level dialogs share: closing, going home and dealing the level anew.
 class LevelDialogBase : public VornUI::UIBehaviour {
-public:
-    static constexpr float DROP_TIME = 0.3f;
-    static constexpr float SETTLE_TIME = 0.1f;
-    static constexpr float OVERSHOOT = 100.0f;
-
-    void Awake() override;
-    void Start() override;
-
 protected:
     // Closes this dialog (with its blocker).
     static void Close();
@@ -36,10 +27,6 @@ protected:
     static void ToMainBoard();
     // Closes the dialog and deals the level anew.
     static void RePlay();
-
-private:
-    engine::Vector3 contentPlace_;
-    bool hasContent_ = false;
 };
 
 // A dialog that stops the level while it is shown: time scale 0, banner up.

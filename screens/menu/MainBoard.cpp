@@ -135,17 +135,9 @@ Coroutine MainBoard::RedDotLoop() {
 }
 
 void MainBoard::SetAdReady(bool ready) {
-    Transform* button = twrotBtnAd.Get();
-    if (ready) {
-        if (button && !IsAdWobbling()) {
-            button->SetLocalRotation(Quaternion::Euler({0.0f, 0.0f, -wobbleAngle}));
-            adWobble_ = Tween::LocalRotateTo(button, {0.0f, 0.0f, wobbleAngle}, wobbleTime);
-            adWobble_->SetEase(Ease::InOutSine)->SetLoops(-1, LoopType::Yoyo);
-        }
-    } else {
-        if (adWobble_) adWobble_->Kill();
-        adWobble_.reset();
-        if (button) button->SetLocalRotation(Quaternion::identity());
+    if (VornUI::TweenRotation* wobble = twrotBtnAd.Get()) {
+        wobble->SetEnabled(ready);
+        if (!ready) wobble->transform()->SetLocalRotation(Quaternion::identity());
     }
     SetShown(goRedPoint, ready);
 }

@@ -10,6 +10,7 @@
 #include "game/WallpaperInfo.h"
 #include "foundation/util/Singleton.h"
 #include "ui/SimpleScroller.h"
+#include "ui/Tweeners.h"
 #include "ui/UIBehaviour.h"
 
 #include "engine/core/Coroutine.h"
@@ -85,18 +86,15 @@ public:
     engine::Ref<engine::Transform> trsOthersIcon;
     engine::Ref<engine::RectTransform> rectOthers;
     engine::Ref<engine::RectTransform> rectWallpaper;
-    // The free-diamonds button, wobbled while a rewarded video is ready.
-    engine::Ref<engine::Transform> twrotBtnAd;
-    // Degrees either way of the wobble, and seconds of one swing.
-    float wobbleAngle = 12.0f;
-    float wobbleTime = 0.15f;
+    // The free-diamonds button's wobble, switched on while a rewarded video is ready.
+    engine::Ref<VornUI::TweenRotation> twrotBtnAd;
 
     float closedPosition = 0.0f;
     bool isOthersOpen = false;
     bool isWallpaperOpen = false;
 
     // Whether the free-diamonds wobble runs (for tests).
-    bool IsAdWobbling() const { return adWobble_ && adWobble_->IsActive(); }
+    bool IsAdWobbling() const { return twrotBtnAd && twrotBtnAd->enabled(); }
 
 private:
     void RefreshMenuWallpaper();
@@ -105,7 +103,6 @@ private:
     engine::Coroutine RedDotLoop();
 
     bool wallpaperShownOnce_ = false;
-    engine::TweenPtr adWobble_;
     EventListener wallpaperListener_;
 };
 

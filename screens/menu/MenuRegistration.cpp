@@ -50,8 +50,6 @@ REGISTER_COMPONENT(MainBoard) {
     r.Field("rectOthers", &MainBoard::rectOthers);
     r.Field("rectWallpaper", &MainBoard::rectWallpaper);
     r.Field("twrotBtnAd", &MainBoard::twrotBtnAd);
-    r.Field("wobbleAngle", &MainBoard::wobbleAngle);
-    r.Field("wobbleTime", &MainBoard::wobbleTime);
     r.Method("BtnPlay", &MainBoard::BtnPlay);
     r.Method("BtnOpenSelectLevel", &MainBoard::BtnOpenSelectLevel);
     r.Method("BtnCloseSelectLevel", &MainBoard::BtnCloseSelectLevel);

@@ -365,17 +365,26 @@ TEST_F(MainMenuTest, FreeDiamondMarkerFirstChangesTenSecondsAfterTheMenuShows) {
     // Set to "ready" by hand with no video to be had, so the loop turns it off.
     VideoReady(false);
     menu->goRedPoint->SetActive(true);
-    menu->twrotBtnAd->SetLocalEulerAngles({0.0f, 0.0f, 10.0f});
+    menu->twrotBtnAd->transform()->SetLocalEulerAngles({0.0f, 0.0f, 10.0f});
     Seconds(9.5f);
     EXPECT_TRUE(menu->goRedPoint->activeSelf());
     Seconds(0.6f);
     EXPECT_FALSE(menu->goRedPoint->activeSelf());
-    EXPECT_EQ(menu->twrotBtnAd->localRotation(), Quaternion::identity());
+    EXPECT_EQ(menu->twrotBtnAd->transform()->localRotation(), Quaternion::identity());
     EXPECT_FALSE(menu->IsAdWobbling());
     // Once a video is ready the next check turns the marker on again.
     VideoReady(true);
     Seconds(10.1f);
     EXPECT_TRUE(menu->goRedPoint->activeSelf());
+    // And the button wobbles, 12 degrees either way.
+    ASSERT_TRUE(menu->IsAdWobbling());
+    float widest = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        widest =
+            std::max(widest, std::fabs(Mathf::DeltaAngle(0.0f, menu->twrotBtnAd->transform()->localEulerAngles().z)));
+    }
+    EXPECT_NEAR(widest, 12.0f, 1.0f);
 }
 
 TEST_F(MainMenuTest, FreeDiamondButtonWithoutAVideoShowsATip) {

@@ -12,6 +12,7 @@
 #include "screens/common/ShowEffects.h"
 #include "screens/common/WaitTip.h"
 #include "screens/common/WaitingDialog.h"
+#include "ui/Tweeners.h"
 
 using namespace helperstest;
 
@@ -29,20 +30,7 @@ std::shared_ptr<Template> DialogWithBack(bool dontRespond) {
                 "Test/BackDialog");
 }
 
-// Counts its resets and forward plays, as a tweener would be driven.
-class FakeTweener : public Behaviour {
-public:
-    int resets = 0, plays = 0;
-    void ResetToBeginning() { ++resets; }
-    void Play(bool forward) { plays += forward ? 1 : 0; }
-};
-
 } // namespace
-
-REGISTER_COMPONENT(FakeTweener) {
-    r.Method("ResetToBeginning", &FakeTweener::ResetToBeginning);
-    r.Method("Play", &FakeTweener::Play);
-}
 
 TEST_F(HelpersTest, BackButtonClosesTheTopDialogOnClickAndOnTheBackKey) {
     struct Case {
@@ -255,25 +243,38 @@ TEST_F(OverlayTest, BusyIndicatorStaysHiddenForItsFirstSecond) {
 }
 
 TEST_F(HelpersTest, TweenersOfTheRootReplayEachTimeTheScreenIsShown) {
-    auto screen = Json(R"({"name": "Panel", "components": [{"type": "FakeTweener"}, {"type": "TweenOnUIShow"},
-        {"type": "FakeTweener"}]})",
+    // A scale that grows and a group that fades in, both over one second; the second one has run
+    // out once before the screen is first shown.
+    auto screen = Json(R"({"name": "Panel", "components": [
+        {"type": "TweenScale", "fields": {"from": [0, 0, 1], "to": [1, 1, 1], "duration": 1}},
+        {"type": "TweenOnUIShow"},
+        {"type": "TweenCanvasGroupAlpha", "fields": {"from": 0, "to": 1, "duration": 1, "tweenFactor": 1}}]})",
                        "Test/Tweened");
     auto group = menu->Overlay({screen});
     GameObject* first = group->Items()[0].Instance.Get();
-    auto fakes = first->GetComponents<FakeTweener>();
-    ASSERT_EQ(fakes.size(), 2u);
-    for (auto* f : fakes) {
-        EXPECT_EQ(f->resets, 1);
-        EXPECT_EQ(f->plays, 1);
-    }
+    auto* scale = first->GetComponent<VornUI::TweenScale>();
+    auto* fade = first->GetComponent<VornUI::TweenCanvasGroupAlpha>();
+    ASSERT_TRUE(scale && fade);
+    auto* canvasGroup = first->GetComponent<CanvasGroup>();
+    ASSERT_NE(canvasGroup, nullptr);
+    EXPECT_LT(fade->tweenFactor(), 0.1f) << "played from the beginning";
+    Run(0.5f);
+    EXPECT_NEAR(scale->tweenFactor(), 0.5f, 0.1f);
+    EXPECT_NEAR(first->transform()->localScale().x, scale->tweenFactor(), 1e-4f);
+    Run(0.7f);
+    EXPECT_EQ(fade->tweenFactor(), 1.0f);
+    EXPECT_FALSE(scale->enabled()) << "a run that ended switches itself off";
     // Closed without destroy and opened again: the same instance from the pool replays.
     menu->Back(false);
     auto again = menu->Overlay({screen});
     ASSERT_EQ(again->Items()[0].Instance.Get(), first);
-    for (auto* f : fakes) {
-        EXPECT_EQ(f->resets, 2);
-        EXPECT_EQ(f->plays, 2);
+    for (VornUI::UITweener* t : std::initializer_list<VornUI::UITweener*>{scale, fade}) {
+        EXPECT_TRUE(t->enabled());
+        EXPECT_LT(t->tweenFactor(), 0.1f);
     }
+    EXPECT_LT(canvasGroup->alpha(), 0.1f);
+    Run(0.3f);
+    EXPECT_NEAR(fade->tweenFactor(), 0.3f, 0.1f);
 }
 
 TEST_F(HelpersTest, TheGamesOwnHelperTemplatesOpen) {
