@@ -8,6 +8,7 @@
 #include "game/Client.h"
 #include "game/GameModule.h"
 #include "game/LevelModule.h"
+#include "game/SUtility.h"
 #include "game/Utility.h"
 
 #include "foundation/localization/LocalizedUtil.h"
@@ -25,7 +26,9 @@ GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
 
 } // namespace
 
-// ---------------------------------------------------------------- shared buttons
+// ---------------------------------------------------------------- shared entrance and buttons
+
+void LevelDialogBase::Awake() { SUtility::UI_DialogAnimation_1(transform()->GetChild(0), nullptr); }
 
 void LevelDialogBase::Close() { BoardLinks::Back(); }
 
@@ -151,6 +154,7 @@ void GameFailedDialog::BtnToMainBoard() { ToMainBoard(); }
 void GamePauseDialog::Show() { BoardLinks::OverlayDialog(TEMPLATE); }
 
 void GamePauseDialog::Awake() {
+    PausingDialogBase::Awake();
     engine::Ref<GamePauseDialog> self(this);
     if (engine::Toggle* music = togMusic.Get()) {
         bool on = Volumes::Music() > 0.0f;

@@ -20,6 +20,10 @@ class Toggle;
 
 // What the level dialogs share: closing, going home and dealing the level anew.
 class LevelDialogBase : public VornUI::UIBehaviour {
+public:
+    // The shared entrance: the first child drops in from one screen height above.
+    void Awake() override;
+
 protected:
     // Closes this dialog (with its blocker).
     static void Close();
