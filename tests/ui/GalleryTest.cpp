@@ -1,6 +1,6 @@
-// The gallery template: every widget built from a template with no template errors, and Chinese
+// The gallery template: every widget and effect built from a template with no template errors, and Chinese
 // characters drawn from real glyphs. Writes the frame to the test binary folder for a look.
-#include "UITestSupport.h"
+#include "engine/ui/UITestSupport.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "ui/UiEffect.h"
 
 #include <string>
 #include <vector>
@@ -59,6 +60,14 @@ TEST_P(GalleryTest, BuildsEveryWidgetWithoutErrors) {
     ASSERT_NE(traditional, nullptr);
     EXPECT_TRUE(Font::Default()->HasGlyph(U'\u9AD4'));
     EXPECT_GT(traditional->gameObject()->GetComponent<Text>()->characterCount(), 10);
+
+    // The colour effects get their fields from the template.
+    Transform* split = gallery->transform()->Find("Effects/Split");
+    ASSERT_NE(split, nullptr);
+    EXPECT_TRUE(split->gameObject()->GetComponent<UiEffect::GradientColor>()->splitTextGradient());
+    Transform* over = gallery->transform()->Find("Effects/Override");
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(over->gameObject()->GetComponent<UiEffect::BlendColor>()->blendMode(), UiEffect::BlendMode::Override);
 }
 
 // The design size, and a wide window that the canvas expands into.
