@@ -21,7 +21,7 @@ using engine::Vector3;
 
 namespace {
 
-// Applies f to one copy of a vector read from t and writes it back.
+// Reads one vector of t, lets change edit it and writes it back.
 template <class Get, class Set, class Change>
 void Edit(Transform* t, Get get, Set set, Change change) {
     if (t == nullptr) return;

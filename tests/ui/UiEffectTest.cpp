@@ -56,36 +56,45 @@ TEST_F(UiEffectTest, FourSidedGradientColoursTheCornersOfAnImage) {
     EXPECT_EQ(CornerColour(image->GetMesh(), 0, -100), Color32(255, 0, 0, 255));
 }
 
-TEST_F(UiEffectTest, SplitGradientShadesEveryCharacterByItself) {
-    if (!Font::Default()) GTEST_SKIP() << "no installed font";
-    GameObject* g = Element("Label", {0, 0}, {600, 200});
+TEST_F(UiEffectTest, SplitGradientDrawsEveryCharacterFromTopColourToBottomColour) {
+    if (!Font::Default() || !Font::Default()->HasGlyph(U'\u2588')) GTEST_SKIP() << "no font with block glyphs";
+    // A full block and a lower half block: the half block's top is halfway up the line.
+    GameObject* g = Element("Blocks", {0, 0}, {600, 300});
     auto* text = g->AddComponent<Text>();
-    text->SetFontSize(80);
-    text->SetText("Ag.");
+    text->SetFontSize(120);
+    text->SetText("\u2588\u2584");
     auto* gradient = g->AddComponent<GradientColor>();
     gradient->SetColorTop(Color::red());
     gradient->SetColorBottom(Color::blue());
 
-    auto groups = [&] {
+    // The pixel a fifth of the way in from the top (or bottom) of a character's quad, at its middle.
+    auto sample = [&](std::size_t character, bool nearTop) {
         const auto& mesh = text->GetMesh();
-        std::vector<std::pair<Color32, Color32>> topBottom; // per character: colours at its top and bottom
-        for (std::size_t first = 0; first + 6 <= mesh.size(); first += 6) {
-            auto [lo, hi] = std::minmax_element(mesh.begin() + first, mesh.begin() + first + 6,
-                                                [](auto& a, auto& b) { return a.position.y < b.position.y; });
-            topBottom.push_back({hi->color, lo->color});
-        }
-        return topBottom;
+        auto first = mesh.begin() + static_cast<std::ptrdiff_t>(character * 6);
+        auto [left, right] =
+            std::minmax_element(first, first + 6, [](auto& a, auto& b) { return a.position.x < b.position.x; });
+        auto [low, high] =
+            std::minmax_element(first, first + 6, [](auto& a, auto& b) { return a.position.y < b.position.y; });
+        float x = (left->position.x + right->position.x) / 2;
+        float h = high->position.y - low->position.y;
+        float y = nearTop ? high->position.y - 0.2f * h : low->position.y + 0.2f * h;
+        // Canvas units to window pixels: half scale, origin at the window's centre.
+        return Frame().GetPixel(static_cast<int>(180 + x * 0.5f), static_cast<int>(320 - y * 0.5f));
     };
-    // One gradient over the line: the dot sits low, so its top is far from red.
-    auto whole = groups();
-    ASSERT_EQ(whole.size(), 3u);
-    EXPECT_EQ(whole[0].first, Color32(255, 0, 0, 255));
-    EXPECT_LT(whole[2].first.r, 200);
-    // Split: every character runs from red at its top to blue at its bottom.
+    ASSERT_EQ(text->GetMesh().size(), 12u);
+    EXPECT_LT(sample(1, true).r, 160) << "the whole line shades as one";
     gradient->SetSplitTextGradient(true);
-    for (auto [top, bottom] : groups()) {
-        EXPECT_EQ(top, Color32(255, 0, 0, 255));
-        EXPECT_EQ(bottom, Color32(0, 0, 255, 255));
+    for (std::size_t c : {0u, 1u}) {
+        // Exactly the two colours at the character's own top and bottom corners...
+        auto first = text->GetMesh().begin() + static_cast<std::ptrdiff_t>(c * 6);
+        auto [low, high] =
+            std::minmax_element(first, first + 6, [](auto& a, auto& b) { return a.position.y < b.position.y; });
+        EXPECT_EQ(high->color, Color32(255, 0, 0, 255));
+        EXPECT_EQ(low->color, Color32(0, 0, 255, 255));
+        // ...and drawn so.
+        PixelRGBA top = sample(c, true), bottom = sample(c, false);
+        EXPECT_TRUE(Near(top, {204, 0, 51, 255}, 20)) << c;
+        EXPECT_TRUE(Near(bottom, {51, 0, 204, 255}, 20)) << c;
     }
 }
 
