@@ -79,6 +79,13 @@ public:
         CollectOwn(out);
         return out;
     }
+    // The same into a list the caller keeps, cleared first, so a caller that asks every frame
+    // reuses the list's storage.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
+        CollectOwn(out);
+    }
     // Self first, then children depth-first in child order; inactive objects only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -55,7 +55,8 @@ int TtfStyle(GlyphStyle style) {
 
 } // namespace
 
-std::optional<FontFace> Font::FindFace(std::span<const char32_t> mustCover, const std::string& preferredFamily) {
+std::optional<FontFace> Font::FindFace(std::span<const char32_t> mustCover, const std::string& preferredFamily,
+                                       const std::string& lang) {
     // A configuration of our own, dropped after the search: the library's shared one is never
     // freed, and a search happens only when a font is first needed.
     FcConfig* config = FcInitLoadConfigAndFonts();
@@ -70,6 +71,7 @@ std::optional<FontFace> Font::FindFace(std::span<const char32_t> mustCover, cons
     if (!preferredFamily.empty()) {
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(preferredFamily.c_str()));
     }
+    if (!lang.empty()) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
@@ -105,19 +107,35 @@ std::optional<FontFace> Font::FindFace(std::span<const char32_t> mustCover, cons
     return found;
 }
 
-std::shared_ptr<Font> Font::Default() {
-    static bool searched = false;
-    static std::shared_ptr<Font> font;
-    if (!searched) {
-        searched = true;
-        const char32_t cover[] = {U'中', U'體'};
-        auto face = FindFace(cover, "Noto Sans CJK SC");
-        if (!face) {
-            Log::Error("Font: no installed font covers simplified and traditional Chinese");
-        } else {
-            font = Open(*face);
-            if (font) Log::Info("Font: using " + face->family + " from " + face->file.string());
-        }
+namespace {
+std::string& DefaultLanguageTag() {
+    static auto* tag = new std::string();
+    return *tag;
+}
+} // namespace
+
+void Font::SetDefaultLanguage(const std::string& lang) { DefaultLanguageTag() = lang; }
+
+const std::string& Font::DefaultLanguage() { return DefaultLanguageTag(); }
+
+std::shared_ptr<Font> Font::Default() { return ForLanguage(DefaultLanguageTag()); }
+
+std::shared_ptr<Font> Font::ForLanguage(const std::string& lang) {
+    // Searched once per tag, also when nothing was found.
+    static auto* fonts = new std::map<std::string, std::shared_ptr<Font>, std::less<>>();
+    auto it = fonts->find(lang);
+    if (it != fonts->end()) return it->second;
+    std::shared_ptr<Font>& font = (*fonts)[lang];
+    const char32_t cover[] = {U'中', U'體'};
+    // Without a language the sans-serif simplified face is the game's usual look.
+    auto face = lang.empty() ? FindFace(cover, "Noto Sans CJK SC") : FindFace(cover, "", lang);
+    if (!face) {
+        Log::Error("Font: no installed font covers simplified and traditional Chinese" +
+                   (lang.empty() ? std::string() : " for " + lang));
+        if (!lang.empty()) font = ForLanguage("");
+    } else {
+        font = Open(*face);
+        if (font) Log::Info("Font: using " + face->family + " from " + face->file.string());
     }
     return font;
 }

@@ -70,11 +70,20 @@ public:
 
     // The first installed outline font (in the configuration's order of preference, with the
     // family and regular weight asked for) whose character set holds every code point given.
+    // With a language tag ("zh-tw"), faces drawn for that language rank first.
     static std::optional<FontFace> FindFace(std::span<const char32_t> mustCover,
-                                            const std::string& preferredFamily = "");
-    // The game's font: covers 中 and 體, preferring the sans-serif CJK family. Opened once; nullptr
-    // (logged once) when no installed font covers them.
+                                            const std::string& preferredFamily = "", const std::string& lang = "");
+    // The game's font: covers 中 and 體, preferring the sans-serif CJK family, or the face made for
+    // the language set with SetDefaultLanguage. Opened once per language; nullptr (logged once)
+    // when no installed font covers them.
     static std::shared_ptr<Font> Default();
+    // The font configuration's language tag ("zh-tw", "zh-cn"; empty: no preference) whose face
+    // Default() gives from now on. Traditional characters drawn with a simplified face are heavier
+    // and shaped differently, so each Chinese script gets its own face.
+    static void SetDefaultLanguage(const std::string& lang);
+    static const std::string& DefaultLanguage();
+    // The face covering 中 and 體 made for the language tag, opened once per tag.
+    static std::shared_ptr<Font> ForLanguage(const std::string& lang);
     // nullptr and a logged warning when the file cannot be opened as a font.
     static std::shared_ptr<Font> Open(const FontFace& face, GlyphAtlas* atlas = nullptr);
     // A font from the bytes of a font file (asset bundles); the font keeps the bytes. nullptr and

@@ -1,5 +1,7 @@
 #include "engine/render/Screen.h"
 
+#include <SDL.h>
+
 namespace engine {
 namespace {
 
@@ -8,6 +10,7 @@ struct ScreenState {
     int height = 1280;
     float dpi = 96.0f;
     std::optional<Rect> safeArea;
+    bool neverSleep = false;
 };
 
 ScreenState& State() {
@@ -35,5 +38,17 @@ void Screen::SetSize(int width, int height) {
 void Screen::SetDpi(float dpi) { State().dpi = dpi > 0.0f ? dpi : 96.0f; }
 
 void Screen::SetSafeAreaOverride(std::optional<Rect> area) { State().safeArea = area; }
+
+void Screen::SetNeverSleep(bool neverSleep) {
+    State().neverSleep = neverSleep;
+    // Without a window SDL has no screen saver to hold; the flag is kept for when it has.
+    if (neverSleep) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+bool Screen::neverSleep() { return State().neverSleep; }
 
 } // namespace engine

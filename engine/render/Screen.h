@@ -22,6 +22,11 @@ public:
     static void SetDpi(float dpi);
     // Lets tests lay out against a notched screen; nullopt gives back the whole screen.
     static void SetSafeAreaOverride(std::optional<Rect> area);
+
+    // Keeps the display from dimming or sleeping while the game runs (the system's screen saver
+    // is held off); false gives the choice back to the system.
+    static void SetNeverSleep(bool neverSleep);
+    static bool neverSleep();
 };
 
 } // namespace engine

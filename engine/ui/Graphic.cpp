@@ -66,7 +66,9 @@ void Graphic::Rebuild() {
     helper_.Clear();
     OnPopulateMesh(helper_);
     populated_ = helper_.Stream().size();
-    for (IMeshModifier* m : GetComponents<IMeshModifier>()) {
+    // A list kept from one rebuild to the next: effects rebuild their meshes often.
+    gameObject()->GetComponents(modifiers_);
+    for (IMeshModifier* m : modifiers_) {
         try {
             m->ModifyMesh(helper_);
         } catch (const std::exception& e) {

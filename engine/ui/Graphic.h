@@ -101,6 +101,7 @@ private:
     VertexHelper helper_;
     int depth_ = -1;
     std::size_t populated_ = 0;
+    std::vector<IMeshModifier*> modifiers_;
 
     Color tintFrom_ = Color::white();
     Color tintTo_ = Color::white();

@@ -319,8 +319,8 @@ void Text::SetFontSize(int size) {
 
 Font* Text::ResolvedFont() const {
     if (font_) return font_.get();
-    static std::shared_ptr<Font> fallback = Font::Default();
-    return fallback.get();
+    // Asked each time: the default face follows the language.
+    return Font::Default().get();
 }
 
 float Text::EffectiveScale() const {

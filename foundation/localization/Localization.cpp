@@ -1,6 +1,8 @@
 #include "foundation/localization/Localization.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/ui/Text.h"
 #include "foundation/resources/UResources.h"
 
 namespace VornPlugin {
@@ -80,10 +82,22 @@ void Localization::SetLanguage(LanguageEnum lang) {
     const auto it = cultures.find(lang);
     S().culture = it != cultures.end() ? &CultureInfo::Get(it->second) : &CultureInfo::Default();
 
+    // Texts without a font of their own draw with the face made for the language's script.
+    const std::string& fontLang = FontLanguage(lang);
+    if (fontLang != engine::Font::DefaultLanguage()) {
+        engine::Font::SetDefaultLanguage(fontLang);
+        engine::Text::RebuildTextsUsingFont(nullptr);
+    }
+
     if (OnLanguageChanged.Count() > 0) OnLanguageChanged.Invoke(old, lang);
 }
 
 void Localization::Init(LanguageEnum lang) { SetLanguage(lang); }
+
+const std::string& Localization::FontLanguage(LanguageEnum lang) {
+    static const std::string TRADITIONAL = "zh-tw", SIMPLIFIED = "zh-cn";
+    return lang == LanguageEnum::zht ? TRADITIONAL : lang == LanguageEnum::zh ? SIMPLIFIED : EMPTY;
+}
 
 const std::string& Localization::CurrentPath() {
     const auto& paths = LanguagePath();

@@ -51,6 +51,10 @@ public:
     // The start module's one call: the same as SetLanguage.
     static void Init(LanguageEnum lang);
 
+    // The font configuration's language tag whose face draws the language ("zh-tw" for zht,
+    // "zh-cn" for zh, "" for the rest: the default face).
+    static const std::string& FontLanguage(LanguageEnum lang);
+
     // The folder prefix of the current language ("" for unkonwn).
     static const std::string& CurrentPath();
     // CurrentPath() + path: "zh/" + "UI/Menu/ShopDialog".

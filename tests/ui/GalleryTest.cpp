@@ -1,6 +1,6 @@
-// The gallery template: every widget and drawing effect built from a template with no template
-// errors, and Chinese characters drawn from real glyphs. Writes the frame to the test binary folder
-// for a look.
+// The gallery template: every widget and drawing and colour effect built from a template with no
+// template errors, and Chinese characters drawn from real glyphs. Writes the frame to the test binary
+// folder for a look.
 #include "engine/ui/UITestSupport.h"
 
 #include "engine/core/Log.h"
@@ -15,6 +15,7 @@
 #include "engine/ui/Toggle.h"
 #include "ui/CircleImage.h"
 #include "ui/UIRegistration.h"
+#include "ui/UiEffect.h"
 
 #include <string>
 #include <vector>
@@ -75,6 +76,13 @@ TEST_P(GalleryTest, BuildsEveryWidgetWithoutErrors) {
     Transform* round = gallery->transform()->Find("Effects/Round");
     ASSERT_NE(round, nullptr);
     EXPECT_NE(round->gameObject()->GetComponent<Mask>(), nullptr);
+    // The colour effects get their fields from the template.
+    Transform* split = gallery->transform()->Find("ColourEffects/Split");
+    ASSERT_NE(split, nullptr);
+    EXPECT_TRUE(split->gameObject()->GetComponent<UiEffect::GradientColor>()->splitTextGradient());
+    Transform* over = gallery->transform()->Find("ColourEffects/Override");
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(over->gameObject()->GetComponent<UiEffect::BlendColor>()->blendMode(), UiEffect::BlendMode::Override);
 }
 
 // The design size, and a wide window that the canvas expands into.
