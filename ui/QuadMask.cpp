@@ -1,5 +1,7 @@
 #include "ui/QuadMask.h"
 
+#include "foundation/util/PembUtility.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -107,18 +109,6 @@ namespace Game {
 
 using namespace engine;
 
-namespace {
-
-// The local scale that cancels the parents' scales, so the mask keeps its world size under a
-// scaled UI.
-void CounteractLocalScale(Transform* t) {
-    const Vector3 parent = t->parent() ? t->parent()->lossyScale() : Vector3{1, 1, 1};
-    auto inverse = [](float s) { return s != 0 ? 1.0f / s : 1.0f; };
-    t->SetLocalScale({inverse(parent.x), inverse(parent.y), inverse(parent.z)});
-}
-
-} // namespace
-
 DarkHole* DarkHole::ins = nullptr;
 
 std::shared_ptr<Mesh> DarkHole::StandardMesh() {
@@ -156,7 +146,7 @@ bool DarkHole::SetUp() {
 
     const float depth = camera->nearClipPlane + 1.0f;
     transform()->SetLocalPosition({0, 0, depth});
-    CounteractLocalScale(transform());
+    PembUtility::TransformExtensionMethods::CounteractLocalScale(transform());
     const Vector3 origin = transform()->position();
     const Vector3 viewport[4] = {{0, 0, depth}, {0, 1, depth}, {1, 1, depth}, {1, 0, depth}};
     Vector3 corners[4];
