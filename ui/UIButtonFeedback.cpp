@@ -1,8 +1,6 @@
 #include "ui/UIButtonFeedback.h"
 
-#include "engine/ui/RectTransform.h"
-
-#include <memory>
+#include "ui/Tweeners.h"
 
 namespace VornUI {
 
@@ -10,6 +8,25 @@ using engine::PointerEventData;
 using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
+
+namespace {
+
+// The goal's motion is always linear, whatever ease the tweener was left with.
+template <class T>
+void Linear(T* tweener) {
+    if (tweener) tweener->easeType = EaseType::linear;
+}
+
+// The first tweener of type T on the target, if any, put at `rest` and disabled.
+template <class T, class V>
+void StopTweenerAt(Transform* target, const V& rest) {
+    T* tweener = target->gameObject()->GetComponent<T>();
+    if (!tweener) return;
+    tweener->SetValue(rest);
+    tweener->SetEnabled(false);
+}
+
+} // namespace
 
 // ---- the shared part ----
 
@@ -24,8 +41,7 @@ void UIButtonFeedback::OnDisable() {
     Transform* target = tweenTarget.Get();
     if (!mStarted || !target) return;
     // Hidden in the middle of a press: back at rest at once.
-    StopMoving();
-    SnapToRest(target);
+    StopAtRest(target);
 }
 
 void UIButtonFeedback::OnPointerEnter(PointerEventData&) {
@@ -42,84 +58,31 @@ void UIButtonFeedback::OnPointerExit(PointerEventData&) {
     if (mStarted) GoRest();
 }
 
-void UIButtonFeedback::StopMoving() {
-    if (motion_) motion_->Kill();
-    motion_.reset();
-}
-
-void UIButtonFeedback::Move(std::function<void(float)> apply) {
-    StopMoving();
-    Transform* target = tweenTarget.Get();
-    if (!target) return;
-    if (duration <= 0) {
-        apply(1.0f);
-        return;
-    }
-    auto progress = std::make_shared<float>(0.0f);
-    motion_ = engine::Tween::To<float>([progress] { return *progress; },
-                                       [progress, apply](float t) {
-                                           *progress = t;
-                                           apply(t);
-                                       },
-                                       1.0f, duration)
-                  ->SetEase(engine::Ease::Linear)
-                  ->SetIgnoreTimeScale()
-                  ->SetTarget(target);
-}
-
 // ---- offset ----
 
 void UIButtonOffset::Offset(Vector3 goal) {
-    Transform* target = tweenTarget.Get();
-    if (!target) return;
-    // A UI rectangle moves by its anchored position (x and y); anything else by its local position.
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(target)) {
-        engine::Vector2 from = rect->anchoredPosition();
-        engine::Ref<engine::RectTransform> ref = rect;
-        Move([ref, from, goal](float t) {
-            if (auto* r = ref.Get()) r->SetAnchoredPosition(engine::Vector2::LerpUnclamped(from, {goal.x, goal.y}, t));
-        });
-        return;
-    }
-    Vector3 from = target->localPosition();
-    engine::Ref<Transform> ref = target;
-    Move([ref, from, goal](float t) {
-        if (auto* r = ref.Get()) r->SetLocalPosition(Vector3::LerpUnclamped(from, goal, t));
-    });
+    if (Transform* target = tweenTarget.Get())
+        Linear(TweenPosition::Begin(target->gameObject(), duration, goal, false));
 }
 
-void UIButtonOffset::SnapToRest(Transform* target) {
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(target))
-        rect->SetAnchoredPosition({mPos.x, mPos.y});
-    else
-        target->SetLocalPosition(mPos);
-}
+void UIButtonOffset::StopAtRest(Transform* target) { StopTweenerAt<TweenPosition>(target, mPos); }
 
 // ---- rotation ----
 
 void UIButtonRotation::Rotation(Quaternion goal) {
-    Transform* target = tweenTarget.Get();
-    if (!target) return;
-    // Angle by angle, without wrapping, as the engine reports them (0 to 360).
-    Vector3 from = target->localEulerAngles();
-    Vector3 to = goal.eulerAngles();
-    engine::Ref<Transform> ref = target;
-    Move([ref, from, to](float t) {
-        if (auto* r = ref.Get()) r->SetLocalEulerAngles(Vector3::Lerp(from, to, t));
-    });
+    if (Transform* target = tweenTarget.Get())
+        Linear(TweenRotation::Begin(target->gameObject(), duration, goal, false));
 }
+
+void UIButtonRotation::StopAtRest(Transform* target) { StopTweenerAt<TweenRotation>(target, mRot); }
 
 // ---- scale ----
 
 void UIButtonScale::Scale(Vector3 goal) {
-    Transform* target = tweenTarget.Get();
-    if (!target) return;
-    Vector3 from = target->localScale();
-    engine::Ref<Transform> ref = target;
-    Move([ref, from, goal](float t) {
-        if (auto* r = ref.Get()) r->SetLocalScale(Vector3::LerpUnclamped(from, goal, t));
-    });
+    if (Transform* target = tweenTarget.Get()) Linear(TweenScale::Begin(target->gameObject(), duration, goal));
 }
+
+void UIButtonScale::StopAtRest(Transform* target) { StopTweenerAt<TweenScale>(target, mScale); }
 
 // ---- activate ----
 

@@ -9,10 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
-
-#include <functional>
 
 namespace VornUI {
 
@@ -23,8 +20,9 @@ class SUGUIEventSystemsInterface : public engine::IPointerEnterHandler,
                                    public engine::IPointerUpHandler,
                                    public engine::IPointerExitHandler {};
 
-// What the three tweening feedbacks share: the target, the hover and pressed goals, the duration,
-// and a linear motion from wherever the target stands towards the latest goal.
+// What the three tweening feedbacks share: the target, the hover and pressed goals, the duration.
+// Each goal restarts the matching tweener on the target, linearly, from wherever the target
+// stands, so a new notice in the middle of a motion turns it towards the new goal.
 class UIButtonFeedback : public engine::Behaviour, public SUGUIEventSystemsInterface {
 public:
     // None means the component's own transform.
@@ -48,15 +46,8 @@ protected:
     virtual void GoHover() = 0;
     virtual void GoPressed() = 0;
     virtual void GoRest() = 0;
-    // Puts the target back at rest at once.
-    virtual void SnapToRest(engine::Transform* target) = 0;
-    // Runs `apply` with the linear progress 0..1 over `duration` on the unscaled clock, ending
-    // the motion that ran before; a duration of 0 or less applies the end at once.
-    void Move(std::function<void(float)> apply);
-    void StopMoving();
-
-private:
-    engine::TweenPtr motion_;
+    // Puts the target's tweener, if it has one, at the rest value and stops it.
+    virtual void StopAtRest(engine::Transform* target) = 0;
 };
 
 class UIButtonOffset : public UIButtonFeedback {
@@ -64,7 +55,8 @@ public:
     UIButtonOffset() { pressed = {2, -2, 0}; }
     // The target's local position at rest.
     engine::Vector3 mPos;
-    // Moves the target to `goal` (a local position; a UI rectangle by its anchored position).
+    // Moves the target to `goal` with its position tweener in local space (a UI rectangle by its
+    // anchored position).
     void Offset(engine::Vector3 goal);
 
 protected:
@@ -72,14 +64,14 @@ protected:
     void GoHover() override { Offset(mPos + hover); }
     void GoPressed() override { Offset(mPos + pressed); }
     void GoRest() override { Offset(mPos); }
-    void SnapToRest(engine::Transform* target) override;
+    void StopAtRest(engine::Transform* target) override;
 };
 
 class UIButtonRotation : public UIButtonFeedback {
 public:
     // The target's local rotation at rest.
     engine::Quaternion mRot;
-    // Turns the target to the local rotation `goal`, each Euler angle on its own.
+    // Turns the target to the local rotation `goal` with its rotation tweener.
     void Rotation(engine::Quaternion goal);
 
 protected:
@@ -87,7 +79,7 @@ protected:
     void GoHover() override { Rotation(mRot * engine::Quaternion::Euler(hover)); }
     void GoPressed() override { Rotation(mRot * engine::Quaternion::Euler(pressed)); }
     void GoRest() override { Rotation(mRot); }
-    void SnapToRest(engine::Transform* target) override { target->SetLocalRotation(mRot); }
+    void StopAtRest(engine::Transform* target) override;
 };
 
 class UIButtonScale : public UIButtonFeedback {
@@ -99,7 +91,7 @@ public:
     }
     // The target's local scale at rest.
     engine::Vector3 mScale;
-    // Scales the target to `goal`; `hover` and `pressed` are absolute scales.
+    // Scales the target to `goal` with its scale tweener; `hover` and `pressed` are absolute.
     void Scale(engine::Vector3 goal);
 
 protected:
@@ -107,7 +99,7 @@ protected:
     void GoHover() override { Scale(hover); }
     void GoPressed() override { Scale(pressed); }
     void GoRest() override { Scale(mScale); }
-    void SnapToRest(engine::Transform* target) override { target->SetLocalScale(mScale); }
+    void StopAtRest(engine::Transform* target) override;
 };
 
 // Sets `target` active or inactive (as `state` says) on every click; it never toggles.

@@ -136,6 +136,26 @@ TEST_F(MainMenuTest, PlayOpensTheBoardOnTheHighestUnlockedLevel) {
     EXPECT_EQ(Levels()->CurrentLevel, 3);
 }
 
+TEST_F(MainMenuTest, PlayButtonShrinksWhilePressedAndComesBackWhenThePointerLeaves) {
+    Transform* play = Menu("Content/Main/Btn_Play")->transform();
+    const Vector3 rest = play->localScale();
+    const Vector2 px = PixelOf(play);
+    const Vector2 on{px.x, static_cast<float>(Screen::height()) - px.y};
+    const Vector2 off{1, 1};
+    Events()->PointerMove(-1, on);
+    Events()->PointerDown(-1, on);
+    Seconds(0.2f);
+    EXPECT_NEAR(play->localScale().x, 0.95f, 1e-3);
+    EXPECT_NEAR(play->localScale().y, 0.95f, 1e-3);
+    Events()->PointerMove(-1, off);
+    Seconds(0.2f);
+    EXPECT_NEAR(play->localScale().x, rest.x, 1e-3);
+    Events()->PointerUp(-1, off);
+    Frames(2);
+    EXPECT_NE(MainBoard::Ins, nullptr) << "released away from the button: no click";
+    EXPECT_NEAR(play->localScale().x, rest.x, 1e-3);
+}
+
 TEST_F(MainMenuTest, LevelPanelShowsStarsAndJumpsNearTheHighestUnlockedLevel) {
     LevelModule* levels = Levels();
     levels->UnlockMaxLevel = 20;

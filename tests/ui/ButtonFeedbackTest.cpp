@@ -1,5 +1,6 @@
 #include "engine/core/Template.h"
 #include "engine/ui/UITestSupport.h"
+#include "ui/Tweeners.h"
 #include "ui/UIButtonFeedback.h"
 #include "ui/UIRegistration.h"
 
@@ -102,6 +103,8 @@ TEST_F(ButtonFeedbackTest, DisablingMidPressSnapsBackToRestAndStopsTheMotion) {
     button->GetComponent<UIButtonOffset>()->SetEnabled(false);
     EXPECT_NEAR(Turn(), 0, 1e-3);
     EXPECT_TRUE(Near(Position(), rest));
+    EXPECT_FALSE(button->GetComponent<TweenRotation>()->enabled());
+    EXPECT_FALSE(button->GetComponent<TweenPosition>()->enabled());
     Frames(10);
     EXPECT_NEAR(Turn(), 0, 1e-3);
     EXPECT_TRUE(Near(Position(), rest));
