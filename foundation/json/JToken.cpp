@@ -15,10 +15,6 @@ namespace VornPlugin::Data::Json {
 
 void JToken::Fail(std::string_view operation) const { throw JInvalidTypeException(operation, Type(), Name()); }
 
-JToken::~JToken() {
-    if (!nameInArena_) delete name_;
-}
-
 const std::string& JToken::NoName() {
     static const std::string none;
     return none;

@@ -893,12 +893,13 @@ void JsonReader::EnterContainer() {
 }
 
 // Recursive descent over the same lexer and with the same checks, in the same order, as Read:
-// each container level is one call, capped at MAX_DEPTH.
-std::shared_ptr<JToken> JsonReader::BuildValue() {
+// each container level is one call, capped at MAX_DEPTH. Values other than containers are built
+// in the loop of their container.
+inline std::shared_ptr<JToken> JsonReader::BuildValue() {
+    if (lex_ == Lex::ObjectStart) return BuildObject();
+    if (lex_ == Lex::ArrayStart) return BuildArray();
     std::shared_ptr<JToken> node;
     switch (lex_) {
-    case Lex::ObjectStart: return BuildObject();
-    case Lex::ArrayStart: return BuildArray();
     case Lex::String: node = MakeNode<JString>(lexText_); break;
     case Lex::Number:
         SetNumberToken();
@@ -985,6 +986,29 @@ std::shared_ptr<JToken> JsonReader::BuildArray() {
     return array;
 }
 
+namespace {
+
+// The lists of members and elements gathered while containers are built, kept by each thread
+// from one document to the next: a document with a long list grows them only once, and a small
+// one costs no allocation. Lists that grew past KEEP entries are given back after their document.
+struct ThreadScratch {
+    static constexpr std::size_t KEEP = 256 * 1024;
+    std::vector<std::pair<std::string_view, std::shared_ptr<JToken>>> members;
+    std::vector<std::shared_ptr<JToken>> elements;
+    bool lent = false;
+};
+
+thread_local ThreadScratch tScratch;
+
+template <class List>
+void ReturnScratch(List& used, List& kept) {
+    used.clear();
+    if (used.capacity() > ThreadScratch::KEEP) List().swap(used);
+    used.swap(kept);
+}
+
+} // namespace
+
 std::shared_ptr<JToken> JsonReader::ReadValueNode() {
     if (!stack_.empty()) throw std::logic_error("ReadValueNode called inside a value");
     if (endOfInput_) return nullptr;
@@ -994,10 +1018,6 @@ std::shared_ptr<JToken> JsonReader::ReadValueNode() {
     }
     token_ = JsonToken::None;
     nesting_ = 0;
-    memberScratch_.clear();
-    elementScratch_.clear();
-    memberScratch_.reserve(32);
-    elementScratch_.reserve(32);
     if (!lexStarted_) {
         lexStarted_ = true;
         NextLex();
@@ -1008,6 +1028,25 @@ std::shared_ptr<JToken> JsonReader::ReadValueNode() {
     }
     if (lex_ != Lex::ObjectStart && lex_ != Lex::ArrayStart) InvalidToken();
     valueStarted_ = true;
+    struct ScratchScope {
+        JsonReader& reader;
+        const bool borrowed = !tScratch.lent;
+        explicit ScratchScope(JsonReader& r) : reader(r) {
+            if (!borrowed) return;
+            tScratch.lent = true;
+            reader.memberScratch_.swap(tScratch.members);
+            reader.elementScratch_.swap(tScratch.elements);
+        }
+        ~ScratchScope() {
+            // Nodes left over from text that failed go with their arena.
+            reader.memberScratch_.clear();
+            reader.elementScratch_.clear();
+            if (!borrowed) return;
+            ReturnScratch(reader.memberScratch_, tScratch.members);
+            ReturnScratch(reader.elementScratch_, tScratch.elements);
+            tScratch.lent = false;
+        }
+    } scratch(*this);
     struct ArenaScope {
         NodeArena*& arena;
         NodeArena* outer = tReadingArena;
