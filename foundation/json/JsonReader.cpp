@@ -1,5 +1,6 @@
 #include "foundation/json/JsonReader.h"
 
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -55,6 +56,24 @@ inline std::size_t FindQuoteOrEscape(std::string_view text, std::size_t from, ch
     }
     while (i < size && data[i] != quote && data[i] != '\\') ++i;
     return i;
+}
+
+// The character a one-letter escape stands for, else 0.
+inline char SimpleEscape(char e) {
+    static constexpr auto TABLE = [] {
+        std::array<char, 256> t{};
+        t['"'] = '"';
+        t['\''] = '\'';
+        t['/'] = '/';
+        t['\\'] = '\\';
+        t['b'] = '\b';
+        t['f'] = '\f';
+        t['n'] = '\n';
+        t['r'] = '\r';
+        t['t'] = '\t';
+        return t;
+    }();
+    return TABLE[static_cast<unsigned char>(e)];
 }
 
 inline int HexValue(char c) {
@@ -201,6 +220,7 @@ struct NodeArena {
     bool open = true;
     std::vector<ChunkPool::Chunk> chunks;
     uintptr_t cursor = 0;
+    uintptr_t granuleEnd = 0; // the end of the granule the cursor is in
     uintptr_t limit = 0;
     std::size_t nextChunk = MIN_CHUNK;
     // Member names: one copy of each distinct name, shared by every node stored under it. The
@@ -226,25 +246,28 @@ struct NodeArena {
 
     void* Bump(std::size_t bytes) {
         bytes = (bytes + ALIGN - 1) & ~(ALIGN - 1);
-        // The end of the granule the cursor is in (a cursor on a boundary has filled the granule
-        // before it).
-        const uintptr_t granuleEnd = ((cursor - 1) | (GRANULE - 1)) + 1;
-        if (cursor == 0 || cursor + bytes > granuleEnd) {
-            if (bytes > GRANULE - HEADER) return Separate(bytes);
-            uintptr_t next = granuleEnd;
-            if (cursor == 0 || next >= limit) {
-                const ChunkPool::Chunk chunk = ChunkPool::Shared().Take(nextChunk);
-                chunks.push_back(chunk);
-                next = reinterpret_cast<uintptr_t>(chunk.data);
-                limit = next + chunk.size;
-                while (nextChunk <= chunk.size && nextChunk < MAX_CHUNK) nextChunk *= 2;
-            }
-            *reinterpret_cast<NodeArena**>(next) = this;
-            cursor = next + HEADER;
-        }
+        if (cursor + bytes > granuleEnd) StartGranule(bytes);
+        if (bytes > GRANULE - HEADER) return Separate(bytes);
         void* block = reinterpret_cast<void*>(cursor);
         cursor += bytes;
         return block;
+    }
+
+    // Moves the cursor past the header of the next granule, taking a chunk when none is left
+    // (unless the block goes to a chunk of its own).
+    [[gnu::noinline]] void StartGranule(std::size_t bytes) {
+        if (bytes > GRANULE - HEADER) return;
+        uintptr_t next = granuleEnd;
+        if (next == 0 || next >= limit) {
+            const ChunkPool::Chunk chunk = ChunkPool::Shared().Take(nextChunk);
+            chunks.push_back(chunk);
+            next = reinterpret_cast<uintptr_t>(chunk.data);
+            limit = next + chunk.size;
+            while (nextChunk <= chunk.size && nextChunk < MAX_CHUNK) nextChunk *= 2;
+        }
+        *reinterpret_cast<NodeArena**>(next) = this;
+        cursor = next + HEADER;
+        granuleEnd = next + GRANULE;
     }
 
     // A block larger than a granule, in a chunk of its own (never a node).
@@ -267,11 +290,28 @@ struct NodeArena {
         return false;
     }
 
+    // Member names are short: eight bytes at a time, inline.
+    static std::size_t NameHash(std::string_view name) {
+        uint64_t h = name.size() * 0x9E3779B97F4A7C15ULL;
+        std::size_t i = 0;
+        for (; i + 8 <= name.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, name.data() + i, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
+        }
+        if (i < name.size()) {
+            uint64_t word = 0;
+            std::memcpy(&word, name.data() + i, name.size() - i);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+
     // The document's one copy of a member name.
     std::string* Intern(std::string_view name) {
         if (nameCount * 2 >= nameTable.size()) GrowNameTable();
         const std::size_t mask = nameTable.size() - 1;
-        std::size_t slot = std::hash<std::string_view>()(name) & mask;
+        std::size_t slot = NameHash(name) & mask;
         while (std::string* held = nameTable[slot]) {
             if (*held == name) return held;
             slot = (slot + 1) & mask;
@@ -289,7 +329,7 @@ struct NodeArena {
         const std::size_t mask = nameTable.size() - 1;
         for (std::string* held : old) {
             if (!held) continue;
-            std::size_t slot = std::hash<std::string_view>()(*held) & mask;
+            std::size_t slot = NameHash(*held) & mask;
             while (nameTable[slot]) slot = (slot + 1) & mask;
             nameTable[slot] = held;
         }
@@ -617,41 +657,44 @@ void JsonReader::LexString(char quote) {
             lexBuffer_.resize(2 * lexBuffer_.size());
             out = lexBuffer_.data();
         }
-        if (data[i] != '\\') {
-            if (data[i] == quote) break;
-            if (i + 8 <= size) {
-                uint64_t word;
-                std::memcpy(&word, data + i, 8);
-                std::memcpy(out + w, &word, 8);
-                const uint64_t hit = scan.Hits(word);
-                const std::size_t run = hit ? static_cast<std::size_t>(__builtin_ctzll(hit)) / 8 : 8;
-                i += run;
-                w += run;
-            } else {
-                out[w++] = data[i++];
+        // The plain run up to the next quote or backslash.
+        if (i + 8 <= size) {
+            uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            std::memcpy(out + w, &word, 8);
+            const uint64_t hit = scan.Hits(word);
+            if (!hit) {
+                i += 8;
+                w += 8;
+                continue;
             }
+            const std::size_t run = static_cast<std::size_t>(__builtin_ctzll(hit)) / 8;
+            i += run;
+            w += run;
+        } else {
+            while (i < size && data[i] != quote && data[i] != '\\') out[w++] = data[i++];
+            if (i >= size) {
+                TruncatedToken();
+                return;
+            }
+        }
+        if (data[i] == quote) break;
+        if (i + 1 >= size) {
+            TruncatedToken();
+            return;
+        }
+        if (const char plain = SimpleEscape(data[i + 1])) {
+            out[w++] = plain;
+            i += 2;
             if (i >= size) {
                 TruncatedToken();
                 return;
             }
             continue;
         }
-        if (i + 1 >= size) {
-            TruncatedToken();
-            return;
-        }
         const char e = data[i + 1];
         i += 2;
         switch (e) {
-        case '"': out[w++] = '"'; break;
-        case '\'': out[w++] = '\''; break;
-        case '/': out[w++] = '/'; break;
-        case '\\': out[w++] = '\\'; break;
-        case 'b': out[w++] = '\b'; break;
-        case 'f': out[w++] = '\f'; break;
-        case 'n': out[w++] = '\n'; break;
-        case 'r': out[w++] = '\r'; break;
-        case 't': out[w++] = '\t'; break;
         case 'u': {
             bool truncated = false;
             char32_t unit = static_cast<char32_t>(readUnit(i, truncated));
@@ -895,13 +938,25 @@ void JsonReader::EnterContainer() {
 // Recursive descent over the same lexer and with the same checks, in the same order, as Read:
 // each container level is one call, capped at MAX_DEPTH. Values other than containers are built
 // in the loop of their container.
-inline std::shared_ptr<JToken> JsonReader::BuildValue() {
+std::shared_ptr<JToken> JsonReader::BuildValue() {
     if (lex_ == Lex::ObjectStart) return BuildObject();
     if (lex_ == Lex::ArrayStart) return BuildArray();
+    return BuildScalar();
+}
+
+std::shared_ptr<JToken> JsonReader::BuildScalar() {
     std::shared_ptr<JToken> node;
     switch (lex_) {
     case Lex::String: node = MakeNode<JString>(lexText_); break;
     case Lex::Number:
+        // Short integers: the lexer already holds the value.
+        if (!lexFraction_ && lexIntReady_) {
+            if (lexInt_ >= std::numeric_limits<int32_t>::min() && lexInt_ <= std::numeric_limits<int32_t>::max())
+                node = MakeNode<JInt>(static_cast<int32_t>(lexInt_));
+            else
+                node = MakeNode<JLong>(lexInt_);
+            break;
+        }
         SetNumberToken();
         switch (token_) {
         case JsonToken::Int: node = MakeNode<JInt>(IntValue()); break;
@@ -943,7 +998,9 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
             NextLex();
             if (lex_ != Lex::Colon) InvalidToken();
             NextLex();
-            std::shared_ptr<JToken> child = BuildValue();
+            std::shared_ptr<JToken> child = lex_ == Lex::ObjectStart  ? BuildObject()
+                                            : lex_ == Lex::ArrayStart ? BuildArray()
+                                                                      : BuildScalar();
             memberScratch_[slot].second = std::move(child);
             if (lex_ == Lex::Comma) {
                 NextLex();
@@ -968,7 +1025,9 @@ std::shared_ptr<JToken> JsonReader::BuildArray() {
     NextLex();
     if (lex_ != Lex::ArrayEnd) {
         while (true) {
-            std::shared_ptr<JToken> child = BuildValue();
+            std::shared_ptr<JToken> child = lex_ == Lex::ObjectStart  ? BuildObject()
+                                            : lex_ == Lex::ArrayStart ? BuildArray()
+                                                                      : BuildScalar();
             elementScratch_.push_back(std::move(child));
             if (lex_ == Lex::Comma) {
                 NextLex();
