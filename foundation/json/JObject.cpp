@@ -97,9 +97,22 @@ void JObject::SetItem(std::string_view name, JTokenPtr node) {
 void JObject::AdoptMembers(PendingMember* first, PendingMember* last, NodeArena* arena) {
     if (arena && members_.capacity() == 0) members_ = Members(detail::StorageAllocator<Member>(arena));
     members_.reserve(members_.size() + static_cast<std::size_t>(last - first));
+    // Names given while a document is read are the document's one copy of each name, so in a
+    // new small object a repeated name is the same pointer.
+    const bool fresh = members_.empty();
     for (PendingMember* m = first; m != last; ++m) {
-        m->second->SetName(arena, m->first);
-        const int i = members_.empty() ? -1 : IndexOf(m->first);
+        JToken& node = *m->second;
+        node.SetName(arena, m->first);
+        int i = -1;
+        if (fresh && node.nameInArena_ && members_.size() < INDEX_THRESHOLD) {
+            for (std::size_t j = 0; j < members_.size(); ++j)
+                if (members_[j].second->name_ == node.name_) {
+                    i = static_cast<int>(j);
+                    break;
+                }
+        } else if (!members_.empty()) {
+            i = IndexOf(m->first);
+        }
         if (i >= 0) {
             members_[static_cast<std::size_t>(i)].second = std::move(m->second);
             continue;

@@ -292,17 +292,26 @@ struct NodeArena {
 
     // Member names are short: eight bytes at a time, inline.
     static std::size_t NameHash(std::string_view name) {
-        uint64_t h = name.size() * 0x9E3779B97F4A7C15ULL;
-        std::size_t i = 0;
-        for (; i + 8 <= name.size(); i += 8) {
-            uint64_t word;
-            std::memcpy(&word, name.data() + i, 8);
-            h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
-        }
-        if (i < name.size()) {
+        constexpr uint64_t MIX = 0xFF51AFD7ED558CCDULL;
+        const std::size_t n = name.size();
+        const char* data = name.data();
+        uint64_t h = n * 0x9E3779B97F4A7C15ULL;
+        if (n < 8) {
             uint64_t word = 0;
-            std::memcpy(&word, name.data() + i, name.size() - i);
-            h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
+            for (std::size_t k = 0; k < n; ++k) word = (word << 8) | static_cast<unsigned char>(data[k]);
+            h = (h ^ word) * MIX;
+        } else {
+            uint64_t word;
+            std::size_t i = 0;
+            for (; i + 8 <= n; i += 8) {
+                std::memcpy(&word, data + i, 8);
+                h = (h ^ word) * MIX;
+            }
+            // The last bytes as the name's last eight.
+            if (i < n) {
+                std::memcpy(&word, data + n - 8, 8);
+                h = (h ^ word) * MIX;
+            }
         }
         return static_cast<std::size_t>(h ^ (h >> 32));
     }

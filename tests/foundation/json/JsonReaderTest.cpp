@@ -381,6 +381,17 @@ TEST(JsonReader, MemberNamesSharedAcrossTheDocument) {
     second->SetName("");
     EXPECT_EQ(second->Name(), "");
     EXPECT_EQ(first->Name(), longName);
+
+    // Repeated names, escaped or not, in small and large objects keep their first place.
+    EXPECT_EQ(JObject::Parse(R"({"a\"b":1,"c":2,"a\u0022b":3})")->ToString(), R"({"a\"b":3,"c":2})");
+    std::string many = "{", kept = "{";
+    for (int i = 0; i < 12; ++i) {
+        many += "\"k" + std::to_string(i % 10) + "\":" + std::to_string(i) + ",";
+        if (i < 10)
+            kept += std::string(i ? "," : "") + "\"k" + std::to_string(i) + "\":" + std::to_string(i < 2 ? i + 10 : i);
+    }
+    many.back() = '}';
+    EXPECT_EQ(JObject::Parse(many)->ToString(), kept + "}");
 }
 
 TEST(JsonReader, PartsOfADocumentOutliveIt) {
