@@ -944,6 +944,27 @@ void JsonReader::EnterContainer() {
     ++nesting_;
 }
 
+// NextLex where the next token is most likely a separator or the end of a container: those are
+// read here, anything else by NextLex.
+inline void JsonReader::NextPunctuation() {
+    const std::size_t size = text_.size();
+    std::size_t at = pos_;
+    while (at < size && IsSpace(text_[at])) ++at;
+    pos_ = at;
+    if (at < size) {
+        switch (text_[at]) {
+        case ',': lex_ = Lex::Comma; break;
+        case ':': lex_ = Lex::Colon; break;
+        case ']': lex_ = Lex::ArrayEnd; break;
+        case '}': lex_ = Lex::ObjectEnd; break;
+        default: NextLex(); return;
+        }
+        pos_ = at + 1;
+        return;
+    }
+    NextLex();
+}
+
 // Recursive descent over the same lexer and with the same checks, in the same order, as Read:
 // each container level is one call, capped at MAX_DEPTH. Values other than containers are built
 // in the loop of their container.
@@ -979,7 +1000,7 @@ std::shared_ptr<JToken> JsonReader::BuildScalar() {
     case Lex::Null: node = MakeNode<JNull>(); break;
     default: InvalidToken();
     }
-    NextLex();
+    NextPunctuation();
     return node;
 }
 
@@ -1004,7 +1025,7 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
                 memberScratch_.emplace_back(ArenaCopy(lexText_), nullptr);
             else
                 memberScratch_.emplace_back(lexText_, nullptr);
-            NextLex();
+            NextPunctuation();
             if (lex_ != Lex::Colon) InvalidToken();
             NextLex();
             std::shared_ptr<JToken> child = lex_ == Lex::ObjectStart  ? BuildObject()
@@ -1021,7 +1042,7 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
     }
     --nesting_;
     token_ = JsonToken::ObjectEnd;
-    NextLex();
+    NextPunctuation();
     object->AdoptMembers(memberScratch_.data() + start, memberScratch_.data() + memberScratch_.size(), arena_);
     memberScratch_.resize(start);
     return object;
@@ -1048,7 +1069,7 @@ std::shared_ptr<JToken> JsonReader::BuildArray() {
     }
     --nesting_;
     token_ = JsonToken::ArrayEnd;
-    NextLex();
+    NextPunctuation();
     array->AdoptElements(elementScratch_.data() + start, elementScratch_.data() + elementScratch_.size(), arena_);
     elementScratch_.resize(start);
     return array;

@@ -101,6 +101,7 @@ private:
     };
 
     void NextLex();
+    [[gnu::always_inline]] void NextPunctuation();
     void SkipSpaceAndComments();
     void LexString(char quote);
     void LexNumber();
