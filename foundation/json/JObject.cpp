@@ -34,13 +34,21 @@ JObjectPtr JObject::OptParse(std::string_view text, JObjectPtr def) {
 void JObject::BuildIndex() const {
     std::size_t size = 16;
     while (size < members_.size() * 2) size *= 2;
-    index_.assign(size, 0);
+    index_.reset(new uint32_t[size]());
+    indexSize_ = static_cast<uint32_t>(size);
     for (std::size_t i = 0; i < members_.size(); ++i) IndexInsert(i);
-    indexValid_ = true;
+}
+
+void JObject::IndexAdded() const {
+    if (!index_) return;
+    if (members_.size() * 2 > indexSize_)
+        BuildIndex();
+    else
+        IndexInsert(members_.size() - 1);
 }
 
 void JObject::IndexInsert(std::size_t member) const {
-    const std::size_t mask = index_.size() - 1;
+    const std::size_t mask = indexSize_ - 1;
     std::size_t slot = HashName(members_[member].first) & mask;
     while (index_[slot] != 0) slot = (slot + 1) & mask;
     index_[slot] = static_cast<uint32_t>(member + 1);
@@ -52,8 +60,8 @@ int JObject::IndexOf(std::string_view name) const {
             if (members_[i].first == name) return static_cast<int>(i);
         return -1;
     }
-    if (!indexValid_) BuildIndex();
-    const std::size_t mask = index_.size() - 1;
+    if (!index_) BuildIndex();
+    const std::size_t mask = indexSize_ - 1;
     std::size_t slot = HashName(name) & mask;
     while (index_[slot] != 0) {
         const std::size_t member = index_[slot] - 1;
@@ -83,32 +91,35 @@ void JObject::SetItem(std::string_view name, JTokenPtr node) {
         return;
     }
     members_.emplace_back(std::string(name), std::move(node));
-    if (indexValid_) {
-        if (members_.size() * 2 > index_.size())
-            BuildIndex();
-        else
-            IndexInsert(members_.size() - 1);
-    }
+    IndexAdded();
 }
 
 void JObject::AdoptMembers(PendingMember* first, PendingMember* last, NodeArena* arena) {
     if (arena && members_.capacity() == 0) members_ = Members(detail::StorageAllocator<Member>(arena));
     members_.reserve(members_.size() + static_cast<std::size_t>(last - first));
+    // Names given while a document is read are the document's one copy of each name, so in a
+    // new small object a repeated name is the same pointer.
+    const bool fresh = members_.empty();
     for (PendingMember* m = first; m != last; ++m) {
-        m->second->SetName(arena, m->first);
-        const int i = members_.empty() ? -1 : IndexOf(m->first);
+        JToken& node = *m->second;
+        node.SetName(arena, m->first);
+        int i = -1;
+        if (fresh && node.nameInArena_ && members_.size() < INDEX_THRESHOLD) {
+            for (std::size_t j = 0; j < members_.size(); ++j)
+                if (members_[j].second->name_ == node.name_) {
+                    i = static_cast<int>(j);
+                    break;
+                }
+        } else if (!members_.empty()) {
+            i = IndexOf(m->first);
+        }
         if (i >= 0) {
             members_[static_cast<std::size_t>(i)].second = std::move(m->second);
             continue;
         }
         members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(m->first),
                               std::forward_as_tuple(std::move(m->second)));
-        if (indexValid_) {
-            if (members_.size() * 2 > index_.size())
-                BuildIndex();
-            else
-                IndexInsert(members_.size() - 1);
-        }
+        IndexAdded();
     }
 }
 
@@ -120,15 +131,13 @@ bool JObject::Remove(std::string_view name) {
     const int i = IndexOf(name);
     if (i < 0) return false;
     members_.erase(members_.begin() + i);
-    indexValid_ = false;
-    index_.clear();
+    index_.reset();
     return true;
 }
 
 void JObject::Clear() {
     members_.clear();
-    index_.clear();
-    indexValid_ = false;
+    index_.reset();
 }
 
 std::vector<std::string> JObject::Keys() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -81,12 +82,14 @@ private:
     int IndexOf(std::string_view name) const;
     void BuildIndex() const;
     void IndexInsert(std::size_t member) const;
+    // Keeps a built table up to date with the member just appended.
+    void IndexAdded() const;
 
     Members members_;
     // Open-addressed table of member positions + 1 (0 = free), built on the first lookup past
     // INDEX_THRESHOLD members and kept up to date while members are added.
-    mutable std::vector<uint32_t> index_;
-    mutable bool indexValid_ = false;
+    mutable std::unique_ptr<uint32_t[]> index_;
+    mutable uint32_t indexSize_ = 0;
 };
 
 } // namespace VornPlugin::Data::Json

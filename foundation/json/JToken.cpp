@@ -15,24 +15,19 @@ namespace VornPlugin::Data::Json {
 
 void JToken::Fail(std::string_view operation) const { throw JInvalidTypeException(operation, Type(), Name()); }
 
-JToken::~JToken() {
-    if (!name_) return;
-    if (nameInArena_)
-        name_->~basic_string();
-    else
-        delete name_;
-}
-
 const std::string& JToken::NoName() {
     static const std::string none;
     return none;
 }
 
 void JToken::SetName(std::string_view name) {
-    if (name_)
+    if (name_ && !nameInArena_) {
         name_->assign(name.data(), name.size());
-    else if (!name.empty())
-        name_ = new std::string(name);
+        return;
+    }
+    // A name shared with the document's other nodes is left as it is.
+    name_ = name.empty() ? nullptr : new std::string(name);
+    nameInArena_ = false;
 }
 
 void JToken::SetName(NodeArena* arena, std::string_view name) {
@@ -40,8 +35,8 @@ void JToken::SetName(NodeArena* arena, std::string_view name) {
         SetName(name);
         return;
     }
-    if (void* block = detail::ArenaStorage(arena, sizeof(std::string))) {
-        name_ = new (block) std::string(name);
+    if (std::string* shared = detail::ArenaName(arena, name)) {
+        name_ = shared;
         nameInArena_ = true;
     } else {
         name_ = new std::string(name);

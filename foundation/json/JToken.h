@@ -47,7 +47,9 @@ using JArrayPtr = std::shared_ptr<JArray>;
 
 class JToken {
 public:
-    virtual ~JToken();
+    virtual ~JToken() {
+        if (!nameInArena_) delete name_;
+    }
     JToken(const JToken&) = delete;
     JToken& operator=(const JToken&) = delete;
 

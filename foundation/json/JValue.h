@@ -107,10 +107,11 @@ public:
     // A JString holding no text (written as null, read back as an empty text).
     static JStringPtr NoText();
 
+    // False for a JString that holds no text at all. (Declared first: it fits in the padding of
+    // the node's header.)
+    bool hasText = true;
     // UTF-8 text.
     std::string value;
-    // False for a JString that holds no text at all.
-    bool hasText = true;
 
     ValueVariant Value() const override;
     bool Equals(const JToken& other) const override;

@@ -1,5 +1,6 @@
 #include "foundation/json/JsonReader.h"
 
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -25,25 +26,54 @@ namespace {
 
 inline bool IsSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - 9) <= 4; }
 
-// Position of the first quote or backslash at or after from, else size: eight bytes at a time.
+// Eight bytes of text at a time: the high bit of the first byte that is the quote or a backslash
+// is the lowest bit set (bits above it may be set in error).
+struct QuoteOrEscapeScan {
+    static constexpr uint64_t ONES = 0x0101010101010101ULL;
+    static constexpr uint64_t HIGHS = 0x8080808080808080ULL;
+    uint64_t quotes;
+    uint64_t slashes = ONES * static_cast<unsigned char>('\\');
+
+    explicit QuoteOrEscapeScan(char quote) : quotes(ONES * static_cast<unsigned char>(quote)) {}
+
+    uint64_t Hits(uint64_t word) const {
+        const uint64_t q = word ^ quotes;
+        const uint64_t b = word ^ slashes;
+        return ((q - ONES) & ~q & HIGHS) | ((b - ONES) & ~b & HIGHS);
+    }
+};
+
+// Position of the first quote or backslash at or after from, else size.
 inline std::size_t FindQuoteOrEscape(std::string_view text, std::size_t from, char quote) {
     const std::size_t size = text.size();
     const char* data = text.data();
-    constexpr uint64_t ONES = 0x0101010101010101ULL;
-    constexpr uint64_t HIGHS = 0x8080808080808080ULL;
-    const uint64_t quotes = ONES * static_cast<unsigned char>(quote);
-    const uint64_t slashes = ONES * static_cast<unsigned char>('\\');
+    const QuoteOrEscapeScan scan(quote);
     std::size_t i = from;
     for (; i + 8 <= size; i += 8) {
         uint64_t word;
         std::memcpy(&word, data + i, 8);
-        const uint64_t q = word ^ quotes;
-        const uint64_t b = word ^ slashes;
-        const uint64_t hit = ((q - ONES) & ~q & HIGHS) | ((b - ONES) & ~b & HIGHS);
-        if (hit) break;
+        if (scan.Hits(word)) break;
     }
     while (i < size && data[i] != quote && data[i] != '\\') ++i;
     return i;
+}
+
+// The character a one-letter escape stands for, else 0.
+inline char SimpleEscape(char e) {
+    static constexpr auto TABLE = [] {
+        std::array<char, 256> t{};
+        t['"'] = '"';
+        t['\''] = '\'';
+        t['/'] = '/';
+        t['\\'] = '\\';
+        t['b'] = '\b';
+        t['f'] = '\f';
+        t['n'] = '\n';
+        t['r'] = '\r';
+        t['t'] = '\t';
+        return t;
+    }();
+    return TABLE[static_cast<unsigned char>(e)];
 }
 
 inline int HexValue(char c) {
@@ -64,6 +94,8 @@ namespace {
 // them again costs no fault). A document larger than that maps the rest anew.
 class ChunkPool {
 public:
+    // Every chunk starts on a granule boundary and is a whole number of granules long.
+    static constexpr std::size_t GRANULE = 16 * 1024;
     static constexpr std::size_t KEEP_HELD = 32 * 1024 * 1024;
     static constexpr std::size_t KEEP = 256 * 1024 * 1024;
 
@@ -78,14 +110,16 @@ public:
         return *pool;
     }
 
-    // The smallest kept chunk of at least the size, else a new one of exactly the size.
+    // The smallest kept chunk of at least the size, else a new one of exactly the size. A kept
+    // chunk far larger than asked for stays for a larger document: a small document would hold
+    // it whole, and its pages may have been lent to the system.
     Chunk Take(std::size_t size) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             std::size_t best = free_.size();
             for (std::size_t i = 0; i < free_.size(); ++i)
                 if (free_[i].size >= size && (best == free_.size() || free_[i].size < free_[best].size)) best = i;
-            if (best != free_.size()) {
+            if (best != free_.size() && free_[best].size / 4 <= size) {
                 Chunk chunk = free_[best];
                 free_[best] = free_.back();
                 free_.pop_back();
@@ -129,7 +163,7 @@ private:
             return {aligned, size};
         }
 #endif
-        return {static_cast<char*>(::operator new(size)), size};
+        return {static_cast<char*>(::operator new (size, std::align_val_t{GRANULE})), size};
     }
 
     // Marks a mapped chunk's pages free for the system to reclaim; false where that is not possible.
@@ -149,7 +183,7 @@ private:
             return;
         }
 #endif
-        ::operator delete(chunk.data);
+        ::operator delete (chunk.data, std::align_val_t{GRANULE});
     }
 
     std::mutex mutex_;
@@ -165,9 +199,16 @@ private:
 // keeps the arena alive; the arena's chunks go back to the pool in one piece once the last node
 // of the document is gone, so a node kept on its own holds the memory of its whole document
 // until then. Chunks double in size, starting from a guess made from the size of the text.
+//
+// Chunks are cut into granules, each starting with a pointer to its arena, so that a freed node
+// finds its arena from its own address: the node's allocator carries no state, which keeps eight
+// bytes out of every control block. No block spans two granules; a block larger than a granule
+// (a long list) gets a chunk of its own.
 struct NodeArena {
     static constexpr int64_t PIN = int64_t{1} << 40;
-    static constexpr std::size_t MIN_CHUNK = 16 * 1024;
+    static constexpr std::size_t GRANULE = ChunkPool::GRANULE;
+    static constexpr std::size_t HEADER = sizeof(NodeArena*);
+    static constexpr std::size_t MIN_CHUNK = GRANULE;
     static constexpr std::size_t MAX_CHUNK = 64 * 1024 * 1024;
     // Nodes hold nothing aligned beyond pointers and 64-bit numbers.
     static constexpr std::size_t ALIGN = 8;
@@ -178,9 +219,16 @@ struct NodeArena {
     // Blocks are handed out only while the document is read (by the reading thread).
     bool open = true;
     std::vector<ChunkPool::Chunk> chunks;
-    char* cursor = nullptr;
-    char* limit = nullptr;
+    uintptr_t cursor = 0;
+    uintptr_t granuleEnd = 0; // the end of the granule the cursor is in
+    uintptr_t limit = 0;
     std::size_t nextChunk = MIN_CHUNK;
+    // Member names: one copy of each distinct name, shared by every node stored under it. The
+    // table lives while the document is read; names too long to be held in place are listed so
+    // that their text is freed with the arena.
+    std::vector<std::string*> nameTable;
+    std::size_t nameCount = 0;
+    std::vector<std::string*> longNames;
 
     explicit NodeArena(std::size_t textSize) {
         // Most documents need about as many bytes of nodes as of text, or a few times more.
@@ -188,21 +236,45 @@ struct NodeArena {
     }
 
     ~NodeArena() {
+        for (std::string* name : longNames) name->~basic_string();
         for (const ChunkPool::Chunk& chunk : chunks) ChunkPool::Shared().Give(chunk);
+    }
+
+    static NodeArena* Of(const void* node) {
+        return *reinterpret_cast<NodeArena* const*>(reinterpret_cast<uintptr_t>(node) & ~uintptr_t{GRANULE - 1});
     }
 
     void* Bump(std::size_t bytes) {
         bytes = (bytes + ALIGN - 1) & ~(ALIGN - 1);
-        if (static_cast<std::size_t>(limit - cursor) < bytes) {
-            const ChunkPool::Chunk chunk = ChunkPool::Shared().Take(bytes > nextChunk ? bytes : nextChunk);
-            chunks.push_back(chunk);
-            cursor = chunk.data;
-            limit = chunk.data + chunk.size;
-            while (nextChunk <= chunk.size && nextChunk < MAX_CHUNK) nextChunk *= 2;
-        }
-        void* block = cursor;
+        if (cursor + bytes > granuleEnd) StartGranule(bytes);
+        if (bytes > GRANULE - HEADER) return Separate(bytes);
+        void* block = reinterpret_cast<void*>(cursor);
         cursor += bytes;
         return block;
+    }
+
+    // Moves the cursor past the header of the next granule, taking a chunk when none is left
+    // (unless the block goes to a chunk of its own).
+    [[gnu::noinline]] void StartGranule(std::size_t bytes) {
+        if (bytes > GRANULE - HEADER) return;
+        uintptr_t next = granuleEnd;
+        if (next == 0 || next >= limit) {
+            const ChunkPool::Chunk chunk = ChunkPool::Shared().Take(nextChunk);
+            chunks.push_back(chunk);
+            next = reinterpret_cast<uintptr_t>(chunk.data);
+            limit = next + chunk.size;
+            while (nextChunk <= chunk.size && nextChunk < MAX_CHUNK) nextChunk *= 2;
+        }
+        *reinterpret_cast<NodeArena**>(next) = this;
+        cursor = next + HEADER;
+        granuleEnd = next + GRANULE;
+    }
+
+    // A block larger than a granule, in a chunk of its own (never a node).
+    void* Separate(std::size_t bytes) {
+        const ChunkPool::Chunk chunk = ChunkPool::Shared().Take((bytes + GRANULE - 1) & ~(GRANULE - 1));
+        chunks.push_back(chunk);
+        return chunk.data;
     }
 
     // A node block: counted, each freed node releases one.
@@ -218,6 +290,60 @@ struct NodeArena {
         return false;
     }
 
+    // Member names are short: eight bytes at a time, inline.
+    static std::size_t NameHash(std::string_view name) {
+        constexpr uint64_t MIX = 0xFF51AFD7ED558CCDULL;
+        const std::size_t n = name.size();
+        const char* data = name.data();
+        uint64_t h = n * 0x9E3779B97F4A7C15ULL;
+        if (n < 8) {
+            uint64_t word = 0;
+            for (std::size_t k = 0; k < n; ++k) word = (word << 8) | static_cast<unsigned char>(data[k]);
+            h = (h ^ word) * MIX;
+        } else {
+            uint64_t word;
+            std::size_t i = 0;
+            for (; i + 8 <= n; i += 8) {
+                std::memcpy(&word, data + i, 8);
+                h = (h ^ word) * MIX;
+            }
+            // The last bytes as the name's last eight.
+            if (i < n) {
+                std::memcpy(&word, data + n - 8, 8);
+                h = (h ^ word) * MIX;
+            }
+        }
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+
+    // The document's one copy of a member name.
+    std::string* Intern(std::string_view name) {
+        if (nameCount * 2 >= nameTable.size()) GrowNameTable();
+        const std::size_t mask = nameTable.size() - 1;
+        std::size_t slot = NameHash(name) & mask;
+        while (std::string* held = nameTable[slot]) {
+            if (*held == name) return held;
+            slot = (slot + 1) & mask;
+        }
+        std::string* copy = new (Bump(sizeof(std::string))) std::string(name);
+        if (name.size() >= sizeof(std::string) / 2) longNames.push_back(copy);
+        nameTable[slot] = copy;
+        ++nameCount;
+        return copy;
+    }
+
+    void GrowNameTable() {
+        std::vector<std::string*> old(nameTable.size() < 64 ? 64 : nameTable.size() * 2, nullptr);
+        old.swap(nameTable);
+        const std::size_t mask = nameTable.size() - 1;
+        for (std::string* held : old) {
+            if (!held) continue;
+            std::size_t slot = NameHash(*held) & mask;
+            while (nameTable[slot]) slot = (slot + 1) & mask;
+            nameTable[slot] = held;
+        }
+    }
+
     // One block less; the last one out frees the arena.
     void Release(int64_t count) {
         if (live.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
@@ -226,6 +352,7 @@ struct NodeArena {
     // The parse is over: from now on only the live blocks keep the arena.
     void Unpin() {
         open = false;
+        std::vector<std::string*>().swap(nameTable);
         Release(PIN - allocated);
     }
 };
@@ -238,28 +365,34 @@ void* ArenaStorage(NodeArena* arena, std::size_t bytes) { return arena->open ? a
 
 bool ArenaHolds(const NodeArena* arena, const void* block) { return arena->Holds(block); }
 
+std::string* ArenaName(NodeArena* arena, std::string_view name) { return arena->open ? arena->Intern(name) : nullptr; }
+
 } // namespace detail
 
 namespace {
 
+// The arena of the document being read on this thread.
+thread_local NodeArena* tReadingArena = nullptr;
+
+// Holds no state: blocks come from the arena being read and find their arena again when freed.
 template <class T>
 struct ArenaAllocator {
     using value_type = T;
-    NodeArena* arena;
+    using is_always_equal = std::true_type;
 
-    explicit ArenaAllocator(NodeArena* a) : arena(a) {}
+    ArenaAllocator() = default;
     template <class U>
-    ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
+    ArenaAllocator(const ArenaAllocator<U>&) {}
 
     T* allocate(std::size_t n) {
         static_assert(alignof(T) <= NodeArena::ALIGN);
-        return static_cast<T*>(arena->Allocate(n * sizeof(T)));
+        return static_cast<T*>(tReadingArena->Allocate(n * sizeof(T)));
     }
-    void deallocate(T*, std::size_t) { arena->Release(1); }
+    void deallocate(T* block, std::size_t) { NodeArena::Of(block)->Release(1); }
 
     template <class U>
-    bool operator==(const ArenaAllocator<U>& other) const {
-        return arena == other.arena;
+    bool operator==(const ArenaAllocator<U>&) const {
+        return true;
     }
 };
 
@@ -267,7 +400,7 @@ struct ArenaAllocator {
 
 template <class T, class... Args>
 std::shared_ptr<T> JsonReader::MakeNode(Args&&... args) {
-    return std::allocate_shared<T>(ArenaAllocator<T>(arena_), std::forward<Args>(args)...);
+    return std::allocate_shared<T>(ArenaAllocator<T>(), std::forward<Args>(args)...);
 }
 
 namespace {
@@ -506,14 +639,14 @@ void JsonReader::LexString(char quote) {
         lex_ = Lex::String;
         return;
     }
-    // Escapes only shorten the text: the decoded text fits in the raw text up to the closing quote
-    // (or up to the end of the input, for a string that is cut off).
-    std::size_t end = i;
-    while (end < size && data[end] != quote) end = FindQuoteOrEscape(text_, end + 2, quote);
-    lexBuffer_.resize((end < size ? end : size) - start);
-    char* const out = lexBuffer_.data();
-    std::memcpy(out, data + start, i - start);
-    char* w = out + (i - start);
+    // One pass over the rest: plain runs are copied eight bytes at a time (each word is stored
+    // whole, then the write position moves up to the first quote or backslash in it), escapes are
+    // decoded in place. The buffer keeps its size between strings and grows by doubling.
+    std::size_t w = i - start;
+    if (lexBuffer_.size() < w + 64) lexBuffer_.resize(w + 64 > 2 * lexBuffer_.size() ? w + 64 : 2 * lexBuffer_.size());
+    char* out = lexBuffer_.data();
+    std::memcpy(out, data + start, w);
+    const QuoteOrEscapeScan scan(quote);
     const auto readUnit = [&](std::size_t at, bool& truncated) -> int {
         int unit = 0;
         for (std::size_t k = 0; k < 4; ++k) {
@@ -528,35 +661,49 @@ void JsonReader::LexString(char quote) {
         return unit;
     };
     while (true) {
-        if (i >= size) {
-            TruncatedToken();
-            return;
+        // Room for one word and one decoded character.
+        if (w + 16 > lexBuffer_.size()) {
+            lexBuffer_.resize(2 * lexBuffer_.size());
+            out = lexBuffer_.data();
         }
-        const char c = data[i];
-        if (c == quote) break;
-        if (c != '\\') {
-            const std::size_t run = FindQuoteOrEscape(text_, i, quote);
-            std::memcpy(w, data + i, run - i);
-            w += run - i;
-            i = run;
-            continue;
+        // The plain run up to the next quote or backslash.
+        if (i + 8 <= size) {
+            uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            std::memcpy(out + w, &word, 8);
+            const uint64_t hit = scan.Hits(word);
+            if (!hit) {
+                i += 8;
+                w += 8;
+                continue;
+            }
+            const std::size_t run = static_cast<std::size_t>(__builtin_ctzll(hit)) / 8;
+            i += run;
+            w += run;
+        } else {
+            while (i < size && data[i] != quote && data[i] != '\\') out[w++] = data[i++];
+            if (i >= size) {
+                TruncatedToken();
+                return;
+            }
         }
+        if (data[i] == quote) break;
         if (i + 1 >= size) {
             TruncatedToken();
             return;
         }
+        if (const char plain = SimpleEscape(data[i + 1])) {
+            out[w++] = plain;
+            i += 2;
+            if (i >= size) {
+                TruncatedToken();
+                return;
+            }
+            continue;
+        }
         const char e = data[i + 1];
         i += 2;
         switch (e) {
-        case '"': *w++ = '"'; break;
-        case '\'': *w++ = '\''; break;
-        case '/': *w++ = '/'; break;
-        case '\\': *w++ = '\\'; break;
-        case 'b': *w++ = '\b'; break;
-        case 'f': *w++ = '\f'; break;
-        case 'n': *w++ = '\n'; break;
-        case 'r': *w++ = '\r'; break;
-        case 't': *w++ = '\t'; break;
         case 'u': {
             bool truncated = false;
             char32_t unit = static_cast<char32_t>(readUnit(i, truncated));
@@ -577,17 +724,17 @@ void JsonReader::LexString(char quote) {
                     i += 6;
                 }
             }
-            std::string encoded; // at most four bytes, held in place
-            Utf::AppendCodePoint(encoded, unit);
-            std::memcpy(w, encoded.data(), encoded.size());
-            w += encoded.size();
+            w += Utf::EncodeCodePoint(out + w, unit);
             break;
         }
         default: InvalidCharacter(i - 1);
         }
+        if (i >= size) {
+            TruncatedToken();
+            return;
+        }
     }
-    lexBuffer_.resize(static_cast<std::size_t>(w - out));
-    lexText_ = lexBuffer_;
+    lexText_ = std::string_view(out, w);
     lexDecoded_ = true;
     pos_ = i + 1;
     lex_ = Lex::String;
@@ -663,7 +810,7 @@ void JsonReader::Produce(JsonToken token) {
     case JsonToken::PropertyName:
         if (lexDecoded_) {
             valueBuffer_.swap(lexBuffer_);
-            stringValue_ = valueBuffer_;
+            stringValue_ = std::string_view(valueBuffer_.data(), lexText_.size());
         } else {
             stringValue_ = lexText_;
         }
@@ -797,15 +944,49 @@ void JsonReader::EnterContainer() {
     ++nesting_;
 }
 
+// NextLex where the next token is most likely a separator or the end of a container: those are
+// read here, anything else by NextLex.
+inline void JsonReader::NextPunctuation() {
+    const std::size_t size = text_.size();
+    std::size_t at = pos_;
+    while (at < size && IsSpace(text_[at])) ++at;
+    pos_ = at;
+    if (at < size) {
+        switch (text_[at]) {
+        case ',': lex_ = Lex::Comma; break;
+        case ':': lex_ = Lex::Colon; break;
+        case ']': lex_ = Lex::ArrayEnd; break;
+        case '}': lex_ = Lex::ObjectEnd; break;
+        default: NextLex(); return;
+        }
+        pos_ = at + 1;
+        return;
+    }
+    NextLex();
+}
+
 // Recursive descent over the same lexer and with the same checks, in the same order, as Read:
-// each container level is one call, capped at MAX_DEPTH.
+// each container level is one call, capped at MAX_DEPTH. Values other than containers are built
+// in the loop of their container.
 std::shared_ptr<JToken> JsonReader::BuildValue() {
+    if (lex_ == Lex::ObjectStart) return BuildObject();
+    if (lex_ == Lex::ArrayStart) return BuildArray();
+    return BuildScalar();
+}
+
+std::shared_ptr<JToken> JsonReader::BuildScalar() {
     std::shared_ptr<JToken> node;
     switch (lex_) {
-    case Lex::ObjectStart: return BuildObject();
-    case Lex::ArrayStart: return BuildArray();
     case Lex::String: node = MakeNode<JString>(lexText_); break;
     case Lex::Number:
+        // Short integers: the lexer already holds the value.
+        if (!lexFraction_ && lexIntReady_) {
+            if (lexInt_ >= std::numeric_limits<int32_t>::min() && lexInt_ <= std::numeric_limits<int32_t>::max())
+                node = MakeNode<JInt>(static_cast<int32_t>(lexInt_));
+            else
+                node = MakeNode<JLong>(lexInt_);
+            break;
+        }
         SetNumberToken();
         switch (token_) {
         case JsonToken::Int: node = MakeNode<JInt>(IntValue()); break;
@@ -819,7 +1000,7 @@ std::shared_ptr<JToken> JsonReader::BuildValue() {
     case Lex::Null: node = MakeNode<JNull>(); break;
     default: InvalidToken();
     }
-    NextLex();
+    NextPunctuation();
     return node;
 }
 
@@ -844,10 +1025,12 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
                 memberScratch_.emplace_back(ArenaCopy(lexText_), nullptr);
             else
                 memberScratch_.emplace_back(lexText_, nullptr);
-            NextLex();
+            NextPunctuation();
             if (lex_ != Lex::Colon) InvalidToken();
             NextLex();
-            std::shared_ptr<JToken> child = BuildValue();
+            std::shared_ptr<JToken> child = lex_ == Lex::ObjectStart  ? BuildObject()
+                                            : lex_ == Lex::ArrayStart ? BuildArray()
+                                                                      : BuildScalar();
             memberScratch_[slot].second = std::move(child);
             if (lex_ == Lex::Comma) {
                 NextLex();
@@ -859,7 +1042,7 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
     }
     --nesting_;
     token_ = JsonToken::ObjectEnd;
-    NextLex();
+    NextPunctuation();
     object->AdoptMembers(memberScratch_.data() + start, memberScratch_.data() + memberScratch_.size(), arena_);
     memberScratch_.resize(start);
     return object;
@@ -872,7 +1055,9 @@ std::shared_ptr<JToken> JsonReader::BuildArray() {
     NextLex();
     if (lex_ != Lex::ArrayEnd) {
         while (true) {
-            std::shared_ptr<JToken> child = BuildValue();
+            std::shared_ptr<JToken> child = lex_ == Lex::ObjectStart  ? BuildObject()
+                                            : lex_ == Lex::ArrayStart ? BuildArray()
+                                                                      : BuildScalar();
             elementScratch_.push_back(std::move(child));
             if (lex_ == Lex::Comma) {
                 NextLex();
@@ -884,11 +1069,34 @@ std::shared_ptr<JToken> JsonReader::BuildArray() {
     }
     --nesting_;
     token_ = JsonToken::ArrayEnd;
-    NextLex();
+    NextPunctuation();
     array->AdoptElements(elementScratch_.data() + start, elementScratch_.data() + elementScratch_.size(), arena_);
     elementScratch_.resize(start);
     return array;
 }
+
+namespace {
+
+// The lists of members and elements gathered while containers are built, kept by each thread
+// from one document to the next: a document with a long list grows them only once, and a small
+// one costs no allocation. Lists that grew past KEEP entries are given back after their document.
+struct ThreadScratch {
+    static constexpr std::size_t KEEP = 256 * 1024;
+    std::vector<std::pair<std::string_view, std::shared_ptr<JToken>>> members;
+    std::vector<std::shared_ptr<JToken>> elements;
+    bool lent = false;
+};
+
+thread_local ThreadScratch tScratch;
+
+template <class List>
+void ReturnScratch(List& used, List& kept) {
+    used.clear();
+    if (used.capacity() > ThreadScratch::KEEP) List().swap(used);
+    used.swap(kept);
+}
+
+} // namespace
 
 std::shared_ptr<JToken> JsonReader::ReadValueNode() {
     if (!stack_.empty()) throw std::logic_error("ReadValueNode called inside a value");
@@ -899,10 +1107,6 @@ std::shared_ptr<JToken> JsonReader::ReadValueNode() {
     }
     token_ = JsonToken::None;
     nesting_ = 0;
-    memberScratch_.clear();
-    elementScratch_.clear();
-    memberScratch_.reserve(32);
-    elementScratch_.reserve(32);
     if (!lexStarted_) {
         lexStarted_ = true;
         NextLex();
@@ -913,10 +1117,34 @@ std::shared_ptr<JToken> JsonReader::ReadValueNode() {
     }
     if (lex_ != Lex::ObjectStart && lex_ != Lex::ArrayStart) InvalidToken();
     valueStarted_ = true;
+    struct ScratchScope {
+        JsonReader& reader;
+        const bool borrowed = !tScratch.lent;
+        explicit ScratchScope(JsonReader& r) : reader(r) {
+            if (!borrowed) return;
+            tScratch.lent = true;
+            reader.memberScratch_.swap(tScratch.members);
+            reader.elementScratch_.swap(tScratch.elements);
+        }
+        ~ScratchScope() {
+            // Nodes left over from text that failed go with their arena.
+            reader.memberScratch_.clear();
+            reader.elementScratch_.clear();
+            if (!borrowed) return;
+            ReturnScratch(reader.memberScratch_, tScratch.members);
+            ReturnScratch(reader.elementScratch_, tScratch.elements);
+            tScratch.lent = false;
+        }
+    } scratch(*this);
     struct ArenaScope {
         NodeArena*& arena;
-        ArenaScope(NodeArena*& a, std::size_t textSize) : arena(a) { arena = new NodeArena(textSize); }
+        NodeArena* outer = tReadingArena;
+        ArenaScope(NodeArena*& a, std::size_t textSize) : arena(a) {
+            arena = new NodeArena(textSize);
+            tReadingArena = arena;
+        }
         ~ArenaScope() {
+            tReadingArena = outer;
             arena->Unpin();
             arena = nullptr;
         }

@@ -101,6 +101,7 @@ private:
     };
 
     void NextLex();
+    [[gnu::always_inline]] void NextPunctuation();
     void SkipSpaceAndComments();
     void LexString(char quote);
     void LexNumber();
@@ -111,6 +112,8 @@ private:
     void StartValue();
     void Push(State state);
     std::shared_ptr<JToken> BuildValue();
+    // Built inline in the loops of containers.
+    [[gnu::always_inline]] std::shared_ptr<JToken> BuildScalar();
     std::shared_ptr<JToken> BuildObject();
     std::shared_ptr<JToken> BuildArray();
     std::string_view ArenaCopy(std::string_view text);

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace VornPlugin::Data::Json {
@@ -17,6 +19,9 @@ namespace detail {
 void* ArenaStorage(NodeArena* arena, std::size_t bytes);
 // The block lies in one of the arena's chunks.
 bool ArenaHolds(const NodeArena* arena, const void* block);
+// The document's one copy of a member name while it is being read, else null. It lasts as long as
+// the arena and is shared by every node parsed under that name, so it is never changed.
+std::string* ArenaName(NodeArena* arena, std::string_view name);
 
 template <class T>
 struct StorageAllocator {

@@ -17,6 +17,9 @@ inline constexpr char32_t REPLACEMENT = 0xFFFD;
 // Decodes the code point at text[pos] and moves pos past it. pos must be below text.size().
 char32_t DecodeNext(std::string_view text, std::size_t& pos);
 
+// Writes the UTF-8 form of a code point (at most four bytes) and returns its length.
+std::size_t EncodeCodePoint(char* out, char32_t codePoint);
+
 // Appends the UTF-8 form of a code point (surrogates D800-DFFF in their three-byte form).
 void AppendCodePoint(std::string& out, char32_t codePoint);
 

@@ -334,6 +334,66 @@ TEST(JsonReader, BuildsOneTopLevelValueAtATime) {
     EXPECT_TRUE(reader.EndOfInput());
 }
 
+// Escapes at every place relative to the reader's eight-byte steps, in texts short and long,
+// with either quote and with plain runs between them.
+TEST(JsonReader, EscapedStringsOfEveryLengthAndPlace) {
+    const std::pair<std::string, std::string> escapes[] = {
+        {"\\\"", "\""}, {"\\n", "\n"}, {"\\u00e9", "\xC3\xA9"}, {"\\uD83D\\uDE00", "\xF0\x9F\x98\x80"}};
+    for (std::size_t length : {1u, 7u, 8u, 9u, 17u, 70u, 3000u}) {
+        for (std::size_t at = 0; at <= length; at += length > 20 ? 23 : 1) {
+            for (const auto& [escape, decoded] : escapes) {
+                std::string raw, expected;
+                for (std::size_t i = 0; i < length; ++i) {
+                    if (i == at || i % 29 == 28) {
+                        raw += escape;
+                        expected += decoded;
+                    }
+                    raw += static_cast<char>('a' + i % 26);
+                    expected += static_cast<char>('a' + i % 26);
+                }
+                for (char quote : {'"', '\''}) {
+                    const std::string text = std::string("[") + quote + raw + quote + ",1]";
+                    JArrayPtr array = JArray::Parse(text);
+                    ASSERT_TRUE(array) << text;
+                    EXPECT_EQ(array->Item(0)->AsString(), expected) << text;
+                    EXPECT_EQ(Tokens(text)[1], "String:" + expected) << text;
+                }
+            }
+        }
+    }
+}
+
+// Nodes parsed under the same member name share that name; renaming one leaves the others, and
+// names outlive their document.
+TEST(JsonReader, MemberNamesSharedAcrossTheDocument) {
+    const std::string longName = "a member name longer than any small string";
+    JTokenPtr first, second;
+    {
+        JArrayPtr doc = JArray::Parse("[{\"" + longName + "\":1,\"k\":2},{\"" + longName + "\":3,\"k\":4}]");
+        first = doc->Item(0)->Item(longName);
+        second = doc->Item(1)->Item(longName);
+        JObject other;
+        other.Add("renamed", doc->Item(0)->Item("k"));
+        EXPECT_EQ(doc->Item(0)->Item("k")->Name(), "renamed");
+        EXPECT_EQ(doc->Item(1)->Item("k")->Name(), "k");
+    }
+    EXPECT_EQ(first->Name(), longName);
+    second->SetName("");
+    EXPECT_EQ(second->Name(), "");
+    EXPECT_EQ(first->Name(), longName);
+
+    // Repeated names, escaped or not, in small and large objects keep their first place.
+    EXPECT_EQ(JObject::Parse(R"({"a\"b":1,"c":2,"a\u0022b":3})")->ToString(), R"({"a\"b":3,"c":2})");
+    std::string many = "{", kept = "{";
+    for (int i = 0; i < 12; ++i) {
+        many += "\"k" + std::to_string(i % 10) + "\":" + std::to_string(i) + ",";
+        if (i < 10)
+            kept += std::string(i ? "," : "") + "\"k" + std::to_string(i) + "\":" + std::to_string(i < 2 ? i + 10 : i);
+    }
+    many.back() = '}';
+    EXPECT_EQ(JObject::Parse(many)->ToString(), kept + "}");
+}
+
 TEST(JsonReader, PartsOfADocumentOutliveIt) {
     JTokenPtr kept;
     JTokenPtr keptName;
