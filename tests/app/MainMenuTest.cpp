@@ -74,6 +74,10 @@ protected:
     void SetUp() override {
         LaterDialogs::Requests().clear();
         ASSERT_TRUE(Boot()) << "the main menu did not appear";
+        // A fresh game has a sign-in reward waiting, so the menu asked for its dialog when it first
+        // showed; every test starts after that.
+        startDialogs = Dialogs();
+        LaterDialogs::Requests().clear();
     }
     void TearDown() override {
         LaterDialogs::Requests().clear();
@@ -101,6 +105,8 @@ protected:
         for (const auto& r : LaterDialogs::Requests()) names.push_back(r.dialog);
         return names;
     }
+    // The dialogs asked for while the game started.
+    std::vector<std::string> startDialogs;
 };
 
 TEST_F(MainMenuTest, StartsOnTheMenuWithTheFirstWallpaperAndTheTextsOfTheLanguage) {
@@ -430,7 +436,9 @@ TEST_F(MainMenuTest, DailyButtonsOpenTheirDialogs) {
 }
 
 TEST_F(MainMenuTest, ShowingTheMenuAsksTheSignInRulesWhetherARewardWaits) {
-    // Until the sign-in rules are in, no reward ever waits: showing the menu again opens nothing.
+    EXPECT_EQ(startDialogs, (std::vector<std::string>{"DailySignDialog"}));
+    // Once today's reward is collected, showing the menu again opens nothing.
+    ASSERT_NE(Client::Ins->Sign()->Sign(false), nullptr);
     Tap(Menu("Content/Main/Btn_Play"));
     Frames(2);
     ModMenu::Ins->Back(true);

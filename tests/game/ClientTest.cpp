@@ -15,6 +15,8 @@
 
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+
 using namespace clienttest;
 using namespace VornPlugin::Data::Json;
 
@@ -227,14 +229,17 @@ TEST_F(ClientStartUp, SaveAndResumeBeforeStartUpHasFinishedDoNothing) {
 
     host->AnswerInit(R"({"Config": {}, "LoginData": null})");
     ASSERT_TRUE(Client::IsInited());
+    client->Get<NotificationModule>()->AddRepeat(std::make_shared<NotificationInfo>());
+    host->calls.clear();
     engine::Application::SetPaused(true);
     EXPECT_FALSE(client->Get<AnalytcsModule>()->SessionRunning);
-    EXPECT_TRUE(client->Get<NotificationModule>()->Scheduled);
+    EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "localNotification"), 1)
+        << "the daily notification goes out";
     EXPECT_TRUE(std::filesystem::exists(data_ / "SaveData")) << "the economy saves on pause";
     std::filesystem::remove(data_ / "SaveData");
     engine::Application::SetPaused(false);
     EXPECT_TRUE(client->Get<AnalytcsModule>()->SessionRunning);
-    EXPECT_FALSE(client->Get<NotificationModule>()->Scheduled);
+    EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "cleanNotification"), 1) << "and is cleared again";
     EXPECT_TRUE(std::filesystem::exists(data_ / "SaveData")) << "resume saves";
 }
 

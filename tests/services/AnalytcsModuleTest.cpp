@@ -2,6 +2,7 @@
 // record of it.
 #include "services/BackEndTestSupport.h"
 #include "services/FakeWeb.h"
+#include "services/RecordingHost.h"
 
 #include "services/AnalytcsModule.h"
 #include "services/StatEvent.h"
@@ -20,28 +21,7 @@ using VornPlugin::VornGameCenter::VornGameCenter;
 
 namespace {
 
-// Keeps every call as "method(arg|arg...)".
-class RecordingHost : public engine::NativeHost {
-public:
-    void SetCallback(CallbackSink, EventSink) override {}
-    std::string Call(const std::string& method, const std::vector<Arg>& args) override {
-        std::string line = method + "(";
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            if (i) line += "|";
-            std::visit(
-                [&line](const auto& v) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-                        line += v;
-                    else
-                        line += std::to_string(v);
-                },
-                args[i]);
-        }
-        calls.push_back(line + ")");
-        return {};
-    }
-    std::vector<std::string> calls;
-};
+using testsupport::RecordingHost;
 
 // The host call of an event, its parameters written as the game's JSON writer writes them.
 std::string EventCall(const std::string& id, const std::string& json) {
