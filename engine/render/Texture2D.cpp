@@ -206,15 +206,15 @@ std::optional<std::vector<std::uint8_t>> Texture2D::ReadBox(int x0, int y0, int 
 }
 
 Texture2D::GreyRegion Texture2D::GreyRegionOf(int x0, int y0, int x1, int y1) {
-    constexpr int PAGE = GREY_PAGE_SIZE;
+    constexpr int PAGE_W = GREY_PAGE_WIDTH, PAGE_H = GREY_PAGE_HEIGHT;
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, pixels_.width);
     y1 = std::min(y1, pixels_.height);
     // One texel of neighbours on every side, for filtering.
     const int w = x1 - x0 + 2, h = y1 - y0 + 2;
-    if (x0 >= x1 || y0 >= y1 || w > PAGE / 2 || h > PAGE / 2 ||
-        static_cast<long long>(pixels_.width) * pixels_.height <= static_cast<long long>(PAGE) * PAGE) {
+    if (x0 >= x1 || y0 >= y1 || w > PAGE_W / 2 || h > PAGE_H / 2 ||
+        static_cast<long long>(pixels_.width) * pixels_.height <= static_cast<long long>(PAGE_W) * PAGE_H) {
         return {};
     }
     if (!greyPages_) greyPages_ = std::make_unique<GreyPages>();
@@ -225,14 +225,14 @@ Texture2D::GreyRegion Texture2D::GreyRegionOf(int x0, int y0, int x1, int y1) {
     for (const GreyPages::Placed& p : g.placed) {
         if (p.x0 <= x0 && p.y0 <= y0 && x1 <= p.x1 && y1 <= p.y1) return regionOf(p);
     }
-    if (g.pages.empty() || g.shelfX + w > PAGE) {
+    if (g.pages.empty() || g.shelfX + w > PAGE_W) {
         g.shelfX = 0;
         g.shelfY += g.shelfHeight;
         g.shelfHeight = 0;
     }
-    if (g.pages.empty() || g.shelfY + h > PAGE) {
+    if (g.pages.empty() || g.shelfY + h > PAGE_H) {
         if (g.pages.size() == GreyPages::MAX_PAGES) return {}; // more than the board ever greys
-        auto page = std::make_shared<Texture2D>(PAGE, PAGE);
+        auto page = std::make_shared<Texture2D>(PAGE_W, PAGE_H);
         page->name = name + " (grey)";
         page->filterMode_ = filterMode_;
         g.pages.push_back(std::move(page));

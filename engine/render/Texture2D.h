@@ -93,8 +93,9 @@ public:
         int dx = 0, dy = 0;
     };
     GreyRegion GreyRegionOf(int x0, int y0, int x1, int y1);
-    // Side of the square pages (a power of two, so texture coordinates move onto them exactly).
-    static constexpr int GREY_PAGE_SIZE = 512;
+    // Size of the pages (powers of two, so texture coordinates move onto them exactly): room for
+    // every block face of a board, so that the covered blocks still draw in one run.
+    static constexpr int GREY_PAGE_WIDTH = 1024, GREY_PAGE_HEIGHT = 512;
 
     // The device texture, created or refreshed as needed; nullptr when the device cannot make it.
     SDL_Texture* NativeFor(RenderDevice& device);

@@ -578,7 +578,7 @@ TEST(Texture2D, FilePixelsAreLetGoOnTheDeviceAndReadAgainWhenWanted) {
 // small page), and the frame is the very one the whole desaturated copy gives, scaled or not,
 // filtered or not, at the image's edge or inside, from memory or from a file.
 TEST(GreyMaterial, LargeTexturesGreyOnlyWhatIsDrawnWithTheSamePixels) {
-    constexpr int W = 700, H = 420; // larger than a page, not a power of two
+    constexpr int W = 1100, H = 500; // larger than a page, not a power of two
     PixelBuffer image(W, H);
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
@@ -595,7 +595,7 @@ TEST(GreyMaterial, LargeTexturesGreyOnlyWhatIsDrawnWithTheSamePixels) {
     };
     const Piece pieces[] = {{10, 20, 74, 84, 0, 0, 40},
                             {0, 0, 33, 17, 40, 0, 56},
-                            {650, 380, 700, 420, 0, 40, 50},
+                            {1050, 460, 1100, 500, 0, 40, 50},
                             {300, 7, 301, 8, 50, 50, 9},
                             {123, 211, 187, 275, 60, 60, 36}};
     auto uvQuad = [&](const Piece& p) {
