@@ -13,6 +13,7 @@
 
 #include "foundation/resources/UResources.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/io/TextAsset.h"
@@ -69,7 +70,9 @@ engine::Coroutine Client::StartInit(OnDone onDone) {
     co_await engine::NextFrame();
     exception = nullptr;
 
-    // Without the static tables no level can be played: start-up stops here and says so.
+    // Without the static tables no level can be played: start-up stops here, says so in the one
+    // line of a broken build, and the program ends with status 1. They are a build asset, read
+    // once, here.
     auto data = VornPlugin::Update::UResources::Load<engine::TextAsset>(DATA_RESOURCE);
     auto db = std::make_shared<JsonLiteDB>();
     try {
@@ -79,7 +82,8 @@ engine::Coroutine Client::StartInit(OnDone onDone) {
             throw std::runtime_error(std::string("the static tables \"") + DATA_RESOURCE + "\" are not an object");
     } catch (const std::exception& e) {
         exception = std::make_exception_ptr(std::runtime_error(std::string("[客户端]") + e.what()));
-        engine::Log::Error(Describe(exception));
+        engine::Log::Error(std::string(UNUSABLE_ASSET_LINE) + DATA_RESOURCE);
+        engine::Application::Quit(1);
         if (onDone) onDone(exception);
         co_return;
     }

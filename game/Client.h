@@ -121,6 +121,9 @@ public:
     static constexpr const char* START_SCENE = "Menu";
     // The static tables' text resource.
     static constexpr const char* DATA_RESOURCE = "Data";
+    // The one line a build asset that cannot be used is reported with, before its name; the
+    // program then exits with status 1.
+    static constexpr const char* UNUSABLE_ASSET_LINE = "Build asset missing or unreadable: ";
 
     // The message of a kept failure ("" for none).
     static std::string Describe(const std::exception_ptr& error);

@@ -10,7 +10,8 @@
 //
 // Other options: --tap-frames N (frames between taps, default 15), --max-frames N, --level N,
 // --size WxH (default 720x1280), --driver NAME (render driver of the window, default opengl),
-// --seed N (of the deal, default 1).
+// --seed N (of the deal, default 1), --screenshot N FILE (the frame after N frames as a PNG, to
+// compare two builds' pixels).
 #include "screens/common/ScreenPorts.h"
 #include "screens/board/BlockItemView.h"
 #include "screens/board/BoardLinks.h"
@@ -216,6 +217,8 @@ struct Options {
     int height = 1280;
     std::string driver = "opengl";
     int seed = 1;
+    int shotFrame = -1;
+    std::string shotFile;
 };
 
 bool ParseInt(const char* s, int& out) {
@@ -249,6 +252,11 @@ bool Parse(int argc, char** argv, Options& o) {
         } else if (a == "--seed") {
             const char* v = value();
             if (!v || !ParseInt(v, o.seed)) return false;
+        } else if (a == "--screenshot") {
+            const char* n = value();
+            const char* f = value();
+            if (!n || !f || !ParseInt(n, o.shotFrame) || o.shotFrame < 1) return false;
+            o.shotFile = f;
         } else if (a == "--driver") {
             const char* v = value();
             if (!v) return false;
@@ -595,6 +603,7 @@ int main(int argc, char** argv) {
             }
         }
 
+        if (frame + 1 == opt.shotFrame) device->RequestScreenshot(opt.shotFile);
         RC().Reset();
         RC().recording = true;
         std::int64_t t0 = NowNs();

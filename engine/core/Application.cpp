@@ -40,6 +40,7 @@ struct AppState {
     bool paused = false;
     bool quitRequested = false;
     bool quitDelivered = false;
+    int exitStatus = 0;
     float fixedAccumulator = 0;
 };
 
@@ -233,7 +234,7 @@ int Application::Run() {
         Time::SetRealtimeClock(nullptr);
     }
     Quit();
-    return 0;
+    return s.exitStatus;
 }
 
 void Application::SetPaused(bool paused) {
@@ -255,6 +256,11 @@ void Application::Quit() {
     auto& s = State();
     s.quitRequested = true;
     if (!s.inFrame) DeliverQuit();
+}
+
+void Application::Quit(int exitStatus) {
+    State().exitStatus = exitStatus;
+    Quit();
 }
 
 bool Application::IsQuitting() { return State().quitRequested; }
@@ -282,6 +288,7 @@ void Application::Shutdown() {
     s.paused = false;
     s.quitRequested = false;
     s.quitDelivered = false;
+    s.exitStatus = 0;
     s.fixedAccumulator = 0;
     s.options = ApplicationOptions{};
     Time::Reset();

@@ -40,7 +40,8 @@ public:
 
     // Runs one frame lasting `dt` unscaled seconds.
     static void Step(float dt);
-    // Runs frames until Quit() or the frame budget of the options is spent; returns 0.
+    // Runs frames until Quit() or the frame budget of the options is spent; returns the exit
+    // status given to Quit (0 unless one was).
     static int Run();
     // True while Step is running a frame.
     static bool InFrame();
@@ -52,6 +53,8 @@ public:
     // Asks the loop to stop after the current frame. OnApplicationQuit reaches every active and
     // enabled behaviour, then the quit hooks run, once.
     static void Quit();
+    // The same, ending the program with this exit status (a start-up that cannot go on).
+    static void Quit(int exitStatus);
     static bool IsQuitting();
 
     // The input is read first thing in a frame; the renderer draws last.

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 struct LoaderEntry {
     std::string extension; // with the leading dot
     Resources::UntypedLoader loader;
+    std::size_t headBytes = 0; // read only this much of a file; 0: all of it
 };
 
 struct ResourceState {
@@ -47,7 +49,7 @@ std::string LastElement(const std::string& path) {
 }
 
 void AddLoader(ResourceState& state, std::type_index type, std::vector<std::string> extensions,
-               Resources::UntypedLoader loader) {
+               Resources::UntypedLoader loader, std::size_t headBytes) {
     auto& list = state.loaders[type];
     for (std::string& raw : extensions) {
         std::string extension = NormalizeExtension(std::move(raw));
@@ -55,20 +57,36 @@ void AddLoader(ResourceState& state, std::type_index type, std::vector<std::stri
         for (auto& entry : list) {
             if (entry.extension == extension) {
                 entry.loader = loader;
+                entry.headBytes = headBytes;
                 replaced = true;
             }
         }
-        if (!replaced) list.push_back({extension, loader});
+        if (!replaced) list.push_back({extension, loader, headBytes});
     }
+}
+
+// The first `count` bytes of the file (fewer when it is shorter); nullopt, logged, when it cannot be read.
+std::optional<std::string> ReadHead(const fs::path& file, std::size_t count) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(count, '\0');
+    if (in) in.read(bytes.data(), static_cast<std::streamsize>(count));
+    if (!in && !in.eof()) {
+        Log::Warning("Resources: cannot read " + file.string());
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 ResourceState& State() {
     static ResourceState state = [] {
         ResourceState initial;
-        AddLoader(initial, typeid(TextAsset), {".txt", ".json", ".bytes"},
-                  [](const std::string& path, const std::string& bytes) -> std::shared_ptr<void> {
-                      return std::make_shared<TextAsset>(TextAsset{LastElement(path), StripByteOrderMark(bytes)});
-                  });
+        AddLoader(
+            initial, typeid(TextAsset), {".txt", ".json", ".bytes"},
+            [](const std::string& path, const std::string& bytes) -> std::shared_ptr<void> {
+                return std::make_shared<TextAsset>(TextAsset{LastElement(path), StripByteOrderMark(bytes)});
+            },
+            0);
         return initial;
     }();
     return state;
@@ -112,8 +130,9 @@ std::shared_ptr<void> RunLoader(const LoaderEntry& entry, std::type_index type, 
 
 } // namespace
 
-void Resources::RegisterUntyped(std::type_index type, std::vector<std::string> extensions, UntypedLoader loader) {
-    AddLoader(State(), type, std::move(extensions), std::move(loader));
+void Resources::RegisterUntyped(std::type_index type, std::vector<std::string> extensions, UntypedLoader loader,
+                                std::size_t headBytes) {
+    AddLoader(State(), type, std::move(extensions), std::move(loader), headBytes);
 }
 
 std::optional<fs::path> Resources::ResolveFile(const std::string& path, const std::vector<std::string>& extensions) {
@@ -167,8 +186,9 @@ std::shared_ptr<void> Resources::Find(const std::string& path, std::type_index t
         for (const LoaderEntry& entry : entries) {
             fs::path file = root / (path + entry.extension);
             if (!File::Exists(file)) continue;
-            std::optional<std::string> bytes = File::ReadAll(file);
-            if (!bytes) return nullptr; // File has logged why
+            std::optional<std::string> bytes =
+                entry.headBytes > 0 ? ReadHead(file, entry.headBytes) : File::ReadAll(file);
+            if (!bytes) return nullptr; // logged why
             std::shared_ptr<void> asset = RunLoader(entry, type, path, *bytes, file.string());
             if (asset) State().cache[key] = asset;
             return asset;

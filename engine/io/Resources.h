@@ -28,13 +28,17 @@ public:
     // any extensions registered earlier for T; registering an extension again replaces its loader.
     // Register from an explicit init function: a self-registering static object in a static
     // library is dropped by the linker unless something else in its file is used.
+    // With headBytes > 0, a file found in the resource folders is handed over as its first headBytes
+    // bytes only (for large files whose loader reads the rest itself, later); bytes from elsewhere
+    // (Decode) are whole.
     template <class T>
-    static void RegisterLoader(std::vector<std::string> extensions, Loader<T> loader) {
+    static void RegisterLoader(std::vector<std::string> extensions, Loader<T> loader, std::size_t headBytes = 0) {
         RegisterUntyped(
             typeid(T), std::move(extensions),
             [loader = std::move(loader)](const std::string& path, const std::string& bytes) -> std::shared_ptr<void> {
                 return loader(path, bytes);
-            });
+            },
+            headBytes);
     }
 
     // The asset of type T at the resource path: the first file found, root by root (Paths::
@@ -79,7 +83,8 @@ public:
     static void UnloadAll();
 
     // Type-erased forms of the templates above.
-    static void RegisterUntyped(std::type_index type, std::vector<std::string> extensions, UntypedLoader loader);
+    static void RegisterUntyped(std::type_index type, std::vector<std::string> extensions, UntypedLoader loader,
+                                std::size_t headBytes = 0);
     static std::shared_ptr<void> LoadUntyped(const std::string& path, std::type_index type);
     static std::shared_ptr<void> TryLoadUntyped(const std::string& path, std::type_index type);
     static void LoadAsyncUntyped(const std::string& path, std::type_index type,

@@ -192,6 +192,38 @@ void KeepLastTexelInside(Vertex* t, float Vertex::*coordinate, int size) {
     for (int i = 0; i < 3; ++i) t[i].*coordinate = inside;
 }
 
+// The texels a submission's texture coordinates reach, [x0, x1) x [y0, y1), found as the
+// rasteriser finds them: (int)(u * width).
+struct TexelBox {
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+TexelBox TexelsReached(std::span<const Vertex> vertices, int width, int height) {
+    TexelBox box;
+    for (const Vertex& v : vertices) {
+        if (!Finite(v)) continue;
+        const int x = static_cast<int>(ClampUnit(v.u) * static_cast<float>(width));
+        const int y = static_cast<int>(ClampUnit(v.v) * static_cast<float>(height));
+        box.x0 = std::min(box.x0, x);
+        box.y0 = std::min(box.y0, y);
+        box.x1 = std::max(box.x1, x + 1);
+        box.y1 = std::max(box.y1, y + 1);
+    }
+    return box;
+}
+
+// A texture coordinate of a texture `size` texels long, moved onto a page `pageSize` long (a power
+// of two) where that texture's texel t is at t - offset. The whole texel is moved exactly and the
+// fraction kept, so the rasteriser picks the very same texel, and filtering the same weights.
+float MoveOntoPage(float u, int size, int offset, int pageSize) {
+    const float t = u * static_cast<float>(size);
+    const int whole = static_cast<int>(t);
+    const float at = static_cast<float>(whole - offset);
+    float moved = at + (t - static_cast<float>(whole));
+    if (moved >= at + 1.0f) moved = std::nextafter(at + 1.0f, at); // rounded up into the next texel
+    return moved / static_cast<float>(pageSize);
+}
+
 } // namespace
 
 void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Texture2D>& texture,
@@ -212,7 +244,14 @@ void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Textu
         cut = {x0, y0, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
     }
     bool grey = material != nullptr && material->effect() == MaterialEffect::Grey;
-    std::shared_ptr<Texture2D> source = texture && grey ? texture->GreyCopy() : texture;
+    std::shared_ptr<Texture2D> source = texture;
+    Texture2D::GreyRegion region;
+    if (texture && grey) {
+        // Only what is drawn grey gets a grey copy, on a small page, when the texture lets it.
+        const TexelBox box = TexelsReached(vertices.first(count), texture->width(), texture->height());
+        if (!box.Empty()) region = texture->GreyRegionOf(box.x0, box.y0, box.x1, box.y1);
+        source = region.page ? region.page : texture->GreyCopy();
+    }
 
     if (!pending_.empty() && (source != texture_ || pending_.size() + count * 5 > MAX_RUN_VERTICES)) Flush();
     if (pending_.empty()) texture_ = std::move(source);
@@ -224,7 +263,7 @@ void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Textu
         if (!Finite(tri[0]) || !Finite(tri[1]) || !Finite(tri[2])) continue;
         AppendClipped(pending_, tri, cut);
     }
-    if (texture_) {
+    if (texture) {
         // The renderer refuses a whole call when any texture coordinate leaves [0, 1], even by
         // rounding; clamp them so one graphic cannot blank everything batched with it.
         for (std::size_t i = first; i < pending_.size(); ++i) {
@@ -232,7 +271,8 @@ void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Textu
             v.u = ClampUnit(v.u);
             v.v = ClampUnit(v.v);
         }
-        const int texW = texture_->width(), texH = texture_->height();
+        // Worked in the texture's own coordinates, grey pages included (moved onto them below).
+        const int texW = texture->width(), texH = texture->height();
         const double texelSpan = std::max(texW, texH);
         int n = 1;
         for (std::size_t i = first; i < pending_.size(); i += 3) {
@@ -247,6 +287,14 @@ void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Textu
         for (std::size_t i = first; i < pending_.size(); i += 3) {
             KeepLastTexelInside(&pending_[i], &Vertex::u, texW);
             KeepLastTexelInside(&pending_[i], &Vertex::v, texH);
+        }
+        if (region.page) {
+            const int pageW = region.page->width(), pageH = region.page->height();
+            for (std::size_t i = first; i < pending_.size(); ++i) {
+                Vertex& v = pending_[i];
+                v.u = MoveOntoPage(v.u, texW, region.dx, pageW);
+                v.v = MoveOntoPage(v.v, texH, region.dy, pageH);
+            }
         }
     }
     if (grey) {

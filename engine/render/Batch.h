@@ -60,7 +60,7 @@ public:
 private:
     RenderDevice& device_;
     std::vector<Vertex> pending_;
-    std::shared_ptr<Texture2D> texture_; // of the pending run (already the grey copy for grey)
+    std::shared_ptr<Texture2D> texture_; // of the pending run (for grey, its grey page or whole grey copy)
     std::uint64_t geometryCalls_ = 0;
     std::uint64_t trianglesDrawn_ = 0;
 };

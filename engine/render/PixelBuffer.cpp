@@ -138,7 +138,7 @@ void PixelBuffer::BleedIntoTransparent() {
 namespace {
 
 constexpr char RAW_MAGIC[8] = {'R', 'G', 'B', 'A', '8', 'R', 'A', 'W'};
-constexpr std::size_t RAW_HEADER = 16;
+constexpr std::size_t RAW_HEADER = PixelBuffer::RAW_HEADER_BYTES;
 
 std::uint32_t ReadLe32(const std::string& bytes, std::size_t at) {
     std::uint32_t v = 0;

@@ -48,6 +48,8 @@ struct PixelBuffer {
     // nothing more is done to them. nullopt and one logged warning when the header is wrong, the
     // size is out of range (as for Decode) or the byte count does not match it.
     static std::optional<PixelBuffer> DecodeRaw(const std::string& bytes, const std::string& what = "image");
+    // The length of the raw form's header (magic, width, height).
+    static constexpr std::size_t RAW_HEADER_BYTES = 16;
     // The raw form of the buffer (see DecodeRaw).
     std::string EncodeRaw() const;
     static bool IsRaw(const std::string& bytes);

@@ -1,6 +1,7 @@
 #include "engine/render/RenderResources.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/File.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
@@ -23,21 +24,36 @@ void RegisterRenderLoaders() {
     registered = true;
 
     // The raw form comes first: the build writes it beside the PNG of the large atlases, bled, so
-    // loading them is a copy rather than a decode.
+    // loading them is a copy rather than a decode. From the resource folders only its header is
+    // read here; the pixels are read from the file when first drawn.
     Resources::RegisterLoader<Texture2D>(
-        {".rgba", ".png", ".jpg"}, [](const std::string& path, const std::string& bytes) -> std::shared_ptr<Texture2D> {
+        {".rgba"},
+        [](const std::string& path, const std::string& bytes) -> std::shared_ptr<Texture2D> {
+            const auto [w, h] = PixelBuffer::RawSize(bytes);
+            auto file = Resources::ResolveFile(path, Resources::ExtensionsOf(typeid(Texture2D)));
+            std::error_code ec;
+            const std::uintmax_t whole = PixelBuffer::RAW_HEADER_BYTES + static_cast<std::uintmax_t>(w) * h * 4;
+            if (w != 0 && file && file->extension() == ".rgba" && std::filesystem::file_size(*file, ec) == whole &&
+                !ec && (bytes.size() == PixelBuffer::RAW_HEADER_BYTES || bytes.size() == whole)) {
+                return Texture2D::FromRawFile(*file, bytes.substr(0, PixelBuffer::RAW_HEADER_BYTES), LastElement(path));
+            }
+            // Bytes from elsewhere (a bundle) are whole and stay in memory; a file that does not
+            // match its header is read whole, so the decoder says what is wrong with it.
+            if (bytes.size() == PixelBuffer::RAW_HEADER_BYTES && file) {
+                auto all = File::ReadAll(*file);
+                return all ? Texture2D::FromRaw(*all, LastElement(path)) : nullptr;
+            }
+            return Texture2D::FromRaw(bytes, LastElement(path));
+        },
+        PixelBuffer::RAW_HEADER_BYTES);
+    Resources::RegisterLoader<Texture2D>(
+        {".png", ".jpg"}, [](const std::string& path, const std::string& bytes) -> std::shared_ptr<Texture2D> {
             // Bytes from the resource folders can be read again; those from elsewhere (a bundle)
             // stay in memory.
             auto file = Resources::ResolveFile(path, Resources::ExtensionsOf(typeid(Texture2D)));
             std::error_code ec;
             if (file && (std::filesystem::file_size(*file, ec) != bytes.size() || ec)) file.reset();
-            if (PixelBuffer::IsRaw(bytes)) {
-                // Read from the file when first drawn, straight into the texture's buffer.
-                if (file && file->extension() == ".rgba" && PixelBuffer::RawSize(bytes).first != 0) {
-                    return Texture2D::FromRawFile(*file, bytes.substr(0, 16), LastElement(path));
-                }
-                return Texture2D::FromRaw(bytes, LastElement(path));
-            }
+            if (PixelBuffer::IsRaw(bytes)) return Texture2D::FromRaw(bytes, LastElement(path));
             auto texture = Texture2D::FromEncoded(bytes, LastElement(path));
             if (texture && file) texture->SetSourceFile(*file);
             return texture;

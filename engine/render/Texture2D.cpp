@@ -26,6 +26,19 @@ void DesaturateAll(std::uint8_t* rgba, std::size_t size) {
 
 } // namespace
 
+// Grey copies of regions, packed on shelves, page after page.
+struct Texture2D::GreyPages {
+    struct Placed {
+        int x0, y0, x1, y1; // the region asked for, in the texture's texels
+        std::size_t page;
+        int px, py; // top-left of its copy on the page, one texel of neighbours included
+    };
+    static constexpr std::size_t MAX_PAGES = 4;
+    std::vector<std::shared_ptr<Texture2D>> pages;
+    std::vector<Placed> placed;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0; // on the last page
+};
+
 void Texture2D::DirtyRect::Add(int ax, int ay, int bx, int by) {
     if (ax >= bx || ay >= by) return;
     if (Empty()) {
@@ -110,8 +123,7 @@ std::shared_ptr<Texture2D> Texture2D::FromRawFile(const std::filesystem::path& f
 
 void Texture2D::SetSourceFile(std::filesystem::path file) { source_ = std::move(file); }
 
-bool Texture2D::EnsurePixels() const {
-    if (!pixels_.rgba.empty() || pixels_.Empty()) return true;
+std::optional<PixelBuffer> Texture2D::ReadSource() const {
     std::optional<PixelBuffer> again;
     if (source_.extension() == ".rgba") {
         again = PixelBuffer::ReadRaw(source_);
@@ -123,7 +135,14 @@ bool Texture2D::EnsurePixels() const {
             again->BleedIntoTransparent();
         }
     }
-    if (!again || again->width != pixels_.width || again->height != pixels_.height) {
+    if (!again || again->width != pixels_.width || again->height != pixels_.height) return std::nullopt;
+    return again;
+}
+
+bool Texture2D::EnsurePixels() const {
+    if (!pixels_.rgba.empty() || pixels_.Empty()) return true;
+    std::optional<PixelBuffer> again = ReadSource();
+    if (!again) {
         // Drawn as transparent from now on rather than with pixels of another size.
         Log::Error("Texture2D: cannot read the pixels of \"" + name + "\" again from " + source_.string());
         pixels_.rgba.assign(static_cast<std::size_t>(pixels_.width) * pixels_.height * 4, 0);
@@ -134,12 +153,120 @@ bool Texture2D::EnsurePixels() const {
     return true;
 }
 
+std::optional<std::vector<std::uint8_t>> Texture2D::ReadBox(int x0, int y0, int x1, int y1) const {
+    const int w = pixels_.width, h = pixels_.height;
+    if (pixels_.Empty() || x0 >= x1 || y0 >= y1) return std::nullopt;
+    // The part inside the texture, as rows of texels.
+    const int cx0 = std::clamp(x0, 0, w - 1), cx1 = std::clamp(x1, cx0 + 1, w);
+    const int cy0 = std::clamp(y0, 0, h - 1), cy1 = std::clamp(y1, cy0 + 1, h);
+    const std::size_t inRow = static_cast<std::size_t>(cx1 - cx0) * 4;
+    std::vector<std::uint8_t> inside(inRow * static_cast<std::size_t>(cy1 - cy0));
+    auto copyFrom = [&](const PixelBuffer& all) {
+        for (int y = cy0; y < cy1; ++y) {
+            std::memcpy(&inside[static_cast<std::size_t>(y - cy0) * inRow],
+                        &all.rgba[(static_cast<std::size_t>(y) * w + cx0) * 4], inRow);
+        }
+    };
+    if (PixelsResident() || source_.empty()) {
+        if (!EnsurePixels()) return std::nullopt;
+        copyFrom(pixels_);
+    } else if (source_.extension() == ".rgba") {
+        // Only the rows and columns wanted are read, straight from the file.
+        std::ifstream in(source_, std::ios::binary);
+        std::string header(PixelBuffer::RAW_HEADER_BYTES, '\0');
+        if (!in || !in.read(header.data(), static_cast<std::streamsize>(header.size())) ||
+            PixelBuffer::RawSize(header) != std::make_pair(w, h)) {
+            return std::nullopt;
+        }
+        for (int y = cy0; y < cy1; ++y) {
+            in.seekg(static_cast<std::streamoff>(PixelBuffer::RAW_HEADER_BYTES +
+                                                 (static_cast<std::size_t>(y) * w + cx0) * 4));
+            if (!in.read(reinterpret_cast<char*>(&inside[static_cast<std::size_t>(y - cy0) * inRow]),
+                         static_cast<std::streamsize>(inRow))) {
+                return std::nullopt;
+            }
+        }
+    } else {
+        // An encoded file is decoded whole, but only the box is kept.
+        auto all = ReadSource();
+        if (!all) return std::nullopt;
+        copyFrom(*all);
+    }
+    const int bw = x1 - x0;
+    std::vector<std::uint8_t> box(static_cast<std::size_t>(bw) * (y1 - y0) * 4);
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row = &inside[static_cast<std::size_t>(std::clamp(y, cy0, cy1 - 1) - cy0) * inRow];
+        std::uint8_t* out = &box[static_cast<std::size_t>(y - y0) * bw * 4];
+        for (int x = x0; x < x1; ++x) {
+            std::memcpy(out + static_cast<std::size_t>(x - x0) * 4,
+                        row + static_cast<std::size_t>(std::clamp(x, cx0, cx1 - 1) - cx0) * 4, 4);
+        }
+    }
+    return box;
+}
+
+Texture2D::GreyRegion Texture2D::GreyRegionOf(int x0, int y0, int x1, int y1) {
+    constexpr int PAGE_W = GREY_PAGE_WIDTH, PAGE_H = GREY_PAGE_HEIGHT;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, pixels_.width);
+    y1 = std::min(y1, pixels_.height);
+    // One texel of neighbours on every side, for filtering.
+    const int w = x1 - x0 + 2, h = y1 - y0 + 2;
+    if (x0 >= x1 || y0 >= y1 || w > PAGE_W / 2 || h > PAGE_H / 2 ||
+        static_cast<long long>(pixels_.width) * pixels_.height <= static_cast<long long>(PAGE_W) * PAGE_H) {
+        return {};
+    }
+    if (!greyPages_) greyPages_ = std::make_unique<GreyPages>();
+    GreyPages& g = *greyPages_;
+    auto regionOf = [&](const GreyPages::Placed& p) {
+        return GreyRegion{g.pages[p.page], p.x0 - (p.px + 1), p.y0 - (p.py + 1)};
+    };
+    for (const GreyPages::Placed& p : g.placed) {
+        if (p.x0 <= x0 && p.y0 <= y0 && x1 <= p.x1 && y1 <= p.y1) return regionOf(p);
+    }
+    if (g.pages.empty() || g.shelfX + w > PAGE_W) {
+        g.shelfX = 0;
+        g.shelfY += g.shelfHeight;
+        g.shelfHeight = 0;
+    }
+    if (g.pages.empty() || g.shelfY + h > PAGE_H) {
+        if (g.pages.size() == GreyPages::MAX_PAGES) return {}; // more than the board ever greys
+        auto page = std::make_shared<Texture2D>(PAGE_W, PAGE_H);
+        page->name = name + " (grey)";
+        page->filterMode_ = filterMode_;
+        g.pages.push_back(std::move(page));
+        g.shelfX = g.shelfY = g.shelfHeight = 0;
+    }
+    g.placed.push_back({x0, y0, x1, y1, g.pages.size() - 1, g.shelfX, g.shelfY});
+    if (!FillGreyRegion(g.placed.size() - 1)) {
+        g.placed.pop_back();
+        return {};
+    }
+    g.shelfX += w;
+    g.shelfHeight = std::max(g.shelfHeight, h);
+    return regionOf(g.placed.back());
+}
+
+bool Texture2D::FillGreyRegion(std::size_t index) {
+    const GreyPages::Placed& p = greyPages_->placed[index];
+    const int w = p.x1 - p.x0 + 2, h = p.y1 - p.y0 + 2;
+    auto box = ReadBox(p.x0 - 1, p.y0 - 1, p.x1 + 1, p.y1 + 1);
+    if (!box) return false;
+    DesaturateAll(box->data(), box->size());
+    greyPages_->pages[p.page]->WriteBlock(p.px, p.py, w, h, box->data(), w * 4);
+    return true;
+}
+
 void Texture2D::SetFilterMode(FilterMode mode) {
     if (mode == filterMode_) return;
     filterMode_ = mode;
     filterDirty_ = true;
     RenderDevice::InvalidateFrames();
     if (grey_) grey_->SetFilterMode(mode);
+    if (greyPages_) {
+        for (auto& page : greyPages_->pages) page->SetFilterMode(mode);
+    }
 }
 
 bool Texture2D::SetPixels(int width, int height, const std::uint8_t* rgba, std::size_t size) {
@@ -158,6 +285,7 @@ bool Texture2D::SetPixels(int width, int height, const std::uint8_t* rgba, std::
         grey_->source_.clear();
         RefreshGrey(0, 0, width, height);
     }
+    greyPages_.reset(); // placed for another image; runs already queued keep their pages
     return true;
 }
 
@@ -176,6 +304,13 @@ void Texture2D::WriteBlock(int x, int y, int blockWidth, int blockHeight, const 
     }
     MarkDirty(x0, y0, x1, y1);
     if (grey_) RefreshGrey(x0, y0, x1, y1);
+    if (greyPages_) {
+        // A region whose copy (neighbours included) overlaps the change is copied again.
+        for (std::size_t i = 0; i < greyPages_->placed.size(); ++i) {
+            const GreyPages::Placed& p = greyPages_->placed[i];
+            if (p.x0 - 1 < x1 && x0 < p.x1 + 1 && p.y0 - 1 < y1 && y0 < p.y1 + 1) FillGreyRegion(i);
+        }
+    }
 }
 
 PixelRGBA Texture2D::Desaturate(PixelRGBA p) {
@@ -196,6 +331,8 @@ const std::shared_ptr<Texture2D>& Texture2D::GreyCopy() {
     } else if (!grey_) {
         grey_ = std::make_shared<Texture2D>(PixelBuffer(pixels_.width, pixels_.height));
         RefreshGrey(0, 0, pixels_.width, pixels_.height);
+    } else {
+        return grey_;
     }
     grey_->name = name + " (grey)";
     grey_->filterMode_ = filterMode_;

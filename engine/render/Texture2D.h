@@ -1,7 +1,8 @@
 // Texture2D: an image the renderer can draw, kept as RGBA pixels in memory so it can be made
 // before any window exists and rebuilt on whichever device draws it. A texture read from a file
 // lets its pixels go once the device holds them and reads the file again when they are wanted.
-// Also keeps, on demand, the desaturated copy that the grey material draws from.
+// Also keeps, on demand, the desaturated texels that the grey material draws from: the grey copies
+// of just the regions drawn grey, packed into small pages, or a whole desaturated copy.
 #pragma once
 
 #include "engine/render/PixelBuffer.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,20 @@ public:
     const std::shared_ptr<Texture2D>& GreyCopy();
     bool HasGreyCopy() const { return grey_ != nullptr; }
 
+    // Where the grey material finds the desaturated texels [x0, x1) x [y0, y1) of this texture, and
+    // those next to them that filtering reads: a page holding grey copies of the regions asked for
+    // so far, each at an offset (a texel here at x is at x - dx on the page). Drawing from it shows
+    // the same pixels as the whole grey copy. No page (use GreyCopy) for a region too large for a
+    // page or a texture no larger than one. Kept up to date with later pixel changes.
+    struct GreyRegion {
+        std::shared_ptr<Texture2D> page;
+        int dx = 0, dy = 0;
+    };
+    GreyRegion GreyRegionOf(int x0, int y0, int x1, int y1);
+    // Size of the pages (powers of two, so texture coordinates move onto them exactly): room for
+    // every block face of a board, so that the covered blocks still draw in one run.
+    static constexpr int GREY_PAGE_WIDTH = 1024, GREY_PAGE_HEIGHT = 512;
+
     // The device texture, created or refreshed as needed; nullptr when the device cannot make it.
     SDL_Texture* NativeFor(RenderDevice& device);
 
@@ -99,6 +115,15 @@ private:
     void RefreshGrey(int x0, int y0, int x1, int y1);
     // Reads the pixels back from the source file when they were let go; false when it cannot.
     bool EnsurePixels() const;
+    // The source file's pixels as stored there; nullopt when it cannot be read as this image.
+    std::optional<PixelBuffer> ReadSource() const;
+    // The texels [x0, x1) x [y0, y1), coordinates outside the texture taking the nearest edge
+    // texel (as filtering does), without keeping the whole image in memory; nullopt when the
+    // pixels cannot be read.
+    std::optional<std::vector<std::uint8_t>> ReadBox(int x0, int y0, int x1, int y1) const;
+    struct GreyPages;
+    // Writes the desaturated texels of the placed region onto its page; false when unreadable.
+    bool FillGreyRegion(std::size_t index);
     // Sends the whole image to the device straight from a raw source file, in bands; false (and
     // nothing assumed sent) when the file cannot be read as the image it was.
     bool UploadFromRawFile();
@@ -108,6 +133,7 @@ private:
     bool desaturated_ = false; // a grey copy: the source's pixels, desaturated
     FilterMode filterMode_ = FilterMode::Bilinear;
     std::shared_ptr<Texture2D> grey_;
+    std::unique_ptr<GreyPages> greyPages_;
 
     SDL_Texture* native_ = nullptr;
     std::uint64_t nativeDevice_ = 0; // serial of the device native_ belongs to

@@ -2,7 +2,6 @@
 
 #include "game/Client.h"
 
-#include "foundation/db/JsonLiteDB.h"
 #include "foundation/json/Json.h"
 #include "foundation/security/AESKey.h"
 #include "foundation/security/DESKey.h"
@@ -55,18 +54,11 @@ bool UsableDesKey(const std::string& name, const std::string& text) {
     return pair.key.size() == 8 && pair.iv.size() == 8;
 }
 
-bool UsableTables(const std::string& text) {
-    Data::JsonLiteDB::JsonLiteDB db;
-    db.Load(std::string_view(text));
-    return db.Inited();
-}
-
 bool Usable(const std::string& path, const std::string& text) {
     try {
         if (path.rfind(SCENES, 0) == 0) return UsableScene(text);
         if (path == Security::AESKey::DEFAULT_NAME) return UsableAesKey(path, text);
-        if (path == Security::DESKey::DEFAULT_NAME) return UsableDesKey(path, text);
-        return UsableTables(text);
+        return UsableDesKey(path, text);
     } catch (const std::exception&) {
         return false;
     }
@@ -75,7 +67,7 @@ bool Usable(const std::string& path, const std::string& text) {
 } // namespace
 
 std::vector<std::string> GameStart::BuildAssets(const std::string& startScene) {
-    return {SCENES + startScene, Security::AESKey::DEFAULT_NAME, Security::DESKey::DEFAULT_NAME, Client::DATA_RESOURCE};
+    return {SCENES + startScene, Security::AESKey::DEFAULT_NAME, Security::DESKey::DEFAULT_NAME};
 }
 
 std::string GameStart::FirstUnusableAsset(const std::string& startScene) {
@@ -92,6 +84,6 @@ std::string GameStart::FirstUnusableAsset(const std::string& startScene) {
 bool GameStart::CheckBuildAssets(const std::string& startScene) {
     const std::string bad = FirstUnusableAsset(startScene);
     if (bad.empty()) return true;
-    engine::Log::Error("Build asset missing or unreadable: " + bad);
+    engine::Log::Error(Client::UNUSABLE_ASSET_LINE + bad);
     return false;
 }

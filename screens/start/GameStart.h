@@ -1,5 +1,7 @@
 // GameStart: how the program opens the game. The build assets the game loads at start are checked
 // first, so that a broken build stops with one clear line and a failed exit, never a blank window.
+// The static tables, the largest of them, are checked by the client as it loads them (the same
+// line and exit status), so they are read only once.
 #pragma once
 
 #include <string>
@@ -7,8 +9,8 @@
 
 class GameStart {
 public:
-    // Resource paths of the build assets loaded at start, in the order they are checked: the start
-    // scene, the cipher keys and the level tables.
+    // Resource paths of the build assets checked before the start, in order: the start scene and
+    // the cipher keys.
     static std::vector<std::string> BuildAssets(const std::string& startScene);
 
     // The first build asset that is missing or cannot be used as what it is; empty when all can.

@@ -74,6 +74,20 @@ TEST_F(ApplicationTest, HeadlessRunStepsTheFrameBudgetWithAFixedDeltaThenQuitsOn
     Application::Quit();
     EXPECT_EQ(quits, 1);
     Application::RemoveHook(token);
+
+    // A start-up that cannot go on ends the run with its exit status, until the next start.
+    Application::Shutdown();
+    o.frames = 10;
+    Application::Init(o);
+    auto failing = Application::AddFrameHook([] {
+        if (Time::frameCount() == 2) Application::Quit(1);
+    });
+    EXPECT_EQ(Application::Run(), 1);
+    EXPECT_EQ(Time::frameCount(), 2);
+    Application::RemoveHook(failing);
+    Application::Shutdown();
+    Application::Init(o);
+    EXPECT_EQ(Application::Run(), 0);
 }
 
 TEST_F(ApplicationTest, RealTimeRunPacesFramesAndMeasuresThem) {

@@ -573,3 +573,74 @@ TEST(Texture2D, FilePixelsAreLetGoOnTheDeviceAndReadAgainWhenWanted) {
         second->EndFrame();
     }
 }
+
+// A large texture drawn grey a piece at a time: only those pieces get grey copies (packed on a
+// small page), and the frame is the very one the whole desaturated copy gives, scaled or not,
+// filtered or not, at the image's edge or inside, from memory or from a file.
+TEST(GreyMaterial, LargeTexturesGreyOnlyWhatIsDrawnWithTheSamePixels) {
+    constexpr int W = 1100, H = 500; // larger than a page, not a power of two
+    PixelBuffer image(W, H);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            image.SetPixel(x, y,
+                           {static_cast<std::uint8_t>(x * 7 + y), static_cast<std::uint8_t>(y * 5),
+                            static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(128 + (x + y) % 128)});
+        }
+    }
+    rendertest::TempDir dir;
+    ASSERT_TRUE(engine::File::WriteAtomic(dir / "big.rgba", image.EncodeRaw()));
+    struct Piece {
+        int x0, y0, x1, y1;   // texels drawn
+        float sx0, sy0, size; // where, on a 96 x 96 frame
+    };
+    const Piece pieces[] = {{10, 20, 74, 84, 0, 0, 40},
+                            {0, 0, 33, 17, 40, 0, 56},
+                            {1050, 460, 1100, 500, 0, 40, 50},
+                            {300, 7, 301, 8, 50, 50, 9},
+                            {123, 211, 187, 275, 60, 60, 36}};
+    auto uvQuad = [&](const Piece& p) {
+        auto q = Quad(p.sx0, p.sy0, p.sx0 + p.size, p.sy0 + p.size);
+        for (Vertex& v : q) {
+            v.u = (v.u == 0 ? p.x0 : p.x1) / static_cast<float>(W);
+            v.v = (v.v == 0 ? p.y0 : p.y1) / static_cast<float>(H);
+        }
+        return q;
+    };
+    for (bool fromFile : {false, true}) {
+        for (FilterMode filter : {FilterMode::Point, FilterMode::Bilinear}) {
+            SCOPED_TRACE(std::string(fromFile ? "file" : "memory") + (filter == FilterMode::Point ? ", point" : ""));
+            // From the file, as resources load raw atlases: the pixels stay there until drawn.
+            auto texture = fromFile ? Texture2D::FromRawFile(dir / "big.rgba",
+                                                             image.EncodeRaw().substr(0, PixelBuffer::RAW_HEADER_BYTES))
+                                    : std::make_shared<Texture2D>(image);
+            ASSERT_NE(texture, nullptr);
+            texture->SetFilterMode(filter);
+            auto reference = std::make_shared<Texture2D>(image);
+            reference->SetFilterMode(filter);
+            auto device = rendertest::Headless(96, 96);
+            auto draw = [&](bool pages) {
+                device->BeginFrame();
+                for (const Piece& p : pieces) {
+                    if (pages) {
+                        device->GetBatch().Submit(uvQuad(p), texture, Material::Grey());
+                    } else {
+                        device->GetBatch().Submit(uvQuad(p), reference->GreyCopy(), nullptr);
+                    }
+                }
+                PixelBuffer frame = device->ReadPixels();
+                device->EndFrame();
+                return frame;
+            };
+            const PixelBuffer whole = draw(false);
+            // The reference draws desaturated vertex colours too: white stays white.
+            EXPECT_EQ(draw(true).rgba, whole.rgba);
+            EXPECT_FALSE(texture->HasGreyCopy()) << "no whole grey copy";
+            EXPECT_EQ(fromFile, !texture->PixelsResident()) << "the pieces are read from the file";
+            // A change to drawn texels reaches the grey page.
+            const std::uint8_t white[4] = {255, 255, 255, 255};
+            texture->WriteBlock(20, 30, 1, 1, white, 4);
+            reference->WriteBlock(20, 30, 1, 1, white, 4);
+            EXPECT_EQ(draw(true).rgba, draw(false).rgba) << "after a change";
+        }
+    }
+}
