@@ -64,7 +64,7 @@ DesktopAdCard* DesktopAdCard::Show(Kind kind, float seconds, Done done) {
           56);
     GameObject* countdown = Element("Countdown", root->transform(), {0.1f, 0.4f}, {0.9f, 0.55f});
 
-    GameObject* button = Element("BtnClose", root->transform(), {0.3f, 0.12f}, {0.7f, 0.2f});
+    GameObject* button = Element("BtnClose", root->transform(), {0.2f, 0.12f}, {0.8f, 0.2f});
     button->AddComponent<Image>()->SetColor(Color(0.3f, 0.32f, 0.38f, 1.0f));
     Label(Element("Label", button->transform(), {0, 0}, {1, 1}), video ? "Close (no reward)" : "Skip", 36);
 
