@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 using VornPlugin::Data::Json::JArray;
@@ -159,15 +161,16 @@ void IAPModule::DeliverGoods(const JArrayPtr& goods) {
         engine::Log::Error("[IAPModule] paid goods arrived before the game module; they come again at the next start");
         return;
     }
-    int diamonds = 0;
+    std::int64_t diamonds = 0;
     for (const JTokenPtr& row : *goods) {
         const int type = RowType(row);
         if (type == static_cast<int>(IAPItemType::RemoveADS))
             game->RemoveAds();
         else if (type == static_cast<int>(IAPItemType::Diamond))
-            diamonds += RowCount(row);
+            diamonds += std::max(RowCount(row), 0);
     }
-    if (diamonds > 0) game->AddDiamond(diamonds);
+    if (diamonds > 0)
+        game->AddDiamond(static_cast<int>(std::min<std::int64_t>(diamonds, std::numeric_limits<int>::max())));
     // Paid goods are written at once: the back end hands each paid order out only once.
     Client::Ins->Save();
 }

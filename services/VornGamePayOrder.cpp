@@ -15,6 +15,9 @@ using VornPlugin::Data::Json::JToken;
 
 namespace {
 
+// The most units of one paid record that are handed out.
+constexpr int MAX_PAID_COUNT = 1000;
+
 // Why a list record cannot be used, or empty when it can.
 std::string Missing(const char* member, const char* kind) {
     return std::string("\"") + member + "\" is missing or not " + kind;
@@ -81,55 +84,61 @@ std::shared_ptr<VornGamePayOrder> VornGamePayOrder::FromJson(const JTokenPtr& re
     return order;
 }
 
+std::vector<std::shared_ptr<VornGamePayOrder>> VornGamePayOrder::ReadOrderList(const JTokenPtr& ret) {
+    std::vector<std::shared_ptr<VornGamePayOrder>> list;
+    if (!ret || !ret->IsArray()) return list;
+    // A bad record costs only itself: the shop still shows the others and the caller is always
+    // answered, so a waiting dialog never stays up.
+    std::set<int> ids;
+    int position = 0;
+    for (const JTokenPtr& record : *ret->AsArray()) {
+        std::string why;
+        auto order = FromJson(record, &why);
+        if (order && !ids.insert(order->ID).second) why = "the id " + std::to_string(order->ID) + " is taken";
+        if (!why.empty())
+            engine::Log::Error("[VornGamePayOrder] Order.GetList: record " + std::to_string(position) +
+                               " skipped: " + why);
+        else
+            list.push_back(std::move(order));
+        ++position;
+    }
+    return list;
+}
+
+JArrayPtr VornGamePayOrder::ReadPayResult(const JTokenPtr& ret) {
+    if (!ret || !ret->IsArray()) return nullptr;
+    auto goods = std::make_shared<JArray>();
+    for (const JTokenPtr& paid : *ret->AsArray()) {
+        if (!paid->IsObject()) continue;
+        JTokenPtr payload = paid->Item("payload");
+        if (!payload->IsArray()) continue;
+        int count = paid->Item("count")->OptInt(0);
+        if (count > MAX_PAID_COUNT) {
+            // No order buys that many units; a reply that says so must not stall the game.
+            engine::Log::Error("[VornGamePayOrder] Order.GetPayResult: count " + std::to_string(count) + " taken as " +
+                               std::to_string(MAX_PAID_COUNT));
+            count = MAX_PAID_COUNT;
+        }
+        for (int i = 0; i < count; ++i)
+            for (const JTokenPtr& row : *payload->AsArray()) goods->Add(row);
+    }
+    return goods;
+}
+
 void VornGamePayOrder::GetOrderList(ListCallback cb) {
-    VornGameCenter::RequestAPI("Order.GetList", IdentityParams(),
-                               [cb = std::move(cb)](const std::optional<std::string>& netErr,
-                                                    const std::optional<std::string>& err, const JTokenPtr& ret) {
-                                   std::vector<std::shared_ptr<VornGamePayOrder>> list;
-                                   LogFailure("Order.GetList", netErr, err);
-                                   if (ret && ret->IsArray()) {
-                                       // A bad record costs only itself: the shop still shows the others and the caller is
-                                       // always answered, so a waiting dialog never stays up.
-                                       std::set<int> ids;
-                                       int position = 0;
-                                       for (const JTokenPtr& record : *ret->AsArray()) {
-                                           std::string why;
-                                           auto order = FromJson(record, &why);
-                                           if (order && !ids.insert(order->ID).second)
-                                               why = "the id " + std::to_string(order->ID) + " is taken";
-                                           if (!why.empty()) {
-                                               engine::Log::Error("[VornGamePayOrder] Order.GetList: record " +
-                                                                  std::to_string(position) + " skipped: " + why);
-                                           } else {
-                                               list.push_back(std::move(order));
-                                           }
-                                           ++position;
-                                       }
-                                   }
-                                   if (cb) cb(list);
-                               });
+    auto reply = [cb = std::move(cb)](const auto& netErr, const auto& err, const JTokenPtr& ret) {
+        LogFailure("Order.GetList", netErr, err);
+        if (cb) cb(ReadOrderList(ret));
+    };
+    VornGameCenter::RequestAPI("Order.GetList", IdentityParams(), std::move(reply));
 }
 
 void VornGamePayOrder::GetPayResult(ResultCallback cb) {
-    VornGameCenter::RequestAPI("Order.GetPayResult", IdentityParams(),
-                               [cb = std::move(cb)](const std::optional<std::string>& netErr,
-                                                    const std::optional<std::string>& err, const JTokenPtr& ret) {
-                                   LogFailure("Order.GetPayResult", netErr, err);
-                                   if (!ret || !ret->IsArray()) {
-                                       if (cb) cb(nullptr);
-                                       return;
-                                   }
-                                   auto goods = std::make_shared<JArray>();
-                                   for (const JTokenPtr& paid : *ret->AsArray()) {
-                                       if (!paid->IsObject()) continue;
-                                       JTokenPtr payload = paid->Item("payload");
-                                       const int count = paid->Item("count")->OptInt(0);
-                                       if (!payload->IsArray()) continue;
-                                       for (int i = 0; i < count; ++i)
-                                           for (const JTokenPtr& row : *payload->AsArray()) goods->Add(row);
-                                   }
-                                   if (cb) cb(goods);
-                               });
+    auto reply = [cb = std::move(cb)](const auto& netErr, const auto& err, const JTokenPtr& ret) {
+        LogFailure("Order.GetPayResult", netErr, err);
+        if (cb) cb(ReadPayResult(ret));
+    };
+    VornGameCenter::RequestAPI("Order.GetPayResult", IdentityParams(), std::move(reply));
 }
 
 void VornGamePayOrder::StartPay(int count, const JObjectPtr& otherInfo, NativePayFunc nativePayFunc, PayCallback cb) {

@@ -55,6 +55,12 @@ public:
     // The item record for a restore.
     JObjectPtr ToJson() const;
 
+    // The usable items of a list reply (an empty list for anything but an array).
+    static std::vector<std::shared_ptr<VornGamePayOrder>> ReadOrderList(const JTokenPtr& ret);
+    // The goods of a pay-result reply, each record's rows repeated by its count; null for anything
+    // but an array.
+    static JArrayPtr ReadPayResult(const JTokenPtr& ret);
+
     // The identity members every order action sends: "appId", "pkgType", "udid", "uid".
     static JObjectPtr IdentityParams();
 };

@@ -271,3 +271,28 @@ TEST_F(IAPModuleTest, AHungBackEndEndsEveryWaitWithinTheTimeOut) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(VornGamePayOrderTest, PayResultsRepeatEachRecordsGoodsByItsCount) {
+    struct Case {
+        const char* reply;
+        const char* goods;
+    };
+    const Case cases[] = {
+        {R"([{"payload": [[1000, 50]], "count": 2}, {"payload": [[1001, 1]], "count": 0}])", "[[1000,50],[1000,50]]"},
+        {R"([{"payload": [[1000, 5], [1001, 1]], "count": 1}, 7, {"payload": 3, "count": 1}])", "[[1000,5],[1001,1]]"},
+        {"[]", "[]"},
+        {R"({"payload": [[1000, 5]], "count": 1})", "null"},
+    };
+    for (const Case& c : cases) {
+        JArrayPtr goods = VornPlugin::VornGameCenter::VornGamePayOrder::ReadPayResult(JToken::Parse(c.reply));
+        EXPECT_EQ(goods ? goods->ToString() : "null", c.goods) << c.reply;
+    }
+    // A count no order can have is cut short instead of stalling the game.
+    auto huge = VornPlugin::VornGameCenter::VornGamePayOrder::ReadPayResult(
+        JToken::Parse(R"([{"payload": [[1000, 1]], "count": 2000000000}])"));
+    EXPECT_EQ(huge->Count(), 1000);
+}
+
+} // namespace
