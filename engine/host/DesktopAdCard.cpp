@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -85,6 +86,12 @@ void DesktopAdCard::Close() { Finish(false); }
 
 void DesktopAdCard::Update() {
     if (!done_) return;
+    // The back key closes the card, as it closes an ad on a phone.
+    if (BackKey::Released()) {
+        BackKey::Take();
+        Close();
+        return;
+    }
     remaining_ -= Time::unscaledDeltaTime();
     if (remaining_ <= 0.0f) {
         Finish(true);

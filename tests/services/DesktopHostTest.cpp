@@ -166,6 +166,17 @@ TEST_F(DesktopHostTest, AnAdPlaysOnACountdownCardThatAVideoCanOnlyCloseWithoutRe
         EXPECT_NEAR(shown, c.answeredAfter + FRAME, 2 * FRAME + 1e-3f);
         EXPECT_EQ(engine::DesktopAdCard::Current(), nullptr);
     }
+
+    // The back key closes a video's card as its button does: no reward.
+    auto host = std::make_shared<engine::DesktopHost>();
+    std::vector<std::pair<int, std::string>> answers;
+    host->SetCallback([&](int cb, const std::string& json) { answers.emplace_back(cb, json); }, nullptr);
+    host->Call("showVideoAds", {Arg(std::string("")), Arg(1), Arg(2)});
+    testsupport::SendKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, FRAME);
+    testsupport::SendKey(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, FRAME);
+    engine::Application::Step(FRAME);
+    EXPECT_EQ(answers, (std::vector<std::pair<int, std::string>>{{1, "{}"}, {2, R"({"Status":false})"}}));
+    engine::Input::NextFrame(); // the key's release is over
     engine::Application::Shutdown();
 }
 
