@@ -4,8 +4,12 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/GameObject.h"
+#include "engine/host/DesktopAdCard.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/io/Paths.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +96,10 @@ TEST_F(DesktopHostTest, AnswersEveryCallAsTheSettingsSay) {
         {"isVideoAdsReady", {Arg(std::string("v"))}, R"({"VideoAdsReady":false})", "false", {}},
         {"order", {Arg(order), Arg(8)}, "{}", "", {{8, order}}},
         {"order", {Arg(order), Arg(8)}, R"({"Pay":false})", "", {{8, "null"}}},
+        {"order", {Arg(order), Arg(8)}, R"({"PayResult":"success"})", "", {{8, order}}},
+        {"order", {Arg(order), Arg(8)}, R"({"PayResult":"cancel"})", "", {{8, "null"}}},
+        {"order", {Arg(order), Arg(8)}, R"({"PayResult":"failure"})", "", {{8, "null"}}},
+        {"order", {Arg(order), Arg(8)}, R"({"PayResult":"maybe"})", "", {{8, "null"}}},
         {"restore", {Arg(order), Arg(9)}, "{}", "", {{9, "null"}}},
         {"restore", {Arg(order), Arg(9)}, R"({"Restore":true})", "", {{9, order}}},
         {"connectSNS", {Arg(std::string("sns")), Arg(2)}, "{}", "", {{2, "null"}}},
@@ -114,6 +122,85 @@ TEST_F(DesktopHostTest, AnswersEveryCallAsTheSettingsSay) {
         engine::MainThreadQueue::Drain();
         EXPECT_EQ(answers, c.answers);
     }
+}
+
+TEST_F(DesktopHostTest, AnAdPlaysOnACountdownCardThatAVideoCanOnlyCloseWithoutReward) {
+    using Arg = engine::NativeHost::Arg;
+    using Kind = engine::DesktopAdCard::Kind;
+    struct Case {
+        const char* method;
+        const char* settings;
+        float closeAfter; // seconds until the player presses the card's button; < 0: never
+        const char* finish;
+        float answeredAfter; // seconds of countdown seen when the finish answer came
+    };
+    const Case cases[] = {
+        {"showVideoAds", R"({"AdSeconds": 3})", -1.0f, R"({"Status":true})", 3.0f},
+        {"showVideoAds", R"({"AdSeconds": 3})", 1.0f, R"({"Status":false})", 1.0f},
+        {"showVideoAds", R"({"AdSeconds": 3, "VideoReward": false})", -1.0f, R"({"Status":false})", 3.0f},
+        {"showInterAds", R"({"AdSeconds": 3})", 0.5f, "{}", 0.5f},
+        {"showInterAds", R"({"AdSeconds": 3})", -1.0f, "{}", 3.0f},
+    };
+    constexpr float FRAME = 0.1f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.settings + " close after " + std::to_string(c.closeAfter));
+        testsupport::RestartHeadless();
+        testsupport::WriteFile(data_ / "DesktopHost.json", c.settings);
+        auto host = std::make_shared<engine::DesktopHost>();
+        std::vector<std::pair<int, std::string>> answers;
+        host->SetCallback([&](int cb, const std::string& json) { answers.emplace_back(cb, json); }, nullptr);
+        host->Call(c.method, {Arg(std::string("")), Arg(1), Arg(2)});
+        engine::DesktopAdCard* card = engine::DesktopAdCard::Current();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->kind(), std::string(c.method) == "showVideoAds" ? Kind::Video : Kind::Interstitial);
+        float shown = 0.0f;
+        while (answers.size() < 2 && shown < 10.0f) {
+            if (c.closeAfter >= 0.0f && shown >= c.closeAfter - 1e-3f && engine::DesktopAdCard::Current())
+                engine::GameObject::Find("DesktopAdCard/BtnClose")->GetComponent<engine::Button>()->Press();
+            engine::Application::Step(FRAME);
+            shown += FRAME;
+        }
+        ASSERT_EQ(answers.size(), 2u);
+        EXPECT_EQ(answers[0], (std::pair<int, std::string>{1, "{}"}));
+        EXPECT_EQ(answers[1], (std::pair<int, std::string>{2, c.finish}));
+        EXPECT_NEAR(shown, c.answeredAfter + FRAME, 2 * FRAME + 1e-3f);
+        EXPECT_EQ(engine::DesktopAdCard::Current(), nullptr);
+    }
+
+    // The back key closes a video's card as its button does: no reward.
+    auto host = std::make_shared<engine::DesktopHost>();
+    std::vector<std::pair<int, std::string>> answers;
+    host->SetCallback([&](int cb, const std::string& json) { answers.emplace_back(cb, json); }, nullptr);
+    host->Call("showVideoAds", {Arg(std::string("")), Arg(1), Arg(2)});
+    testsupport::SendKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, FRAME);
+    testsupport::SendKey(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, FRAME);
+    engine::Application::Step(FRAME);
+    EXPECT_EQ(answers, (std::vector<std::pair<int, std::string>>{{1, "{}"}, {2, R"({"Status":false})"}}));
+    engine::Input::NextFrame(); // the key's release is over
+    engine::Application::Shutdown();
+}
+
+TEST_F(DesktopHostTest, TheAdCardCoversTheWholeScreen) {
+    testsupport::RestartHeadless();
+    auto device = testsupport::HeadlessWindow(360, 640);
+    ASSERT_NE(device, nullptr);
+    testsupport::WriteFile(data_ / "DesktopHost.json", R"({"AdSeconds": 3})");
+    auto host = std::make_shared<engine::DesktopHost>();
+    host->SetCallback([](int, const std::string&) {}, nullptr);
+    host->Call("showVideoAds",
+               {engine::NativeHost::Arg(std::string("")), engine::NativeHost::Arg(1), engine::NativeHost::Arg(2)});
+    engine::Application::Step(0.1f);
+    engine::UISystem::RenderFrame(*device);
+    const engine::PixelBuffer frame = device->ReadPixels();
+    for (auto [x, y] : {std::pair{2, 2}, std::pair{357, 637}, std::pair{20, 300}}) {
+        const engine::PixelRGBA p = frame.GetPixel(x, y);
+        // The backdrop's colour, nearly opaque over the black of an empty frame.
+        EXPECT_NEAR(p.r, 19, 2) << x << "," << y;
+        EXPECT_NEAR(p.g, 22, 2) << x << "," << y;
+        EXPECT_NEAR(p.b, 29, 2) << x << "," << y;
+    }
+    engine::DesktopAdCard::Current()->Close();
+    engine::Application::Shutdown();
 }
 
 TEST_F(DesktopHostTest, QuitAsksThePlayerFirst) {

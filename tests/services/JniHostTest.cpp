@@ -1,6 +1,7 @@
 // The JNI host against an embedded Java VM and the Java stand-in of the Android layer: every call of
 // the native module reaches Java with its method name and Java argument types, answers from any Java
 // thread reach the game on the main thread in the next frame, callback ids, the device id.
+#include "services/AdsModule.h"
 #include "services/ClientTestSupport.h"
 #include "services/LoginModule.h"
 #include "services/NativeModule.h"
@@ -79,6 +80,7 @@ protected:
         NativeModule::_deviceID.clear();
         SetStatic("initAnswer", R"({"Config":{"TypeName":"java"},"LoginData":{"uid":7}})");
         SetStatic("deviceID", "");
+        SetStatic("videoFinish", "{}");
     }
     void TearDown() override {
         if (plugin) AwaitAnswers();
@@ -280,6 +282,43 @@ TEST_F(JniHostTest, LaterAnswersFromJavaThreadsRunOnTheMainThreadInTheNextFrame)
     AwaitAnswers();
     engine::Application::Step(0.02f);
     EXPECT_EQ(logouts, 3);
+    engine::Application::Shutdown();
+}
+
+TEST_F(JniHostTest, ARewardedVideoPaysOnlyWhenItsFinishAnswerSaysSo) {
+    testsupport::RestartHeadless();
+    Client* client = Client::Create();
+    NativeModule& native = client->Add<NativeModule>();
+    AdsModule& ads = client->Add<AdsModule>();
+    native.Init(nullptr, nullptr, nullptr);
+    engine::MainThreadQueue::Drain();
+    TakeCalls();
+    struct Case {
+        const char* finish;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {R"({"Status":true})", "start finish=true"},
+        {R"({"Status":false})", "start finish=false"},
+        {R"({"Placement":"v"})", "start finish=false"},
+        {"not json", "start finish=false"},
+    };
+    int n = native.nativeDelegate->cbID + 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.finish);
+        SetStatic("videoFinish", c.finish);
+        std::string seen;
+        ads.ShowVideo(
+            "", [&] { seen += "start"; }, [&](bool status) { seen += status ? " finish=true" : " finish=false"; });
+        EXPECT_EQ(TakeCalls(),
+                  "showVideoAds(String:,Integer:" + std::to_string(n) + ",Integer:" + std::to_string(n + 1) + ")");
+        AwaitAnswers();
+        engine::Application::Step(0.02f);
+        EXPECT_EQ(seen, c.seen);
+        n += 2;
+    }
+    engine::MainThreadQueue::Clear();
+    Client::Ins = nullptr;
     engine::Application::Shutdown();
 }
 

@@ -15,6 +15,7 @@ public final class NativePluginBase {
     // What the test sets up.
     public static String initAnswer = "{\"Config\":{\"TypeName\":\"java\"},\"LoginData\":{\"uid\":7}}";
     public static String deviceID = "";
+    public static String videoFinish = "{}";
 
     public static NativePluginBase ins() {
         return INS;
@@ -90,7 +91,7 @@ public final class NativePluginBase {
     public void showVideoAds(String placement, int startId, int finishId) {
         record("showVideoAds", placement, startId, finishId);
         answerNow(startId, "{}");
-        answerLater(finishId, "{}");
+        answerLater(finishId, videoFinish);
     }
 
     public void showInterAds(String placement, int startId, int finishId) {
