@@ -1,0 +1,321 @@
+// The currency dialogs in the running program, driven by taps: the shop from the counter bar's
+// "+" with a purchase that lands as flying diamonds, the exchange of diamonds for coins, free
+// diamonds for a video, props bought on the board, the remove-ads purchase; and a picture of each
+// dialog in English and simplified Chinese.
+#include "AppTestSupport.h"
+#include "common/FakePorts.h"
+
+#include "screens/board/GameBoard.h"
+#include "screens/common/ScreenPorts.h"
+#include "screens/common/WaitingDialog.h"
+#include "screens/money/CoinDiamond.h"
+#include "screens/money/MoneyDialogs.h"
+
+#include "ui/UGUIGrey.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace apptest;
+using VornPlugin::Data::Json::JArray;
+using VornPlugin::Data::Json::JArrayPtr;
+
+namespace {
+
+// A purchase module of the test's own: a fixed product list; a purchase grants `grant` (null: fails).
+class FakeStore : public ShopStore {
+public:
+    std::vector<ShopProduct> products;
+    JArrayPtr grant;
+    std::vector<int> bought;
+
+    void UpdateProducts(std::function<void()> done) override { done(); }
+    std::vector<ShopProduct> GetProductList() override { return products; }
+    void Consumable(const ShopProduct& product, Goods done) override {
+        bought.push_back(product.ID);
+        done(grant);
+    }
+    void Restore(const ShopProduct&, Goods done) override { done(grant); }
+};
+
+ShopProduct Product(int id, ShopProduct::ProductType type, const std::string& goods, float cn, float us) {
+    ShopProduct p;
+    p.ID = id;
+    p.Type = type;
+    p.Goods = JArray::Parse(goods);
+    p.ImgName = "Icon_Diamond_" + std::to_string(id);
+    p.CNPrice = cn;
+    p.USPrice = us;
+    return p;
+}
+
+} // namespace
+
+class MoneyDialogsTest : public AppFixture {
+protected:
+    void SetUp() override {
+        store.products = {Product(2, ShopProduct::ProductType::Consumable, "[[1000, 50], [1000, 20]]", 6.0f, 0.99f),
+                          Product(1, ShopProduct::ProductType::NonConsumable, "[[1001, 1], [1000, 188]]", 12.0f, 1.99f),
+                          Product(3, ShopProduct::ProductType::Consumable, "[[1000, 120]]", 30.0f, 4.5f)};
+        ShopStore::Set(&store);
+    }
+    void TearDown() override {
+        ShopStore::Set(nullptr);
+        AppFixture::TearDown();
+    }
+
+    template <class T>
+    static T* Open() {
+        for (GameObject* root : GameObject::GetRootObjects())
+            if (T* t = root->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    // The button below `screen` bound to `method`.
+    static GameObject* Btn(Component* screen, const std::string& method) {
+        for (Button* b : screen->gameObject()->GetComponentsInChildren<Button>())
+            for (const PersistentCall& call : b->onClickCalls())
+                if (call.method == method) return b->gameObject();
+        return nullptr;
+    }
+    // Taps and lets the drop-in finish.
+    void Press(GameObject* button) {
+        ASSERT_NE(button, nullptr);
+        Tap(button);
+        Frames(30);
+    }
+    static std::string TextOf(const Ref<Text>& text) { return text ? text->text() : "(none)"; }
+    // Reward icons in flight.
+    static int Flying() { return static_cast<int>(ModTip::Ins->GetComponentsInChildren<CurrencyFly>().size()); }
+
+    FakeStore store;
+    std::vector<std::string> tips;
+};
+
+TEST_F(MoneyDialogsTest, ShopFromTheCounterBarSellsDiamondsThatFlyIntoTheCounter) {
+    ASSERT_TRUE(Boot());
+    testsupport::TipSpy spy(ScreenPorts::Dialogs(), tips);
+    Client::Ins->Config.SupportIAP = true;
+    CoinDiamond* bar = CoinDiamond::Ins;
+    ASSERT_NE(bar, nullptr);
+    Press(Btn(bar, "BtnAddDiamond"));
+    ShopDialog* shop = Open<ShopDialog>();
+    ASSERT_NE(shop, nullptr);
+    // The remove-ads product is not sold here; the cell shows the last diamond row and its price.
+    ASSERT_EQ(shop->scroller->Data().Count(), 2);
+    std::vector<ShopItem*> cells = shop->GetComponentsInChildren<ShopItem>();
+    ShopItem* cell = nullptr;
+    for (ShopItem* c : cells)
+        if (c->gameObject()->activeInHierarchy() && c->data.ID == 2) cell = c;
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(TextOf(cell->txtDiamond), "x20");
+    EXPECT_EQ(TextOf(cell->txtPrice), "$ 0.99");
+
+    store.grant = JArray::Parse("[[1000, 50], [1000, 20]]");
+    Economy()->Diamond = 3;
+    Tap(Btn(cell, "BtnConsumable"));
+    Frames(1);
+    EXPECT_EQ(store.bought, std::vector<int>{2});
+    EXPECT_EQ(Economy()->Diamond, 73); // both rows granted
+    EXPECT_EQ(TextOf(bar->txtDiamond), "73");
+    EXPECT_EQ(WaitingDialog::Ins, nullptr);
+    EXPECT_NE(Open<ShopDialog>(), nullptr) << "the shop stays open";
+    ASSERT_FALSE(tips.empty());
+    EXPECT_EQ(tips.back(), "Purchase successful!");
+    const int icons = Flying();
+    EXPECT_GE(icons, 3);
+    EXPECT_LE(icons, 9);
+    Seconds(0.9f);
+    EXPECT_EQ(Flying(), icons);
+    Seconds(0.2f);
+    EXPECT_EQ(Flying(), 0) << "each icon lands one second after it starts";
+
+    // A purchase that grants nothing changes nothing.
+    store.grant = nullptr;
+    Tap(Btn(cell, "BtnConsumable"));
+    Frames(1);
+    EXPECT_EQ(Economy()->Diamond, 73);
+    EXPECT_EQ(tips.back(), "Purchase failed. Please try again.");
+    EXPECT_EQ(Flying(), 0);
+}
+
+TEST_F(MoneyDialogsTest, FlyingIconsStartAtTheSpawnPointAndEndOnTheCounter) {
+    ASSERT_TRUE(Boot());
+    CoinDiamond* bar = CoinDiamond::Ins;
+    for (int round = 0; round < 20; ++round) bar->GetCurrencyEff(Vector3::zero(), CurrencyType::Coin);
+    std::vector<CurrencyFly*> icons = ModTip::Ins->GetComponentsInChildren<CurrencyFly>();
+    ASSERT_GE(icons.size(), 60u);
+    ASSERT_LE(icons.size(), 180u);
+    const Vector3 target = bar->trsCoin->position();
+    for (CurrencyFly* fly : icons) {
+        EXPECT_NEAR(fly->At(0.0f).x, 0.0f, 1e-3f);
+        EXPECT_NEAR(fly->At(CurrencyFly::END).x, target.x, 1e-3f);
+        EXPECT_NEAR(fly->At(CurrencyFly::END).y, target.y, 1e-3f);
+        // The swing stays within 50 units sideways and 50 below the start.
+        EXPECT_LE(std::fabs(fly->x.Evaluate(CurrencyFly::SWING_END)), 50.0f + 1e-3f);
+        EXPECT_LE(fly->y.Evaluate(CurrencyFly::SWING_END), 1e-3f);
+        EXPECT_GE(fly->y.Evaluate(CurrencyFly::SWING_END), -50.0f - 1e-3f);
+    }
+}
+
+TEST_F(MoneyDialogsTest, ExchangeSpendsDiamondsForCoinsOrLeadsToTheShop) {
+    ASSERT_TRUE(Boot());
+    testsupport::TipSpy spy(ScreenPorts::Dialogs(), tips);
+    Economy()->Diamond = 15;
+    Economy()->Coin = 0;
+    Press(Btn(CoinDiamond::Ins, "BtnAddCoin"));
+    AddCoinDialog* dialog = AddCoinDialog::Ins;
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->scroller->Data().Count(), static_cast<int>(Economy()->listDtoC.size()));
+    auto cellFor = [&](int diamonds) -> DtoCItem* {
+        for (DtoCItem* c : dialog->GetComponentsInChildren<DtoCItem>())
+            if (c->gameObject()->activeInHierarchy() && c->Data.Diamond == diamonds) return c;
+        return nullptr;
+    };
+    DtoCItem* ten = cellFor(10);
+    ASSERT_NE(ten, nullptr);
+    EXPECT_EQ(TextOf(ten->txtCoin), "x110");
+    EXPECT_EQ(TextOf(ten->txtDiamond), "10");
+    Tap(ten->btnOK->transform());
+    Frames(1);
+    EXPECT_EQ(Economy()->Diamond, 5);
+    EXPECT_EQ(Economy()->Coin, 110);
+    EXPECT_EQ(TextOf(CoinDiamond::Ins->txtCoin), "110");
+    EXPECT_EQ(tips.back(), "Purchase successful!");
+    EXPECT_GE(Flying(), 3);
+
+    // Short of diamonds: nothing spent, and the shop opens.
+    Tap(cellFor(10)->btnOK->transform());
+    Frames(1);
+    EXPECT_EQ(Economy()->Diamond, 5);
+    EXPECT_EQ(Economy()->Coin, 110);
+    EXPECT_EQ(tips.back(), "Not enough diamonds.");
+    EXPECT_NE(Open<ShopDialog>(), nullptr);
+}
+
+TEST_F(MoneyDialogsTest, FreeDiamondsAfterAVideoPauseTheGameWhileShown) {
+    ASSERT_TRUE(Boot());
+    testsupport::TipSpy spy(ScreenPorts::Dialogs(), tips);
+    Economy()->Diamond = 0;
+    Economy()->AdsColdTime = 0.0f;
+    Press(Menu("TopBar/BtnAddDiamond"));
+    AddDiamondDialog* dialog = Open<AddDiamondDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(TextOf(dialog->txtNum), ": 5");
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Tap(Btn(dialog, "BtnOk"));
+    Frames(3);
+    EXPECT_EQ(Economy()->Diamond, 5);
+    EXPECT_GT(Economy()->AdsColdTime, 119.0f);
+    EXPECT_NE(std::find(tips.begin(), tips.end(), "You got 5 free diamonds!"), tips.end());
+    EXPECT_GE(Flying(), 3);
+    EXPECT_EQ(Open<AddDiamondDialog>(), nullptr);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(MoneyDialogsTest, PropsOnTheBoardCostThirtyCoinsEachAndTheBuyButtonGreysWhenShort) {
+    ASSERT_TRUE(Boot());
+    testsupport::TipSpy spy(ScreenPorts::Dialogs(), tips);
+    Levels()->UnlockMaxLevel = 12;
+    Tap(Menu("Content/Main/Btn_Play"));
+    ASSERT_TRUE(RunUntil([] { return GameBoard::Ins && Client::Ins->Level()->IsLevelStart; }, 8.0f));
+    Economy()->Coin = 30;
+    Economy()->Prop_RevokeNum = 0;
+    GameModule::EventOnRefreshPropNum.Trigger();
+    Press(Btn(GameBoard::Ins, "BtnRevoke"));
+    BuyPropDialog* dialog = Open<BuyPropDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(TextOf(dialog->txtName), "Undo");
+
+    struct Step {
+        const char* press;
+        int num;
+        const char* cost;
+        bool canBuy;
+    };
+    const std::vector<Step> steps = {
+        {"BtnMinus", 1, ":30/<Color=green>30</Color>", true}, // 1 stays 1
+        {"BtnAdd", 2, ":60/<Color=red>30</Color>", false},    {"BtnAdd", 3, ":90/<Color=red>30</Color>", false},
+        {"BtnMinus", 2, ":60/<Color=red>30</Color>", false},  {"BtnMinus", 1, ":30/<Color=green>30</Color>", true},
+    };
+    for (const Step& s : steps) {
+        Tap(Btn(dialog, s.press));
+        EXPECT_EQ(dialog->num, s.num) << s.press;
+        EXPECT_EQ(TextOf(dialog->txtNum), std::to_string(s.num));
+        EXPECT_EQ(TextOf(dialog->txtCost), s.cost);
+        EXPECT_EQ(dialog->btnOK->interactable(), s.canBuy) << s.num;
+        EXPECT_EQ(VornUI::UGUIGrey::IsGrey(dialog->btnOK->GetComponent<Image>()), !s.canBuy) << s.num;
+    }
+
+    Tap(dialog->btnOK->transform());
+    Frames(2);
+    EXPECT_EQ(Open<BuyPropDialog>(), nullptr);
+    EXPECT_EQ(Economy()->Coin, 0);
+    EXPECT_EQ(Economy()->Prop_RevokeNum, 1);
+    EXPECT_EQ(tips.back(), "Purchase successful!");
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(MoneyDialogsTest, RemoveAdsShowsItsPriceAndBuysOnce) {
+    ASSERT_TRUE(Boot());
+    testsupport::TipSpy spy(ScreenPorts::Dialogs(), tips);
+    Client::Ins->Config.SupportIAP = true;
+    Economy()->Diamond = 0;
+    RemoveAdsDialog::Show();
+    Frames(30);
+    RemoveAdsDialog* dialog = Open<RemoveAdsDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(TextOf(dialog->txtDes), "Remove all ads forever for just $1.99!");
+    store.grant = JArray::Parse("[[1001, 1], [1000, 188]]");
+    Tap(Btn(dialog, "BtnTrial"));
+    Frames(2);
+    EXPECT_EQ(store.bought, std::vector<int>{1});
+    EXPECT_TRUE(Economy()->IsNoADS);
+    EXPECT_GE(Economy()->Diamond, 188);
+    EXPECT_NE(std::find(tips.begin(), tips.end(), "Ads removed. Thank you!"), tips.end());
+    EXPECT_EQ(Open<RemoveAdsDialog>(), nullptr);
+    EXPECT_EQ(WaitingDialog::Ins, nullptr);
+    EXPECT_NE(MainBoard::Ins, nullptr) << "only the two dialogs closed";
+
+    // Without any product the dialog closes on its own.
+    store.products.clear();
+    RemoveAdsDialog::Show();
+    Frames(2);
+    EXPECT_EQ(Open<RemoveAdsDialog>(), nullptr);
+}
+
+// One picture of each dialog per language, written next to the test binary for looking at.
+TEST_F(MoneyDialogsTest, PicturesOfEveryDialog) {
+    for (auto [lang, suffix] :
+         {std::pair{VornPlugin::LanguageEnum::en, "en"}, std::pair{VornPlugin::LanguageEnum::zh, "zh"}}) {
+        ASSERT_TRUE(Boot(720, 1280, lang));
+        Economy()->Coin = 20; // the prop shows its grey button
+        Economy()->Diamond = 25;
+        GameModule::EventOnRefreshCoinDiamond.Trigger();
+        const std::vector<std::pair<std::string, std::function<void()>>> dialogs = {
+            {"shop", [] { ShopDialog::Show(); }},           {"coins", [] { AddCoinDialog::Show(); }},
+            {"diamonds", [] { AddDiamondDialog::Show(); }}, {"prop", [] { BuyPropDialog::Show(2); }},
+            {"removeads", [] { RemoveAdsDialog::Show(); }},
+        };
+        for (const auto& [name, show] : dialogs) {
+            show();
+            Frames(40);
+            SaveFrame("money_" + name + "_" + suffix + ".png");
+            ModMenu::Ins->Back(true);
+            Frames(1);
+        }
+        if (lang == VornPlugin::LanguageEnum::zh) {
+            ShopDialog::Show();
+            Frames(2);
+            bool sawYuan = false;
+            for (ShopItem* c : Open<ShopDialog>()->GetComponentsInChildren<ShopItem>())
+                if (c->gameObject()->activeInHierarchy() && c->data.ID == 2) sawYuan = TextOf(c->txtPrice) == "￥ 6";
+            EXPECT_TRUE(sawYuan);
+        }
+    }
+}
