@@ -172,13 +172,13 @@ bool GameModule::IsCanWatchVideo() const {
     return AdsColdTime == 0.0f && (Client::Ins != nullptr && Client::Ins->Ads().IsVideoReady(""));
 }
 
-void GameModule::RemoveAds() {
-    // A purchase restored again (a reinstall, a second device, a repeated answer of the store) must
-    // not pay its diamonds twice; the flag and the unlocks are still applied.
+void GameModule::RemoveAds(bool restored) {
+    // A purchase restored (a reinstall, a second device) or answered twice by the store must not
+    // pay its diamonds again; the flag and the unlocks are still applied.
     const bool already = IsNoADS;
     IsNoADS = true;
     EventOnRefreshRemoveAds.Trigger();
-    if (!already) AddDiamond(REMOVE_ADS_DIAMOND);
+    if (!already && !restored) AddDiamond(REMOVE_ADS_DIAMOND);
     for (WallpaperInfo& info : listWallpaperInfos)
         if (info.Data.Type == CurrencyType::Ads) info.Buy(*this);
     Utility::Ads_HideBanner();

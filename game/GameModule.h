@@ -47,8 +47,10 @@ public:
     // Type 1 undo, 2 magic, 3 shuffle; with isCost the coins are taken (30 a prop) or the purchase fails.
     bool BuyProp(int type, int num, bool isCost);
     bool IsCanWatchVideo() const;
-    // After the remove-ads purchase (or its restore).
-    void RemoveAds();
+    // After the remove-ads purchase, or with restored set after its restore: the flag, the ad-type
+    // wallpapers, the banner hidden, saved. Its diamonds come only with a purchase made while the
+    // flag was still clear, never with a restore.
+    void RemoveAds(bool restored = false);
     void ChangeWallpaper(int index);
     // True when a new day has begun since the last check (and announces it).
     bool isTomorrow();

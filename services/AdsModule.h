@@ -1,18 +1,60 @@
-// AdsModule: the client's module for advertisements. Saves nothing (its key is the empty text). Every
-// call goes to the host through the native module; on the desktop the host's stand-in answers (a
-// rewarded video is ready and pays out on the next frame unless its settings file says otherwise).
+// AdsModule: the client's module for advertisements. Saves nothing. Every call goes to the host
+// through the native module: rewarded videos, interstitials, the banner, and the native and floating
+// ads placed over a rectangle of the screen (passed as the rect text of GetCornerInfo). In TV mode it
+// also carries the hooks of the platform's house advertisement.
 #pragma once
 
 #include "game/BaseModule.h"
 #include "game/ports/Ads.h"
 
+#include "foundation/json/Json.h"
+
+#include <functional>
 #include <string>
+#include <vector>
 
 class NativeModule;
 
-class AdsModule : public KeptStateModule, public ports::Ads {
+namespace engine {
+class Camera;
+class RectTransform;
+} // namespace engine
+
+// The week days and hours of the remote configuration's AdHideTime, [[startDay, endDay],
+// [startHour, endHour]], in which the house advertisement is hidden. A value of the wrong shape, or
+// days outside 0 to 6 or hours outside 0 to 24, gives no hide window: the ad may always show.
+class AdShowTime {
 public:
-    AdsModule() = default;
+    explicit AdShowTime(const VornPlugin::Data::Json::JArrayPtr& adHideTime);
+
+    // True when the house ad may show now (local time).
+    bool IsShow() const;
+    // The same at a given week day (0 = Sunday) and hour (0 to 23).
+    bool IsShowAt(int weekDay, int hour) const;
+    // Fills weekDays with the days from startDay to endDay in the Monday-first week, wrapping.
+    void GetWeekDays(int startDay, int endDay);
+
+    // False when the configuration held no usable window.
+    bool Valid = false;
+    int StartDay = 0;
+    int EndDay = 0;
+    int StartHour = 0;
+    int EndHour = 0;
+    std::vector<int> weekDays;
+    std::vector<int> allWeekDays{1, 2, 3, 4, 5, 6, 0};
+};
+
+class AdsModule : public BaseModule, public ports::Ads {
+public:
+    using JObjectPtr = VornPlugin::Data::Json::JObjectPtr;
+
+    // Releases the start-up at once, then asks the host to prepare its ads.
+    void Init(const std::shared_ptr<JsonLiteDB>& db, const JObjectPtr& json, std::function<void()> cb) override;
+    // In TV mode: sets up the house advertisement.
+    void Ready() override;
+    void Destroy() override {}
+    std::string ToJsonKey() override { return {}; }
+    JObjectPtr ToJsonValue() override { return nullptr; }
 
     void ShowInter(const std::string& placement, Action onStart, Action onFinish) override;
     void ShowBanner(const std::string& placement) override;
@@ -21,6 +63,23 @@ public:
     // onStart when the video begins; onFinish(true) when its reward was earned.
     void ShowVideo(const std::string& placement, Action onStart, VideoDone onFinish) override;
 
+    // The native / floating ad over the UI element's screen rectangle (camera may be null).
+    void ShowNative(const engine::RectTransform* rect, const engine::Camera* camera, const std::string& placement);
+    void HideNative();
+    void ShowFloat(const engine::RectTransform* rect, const engine::Camera* camera, const std::string& placement);
+    void HideFloat();
+    // "left|1 - top|width|height" in fractions of the viewport (origin bottom-left), each with "." and
+    // at most 6 decimals.
+    static std::string GetCornerInfo(const engine::RectTransform* rect, const engine::Camera* camera);
+
+    // The house advertisement (TV mode). Until its client is built, no house ad is ever cached or
+    // ready, showing one answers onReward(false) and closing one fetches nothing.
+    JObjectPtr LumetAdInfo() const { return nullptr; }
+    bool IsLumetAdReady() const { return false; }
+    void ShowLumetAd(std::function<void(bool onReward)> onReward);
+    void CloseLumetAd();
+
 private:
     static NativeModule* Native();
+    static bool TVMode();
 };

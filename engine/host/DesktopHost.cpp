@@ -1,6 +1,7 @@
 #include "engine/host/DesktopHost.h"
 
 #include "engine/core/Application.h"
+#include "engine/host/DesktopAdCard.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/io/File.h"
@@ -12,6 +13,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -97,20 +99,25 @@ std::string DesktopHost::Call(const std::string& method, const std::vector<Arg>&
         Answer(IdArg(args, 0), InitAnswer());
     } else if (method == "login") {
         Answer(IdArg(args, 1), ObjectOrNull(Settings(), "LoginData")->ToString());
-    } else if (method == "showVideoAds") {
-        const JObjectPtr settings = Settings();
-        auto result = std::make_shared<JObject>();
-        result->Add("Status", Flag(settings, "VideoReward", true));
-        Answer(IdArg(args, 1), "{}");
-        Answer(IdArg(args, 2), result->ToString());
-    } else if (method == "showInterAds") {
-        Answer(IdArg(args, 1), "{}");
-        Answer(IdArg(args, 2), "{}");
+    } else if (method == "showVideoAds" || method == "showInterAds") {
+        PlayAd(method == "showVideoAds", IdArg(args, 1), IdArg(args, 2));
     } else if (method == "isVideoAdsReady") {
         return Flag(Settings(), "VideoAdsReady", true) ? "true" : "false";
-    } else if (method == "order" || method == "restore") {
-        // A payment that goes through is answered with the order it was for.
-        const bool ok = Flag(Settings(), method == "order" ? "Pay" : "Restore", method == "order");
+    } else if (method == "order") {
+        // A payment that goes through is answered with the order it was for; a failed or cancelled
+        // one with null, as the platform does.
+        const JObjectPtr settings = Settings();
+        std::string result = Setting(settings, "PayResult", Flag(settings, "Pay", true) ? "success" : "failure");
+        if (result != "success" && result != "failure" && result != "cancel") {
+            Log::Warning("DesktopHost: \"PayResult\" is none of success, failure, cancel; the payment fails");
+            result = "failure";
+        }
+        if (result != "success")
+            Log::Info("DesktopHost: payment " + std::string(result == "cancel" ? "cancelled" : "failed"));
+        const JObjectPtr info = JObject::OptParse(TextArg(args, 0));
+        Answer(IdArg(args, 1), result == "success" ? info->ToString() : "null");
+    } else if (method == "restore") {
+        const bool ok = Flag(Settings(), "Restore", false);
         const JObjectPtr info = JObject::OptParse(TextArg(args, 0));
         Answer(IdArg(args, 1), ok ? info->ToString() : "null");
     } else if (method == "connectSNS") {
@@ -139,6 +146,37 @@ std::string DesktopHost::Call(const std::string& method, const std::vector<Arg>&
         Log::Warning("DesktopHost: unknown method \"" + method + "\"");
     }
     return {};
+}
+
+float DesktopHost::AdSeconds(const JObjectPtr& settings) {
+    const bool window = !Application::Options().headless && SDL_WasInit(SDL_INIT_VIDEO);
+    const float seconds =
+        settings ? settings->Item("AdSeconds")->OptFloat(window ? 5.0f : 0.0f) : (window ? 5.0f : 0.0f);
+    return std::isfinite(seconds) ? std::clamp(seconds, 0.0f, 60.0f) : 0.0f;
+}
+
+void DesktopHost::PlayAd(bool video, int startId, int finishId) {
+    const JObjectPtr settings = Settings();
+    const bool reward = Flag(settings, "VideoReward", true);
+    auto finish = [weak = weak_from_this(), video, reward, finishId](bool watched) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!video) {
+            self->Answer(finishId, "{}");
+            return;
+        }
+        auto result = std::make_shared<JObject>();
+        result->Add("Status", watched && reward);
+        self->Answer(finishId, result->ToString());
+    };
+    Answer(startId, "{}");
+    const float seconds = AdSeconds(settings);
+    if (seconds <= 0.0f) {
+        finish(true);
+        return;
+    }
+    DesktopAdCard::Show(video ? DesktopAdCard::Kind::Video : DesktopAdCard::Kind::Interstitial, seconds,
+                        std::move(finish));
 }
 
 void DesktopHost::RecordAnalytics(const std::string& method, const std::vector<Arg>& args) {

@@ -19,7 +19,9 @@ class DesktopHost : public NativeHost, public std::enable_shared_from_this<Deskt
 public:
     // Looked for in the persistent folder first, then among the streaming assets. It holds
     // {"Config": {...}, "LoginData": {...} or null} and optionally "VideoAdsReady" (true),
-    // "VideoReward" (true), "Pay" (true), "Restore" (false), "DeviceInfo" ({}), "PkgType",
+    // "VideoReward" (true), "AdSeconds" (the ad card's countdown: 5 with a window, 0 = no card and
+    // the answer on the next frame), "PayResult" ("success", "failure" or "cancel"; "Pay": false is
+    // the older way to say "failure"), "Restore" (false), "DeviceInfo" ({}), "PkgType",
     // "ChannelName", "TDAppID" and "DeviceID" (texts, "desktop" for the first two, "" otherwise).
     static constexpr const char* SETTINGS_FILE = "DesktopHost.json";
     // The analytics calls ("analytics..." methods) land here, in the persistent folder: one JSON
@@ -38,6 +40,9 @@ public:
 
 private:
     void Answer(int callbackId, std::string json);
+    // A video or interstitial: started at once, finished after the ad card (or at once without one).
+    void PlayAd(bool video, int startId, int finishId);
+    static float AdSeconds(const std::shared_ptr<VornPlugin::Data::Json::JObject>& settings);
     static void RecordAnalytics(const std::string& method, const std::vector<Arg>& args);
     static std::shared_ptr<VornPlugin::Data::Json::JObject> Settings();
     static void AskToQuit();

@@ -5,6 +5,7 @@
 #include "services/VornGameCenter.h"
 
 #include "common/TestSupport.h"
+#include "common/TlsTestServer.h"
 
 #include "engine/io/Paths.h"
 #include "engine/io/PlayerPrefs.h"
@@ -13,8 +14,12 @@
 #include "foundation/json/Json.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -81,6 +86,49 @@ public:
 private:
     VornPlugin::VornGameCenter::VornGameCenterSettings saved_;
     engine::WebSettings webSaved_;
+};
+
+// The back end's "/api": keeps every action and its parameters, answers as the test says.
+class LocalBackEnd {
+public:
+    struct Reply {
+        int status = 200;
+        std::string body;
+    };
+    using Answer = std::function<Reply(const std::string& action, const std::string& params)>;
+
+    explicit LocalBackEnd(TlsTestServer& server) {
+        server.Post("/api", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string action = req.get_param_value("A");
+            const std::string params = req.get_param_value("P");
+            Answer answer;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                received_.emplace_back(action, params);
+                answer = answer_;
+            }
+            const Reply reply = answer ? answer(action, params) : Reply{200, R"({"P": null})"};
+            res.status = reply.status;
+            res.set_content(reply.body, "application/json");
+        });
+    }
+    void SetAnswer(Answer answer) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        answer_ = std::move(answer);
+    }
+    // The parameters of each request of the action, oldest first.
+    std::vector<std::string> Received(const std::string& action) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<std::string> params;
+        for (const auto& [a, p] : received_)
+            if (a == action) params.push_back(p);
+        return params;
+    }
+
+private:
+    std::mutex mutex_;
+    Answer answer_;
+    std::vector<std::pair<std::string, std::string>> received_;
 };
 
 } // namespace testsupport

@@ -21,53 +21,11 @@
 
 using namespace VornPlugin::Data::Json;
 using testsupport::BackEndRun;
+using testsupport::LocalBackEnd;
 using testsupport::TlsTestServer;
 using VornPlugin::VornGameCenter::VornGameCenter;
 
 namespace {
-
-// The back end's "/api": keeps every action and its parameters, answers as the test says.
-class LocalBackEnd {
-public:
-    struct Reply {
-        int status = 200;
-        std::string body;
-    };
-    using Answer = std::function<Reply(const std::string& action, const std::string& params)>;
-
-    explicit LocalBackEnd(TlsTestServer& server) {
-        server.Post("/api", [this](const httplib::Request& req, httplib::Response& res) {
-            const std::string action = req.get_param_value("A");
-            const std::string params = req.get_param_value("P");
-            Answer answer;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                received_.emplace_back(action, params);
-                answer = answer_;
-            }
-            const Reply reply = answer ? answer(action, params) : Reply{200, R"({"P": null})"};
-            res.status = reply.status;
-            res.set_content(reply.body, "application/json");
-        });
-    }
-    void SetAnswer(Answer answer) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        answer_ = std::move(answer);
-    }
-    // The parameters of each request of the action, oldest first.
-    std::vector<std::string> Received(const std::string& action) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::vector<std::string> params;
-        for (const auto& [a, p] : received_)
-            if (a == action) params.push_back(p);
-        return params;
-    }
-
-private:
-    std::mutex mutex_;
-    Answer answer_;
-    std::vector<std::pair<std::string, std::string>> received_;
-};
 
 class VornGameCenterTlsTest : public ::testing::Test {
 protected:
