@@ -1,33 +1,33 @@
 // ShopStore: what the shop and remove-ads dialogs need of the in-app purchase module: the product
 // list, refreshed on request, and buying or restoring one product. The game's own store forwards
-// to the purchase module; tests put a store of their own in its place.
+// to the purchase module (IAPModule); tests put a store of their own in its place.
 #pragma once
+
+#include "services/IAPModule.h"
 
 #include "foundation/json/Json.h"
 
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
 
 // A product as the dialogs show and buy it.
 struct ShopProduct {
-    // The goods' item types (rows [item type, count]) and the product kinds, numbered as the
-    // purchase module numbers them.
-    enum class ItemType : int { Diamond = 1000, RemoveADS = 1001 };
-    enum class ProductType : int { Consumable = 0, NonConsumable = 1 };
-
     int ID = 0;
-    ProductType Type = ProductType::Consumable;
+    IAPProductType Type = IAPProductType::Consumable;
     // Rows [item type, count].
     VornPlugin::Data::Json::JArrayPtr Goods;
     std::string ImgName;
     float CNPrice = 0.0f;
     float USPrice = 0.0f;
+    // The purchase module's product this one shows (null for a test's own).
+    std::shared_ptr<IAPProduct> Source;
 
     // The counts of the rows of one item type, in order (rows that are not [int, int] are skipped).
-    std::vector<int> Counts(ItemType type) const { return CountsIn(Goods, type); }
-    bool Has(ItemType type) const { return !Counts(type).empty(); }
-    static std::vector<int> CountsIn(const VornPlugin::Data::Json::JArrayPtr& goods, ItemType type);
+    std::vector<int> Counts(IAPItemType type) const { return CountsIn(Goods, type); }
+    bool Has(IAPItemType type) const { return !Counts(type).empty(); }
+    static std::vector<int> CountsIn(const VornPlugin::Data::Json::JArrayPtr& goods, IAPItemType type);
 };
 
 class ShopStore {

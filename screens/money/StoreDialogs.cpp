@@ -23,7 +23,6 @@
 
 using VornPlugin::LocalizedUtil;
 using namespace VornPlugin::Data::Json;
-using ItemType = ShopProduct::ItemType;
 
 namespace {
 
@@ -46,8 +45,8 @@ int Sum(const std::vector<int>& counts) {
     return total;
 }
 
-// Until the purchase module sells anything: no products, every purchase and restore fails. The
-// answers come a frame later, as a real store's would.
+// Without a purchase module: no products, every purchase and restore fails. The answers come a
+// frame later, as a real store's would.
 class NoStore : public ShopStore {
 public:
     void UpdateProducts(std::function<void()> done) override {
@@ -68,11 +67,50 @@ private:
     }
 };
 
+// The purchase module's products and purchases; without the module, the store that sells nothing.
+class GameStore : public ShopStore {
+public:
+    void UpdateProducts(std::function<void()> done) override {
+        if (IAPModule* iap = IAP())
+            iap->UpdateProducts(std::move(done));
+        else
+            none_.UpdateProducts(std::move(done));
+    }
+    std::vector<ShopProduct> GetProductList() override {
+        std::vector<ShopProduct> list;
+        IAPModule* iap = IAP();
+        if (iap == nullptr) return list;
+        for (const std::shared_ptr<IAPProduct>& product : iap->GetProductList()) {
+            if (!product) continue;
+            list.push_back({product->ID, product->Type, product->Goods, product->ImgName, product->CNPrice,
+                            product->USPrice, product});
+        }
+        return list;
+    }
+    void Consumable(const ShopProduct& product, Goods done) override {
+        if (product.Source)
+            product.Source->Consumable(std::move(done), false);
+        else
+            none_.Consumable(product, std::move(done));
+    }
+    void Restore(const ShopProduct& product, Goods done) override {
+        if (product.Source)
+            product.Source->Restore(std::move(done));
+        else
+            none_.Restore(product, std::move(done));
+    }
+
+private:
+    static IAPModule* IAP() { return Client::Ins ? Client::Ins->Get<IAPModule>() : nullptr; }
+    NoStore none_;
+};
+
 ShopStore* storeOverride = nullptr;
 
 // The first product (in list order) with a remove-ads row.
 const ShopProduct* FirstRemoveAds(const std::vector<ShopProduct>& list) {
-    auto it = std::find_if(list.begin(), list.end(), [](const ShopProduct& p) { return p.Has(ItemType::RemoveADS); });
+    auto it =
+        std::find_if(list.begin(), list.end(), [](const ShopProduct& p) { return p.Has(IAPItemType::RemoveADS); });
     return it == list.end() ? nullptr : &*it;
 }
 
@@ -104,7 +142,7 @@ void WithRemoveAdsProduct(const char* failTipKey, std::function<void(const ShopP
 
 // ---------------------------------------------------------------- the store
 
-std::vector<int> ShopProduct::CountsIn(const JArrayPtr& goods, ItemType type) {
+std::vector<int> ShopProduct::CountsIn(const JArrayPtr& goods, IAPItemType type) {
     std::vector<int> counts;
     if (!goods) return counts;
     for (const JTokenPtr& row : *goods) {
@@ -121,8 +159,8 @@ std::vector<int> ShopProduct::CountsIn(const JArrayPtr& goods, ItemType type) {
 
 ShopStore& ShopStore::Current() {
     if (storeOverride != nullptr) return *storeOverride;
-    static NoStore none;
-    return none;
+    static GameStore game;
+    return game;
 }
 
 void ShopStore::Set(ShopStore* store) { storeOverride = store; }
@@ -147,7 +185,7 @@ void ShopDialog::OnProducts() {
     VornUI::SimpleScroller* list = scroller.Get();
     if (list == nullptr) return;
     auto products = std::make_shared<std::vector<ShopProduct>>(ShopStore::Current().GetProductList());
-    std::erase_if(*products, [](const ShopProduct& p) { return p.Type == ShopProduct::ProductType::NonConsumable; });
+    std::erase_if(*products, [](const ShopProduct& p) { return p.Type == IAPProductType::NonConsumable; });
     list->SetDatas(VornUI::SimpleList(products));
 }
 
@@ -157,7 +195,7 @@ void ShopItem::UpdateCell(VornUI::SimpleViewHolder&, const std::any& item) {
     const auto* product = std::any_cast<ShopProduct>(&item);
     if (product == nullptr) return;
     data = *product;
-    const std::vector<int> diamonds = data.Counts(ItemType::Diamond);
+    const std::vector<int> diamonds = data.Counts(IAPItemType::Diamond);
     buyNum = diamonds.empty() ? 0 : diamonds.back();
     if (engine::Image* icon = imgIcon.Get(); icon && !data.ImgName.empty()) {
         icon->SetSpritePath("UI/Atlas/Icon/" + data.ImgName);
@@ -177,7 +215,7 @@ void ShopItem::BtnConsumable() {
             Tip(LocalizedUtil::T("GAMEUI_SHOPITEM_BTNCONSUMABLE"));
             return;
         }
-        if (GameModule* game = Economy()) game->AddDiamond(Sum(ShopProduct::CountsIn(goods, ItemType::Diamond)));
+        if (GameModule* game = Economy()) game->AddDiamond(Sum(ShopProduct::CountsIn(goods, IAPItemType::Diamond)));
         Tip(LocalizedUtil::T("UI_BUYPROPDIALOG_BTNOK"));
         if (CoinDiamond* bar = CoinDiamond::Ins) bar->GetCurrencyEff(engine::Vector3::zero(), CurrencyType::Diamond);
     });
@@ -206,7 +244,7 @@ void RemoveAdsDialog::OnProducts() {
     engine::Text* text = txtDes.Get();
     if (text == nullptr) return;
     for (const ShopProduct& product : list) {
-        for (std::size_t k = 0, n = product.Counts(ItemType::RemoveADS).size(); k < n; ++k) {
+        for (std::size_t k = 0, n = product.Counts(IAPItemType::RemoveADS).size(); k < n; ++k) {
             const std::string price =
                 SimplifiedChinese() ? "￥" + TwoDecimals(product.CNPrice) : "$" + TwoDecimals(product.USPrice);
             text->SetText(LocalizedUtil::T("UI_REMOVEADSDIALOG_ONUISHOWARGS", price));
@@ -222,11 +260,11 @@ void RemoveAdsDialog::BtnTrial() {
                 return;
             }
             GameModule* game = Economy();
-            for (std::size_t k = 0, n = ShopProduct::CountsIn(goods, ItemType::RemoveADS).size(); k < n; ++k) {
+            for (std::size_t k = 0, n = ShopProduct::CountsIn(goods, IAPItemType::RemoveADS).size(); k < n; ++k) {
                 Tip(LocalizedUtil::T("UI_REMOVEADSDIALOG_BTNTRIAL_1"));
                 if (game) game->RemoveAds();
             }
-            const int diamonds = Sum(ShopProduct::CountsIn(goods, ItemType::Diamond));
+            const int diamonds = Sum(ShopProduct::CountsIn(goods, IAPItemType::Diamond));
             if (diamonds > 0 && game) game->AddDiamond(diamonds);
             if (Client::Ins) Client::Ins->Save();
             CloseWaitingAndDialog();
@@ -242,7 +280,8 @@ void RemoveAdsDialog::BtnReTrial() {
                 return;
             }
             Tip(LocalizedUtil::T("UI_REMOVEADSDIALOG_BTNRETRIAL_1"));
-            if (GameModule* game = Economy()) game->RemoveAds();
+            // A restore brings the unlocks back, never the purchase's diamonds.
+            if (GameModule* game = Economy()) game->RemoveAds(true);
             CloseWaitingAndDialog();
         });
     });

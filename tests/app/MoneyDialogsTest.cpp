@@ -4,6 +4,7 @@
 // dialog in English and simplified Chinese.
 #include "AppTestSupport.h"
 #include "common/FakePorts.h"
+#include "services/BackEndTestSupport.h"
 
 #include "screens/board/GameBoard.h"
 #include "screens/common/ScreenPorts.h"
@@ -17,13 +18,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <chrono>
 #include <functional>
+#include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
 using namespace apptest;
 using VornPlugin::Data::Json::JArray;
 using VornPlugin::Data::Json::JArrayPtr;
+using VornPlugin::VornGameCenter::VornGameCenter;
 
 namespace {
 
@@ -43,7 +48,7 @@ public:
     void Restore(const ShopProduct&, Goods done) override { done(grant); }
 };
 
-ShopProduct Product(int id, ShopProduct::ProductType type, const std::string& goods, float cn, float us) {
+ShopProduct Product(int id, IAPProductType type, const std::string& goods, float cn, float us) {
     ShopProduct p;
     p.ID = id;
     p.Type = type;
@@ -59,9 +64,9 @@ ShopProduct Product(int id, ShopProduct::ProductType type, const std::string& go
 class MoneyDialogsTest : public AppFixture {
 protected:
     void SetUp() override {
-        store.products = {Product(2, ShopProduct::ProductType::Consumable, "[[1000, 50], [1000, 20]]", 6.0f, 0.99f),
-                          Product(1, ShopProduct::ProductType::NonConsumable, "[[1001, 1], [1000, 188]]", 12.0f, 1.99f),
-                          Product(3, ShopProduct::ProductType::Consumable, "[[1000, 120]]", 30.0f, 4.5f)};
+        store.products = {Product(2, IAPProductType::Consumable, "[[1000, 50], [1000, 20]]", 6.0f, 0.99f),
+                          Product(1, IAPProductType::NonConsumable, "[[1001, 1], [1000, 188]]", 12.0f, 1.99f),
+                          Product(3, IAPProductType::Consumable, "[[1000, 120]]", 30.0f, 4.5f)};
         ShopStore::Set(&store);
     }
     void TearDown() override {
@@ -141,6 +146,79 @@ TEST_F(MoneyDialogsTest, ShopFromTheCounterBarSellsDiamondsThatFlyIntoTheCounter
     EXPECT_EQ(Economy()->Diamond, 73);
     EXPECT_EQ(tips.back(), "Purchase failed. Please try again.");
     EXPECT_EQ(Flying(), 0);
+}
+
+// The shop over the game's own purchase module, a local back end and the desktop host's payment.
+class ShopPurchaseTest : public AppFixture {
+protected:
+    void SetUp() override {
+        web_ = WebRequest::Settings();
+        center_ = VornGameCenter::Settings();
+        WebRequest::Settings().caBundle = server.CaPem().string();
+        WebRequest::Settings().connectTimeout = 5.0;
+        WebRequest::Settings().reachability = 1;
+        VornGameCenter::Settings().BaseURL = server.BaseUrl();
+        VornGameCenter::Settings().RequestTimeout = 5.0f;
+        backEnd.SetAnswer([](const std::string& action, const std::string&) {
+            static const std::map<std::string, std::string> results = {
+                {"Order.GetList", R"([{"id": 7, "name": "d60", "payload": [[1000, 60]], "info": {"name": "60",
+                    "desc": "", "img": "Icon_Diamond_2"}, "usPrice": 0.99, "cnPrice": 6, "order": 1}])"},
+                {"Order.CreateOrder", R"({"usPrice": 0.99, "cnPrice": 6, "orderId": "o-1"})"},
+                {"Order.GetPayResult", R"([{"payload": [[1000, 60]], "count": 1}])"}};
+            auto found = results.find(action);
+            return testsupport::LocalBackEnd::Reply{200, found == results.end() ? R"({"P": null})"
+                                                                                : R"({"P": )" + found->second + "}"};
+        });
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        VornGameCenter::ResetRun();
+        WebRequest::Settings() = web_;
+        VornGameCenter::Settings() = center_;
+    }
+    // Steps frames until done() holds or `seconds` of real time pass (the back end answers in real time).
+    static bool WaitFor(const std::function<bool()>& done, double seconds = 10.0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    testsupport::TlsTestServer server;
+    testsupport::LocalBackEnd backEnd{server};
+
+private:
+    WebSettings web_;
+    VornPlugin::VornGameCenter::VornGameCenterSettings center_;
+};
+
+TEST_F(ShopPurchaseTest, AProductPaidThroughTheHostRaisesTheDiamonds) {
+    ASSERT_TRUE(Boot());
+    testsupport::WriteFile(data.Path() / "DesktopHost.json", R"({"PayResult": "success"})");
+    Client::Ins->Config.SupportIAP = true;
+    // Goods paid before this run have been handed out at start.
+    ASSERT_TRUE(WaitFor([&] { return !backEnd.Received("Order.GetPayResult").empty(); }));
+    Frames(30);
+    Economy()->Diamond = 0;
+    GameModule::EventOnRefreshCoinDiamond.Trigger();
+    Tap(CoinDiamond::Ins->trsDiamond->parent()->Find("Add"));
+    ShopItem* cell = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        ShopDialog* shop = ModMenu::Ins->GetComponentInChildren<ShopDialog>();
+        for (ShopItem* c : shop ? shop->GetComponentsInChildren<ShopItem>() : std::vector<ShopItem*>{})
+            if (c->gameObject()->activeInHierarchy() && c->data.ID == 7) cell = c;
+        return cell != nullptr;
+    }));
+    Frames(30);
+    EXPECT_EQ(cell->buyNum, 60);
+    Tap(cell->txtPrice->transform());
+    ASSERT_TRUE(WaitFor([&] { return Economy()->Diamond == 60; }));
+    EXPECT_EQ(CoinDiamond::Ins->txtDiamond->text(), "60");
+    EXPECT_GE(ModTip::Ins->GetComponentsInChildren<CurrencyFly>().size(), 3u);
+    EXPECT_EQ(WaitingDialog::Ins, nullptr);
 }
 
 TEST_F(MoneyDialogsTest, FlyingIconsStartAtTheSpawnPointAndEndOnTheCounter) {
@@ -259,6 +337,16 @@ TEST_F(MoneyDialogsTest, PropsOnTheBoardCostThirtyCoinsEachAndTheBuyButtonGreysW
     EXPECT_EQ(Economy()->Prop_RevokeNum, 1);
     EXPECT_EQ(tips.back(), "Purchase successful!");
     EXPECT_EQ(Time::timeScale(), 1.0f);
+
+    // The shop and the exchange stop the level clock while they stand over the board.
+    for (auto show : {&ShopDialog::Show, &AddCoinDialog::Show}) {
+        show();
+        Frames(1);
+        EXPECT_FALSE(Levels()->IsLevelStart);
+        ModMenu::Ins->Back(true);
+        Frames(1);
+        EXPECT_TRUE(Levels()->IsLevelStart);
+    }
 }
 
 TEST_F(MoneyDialogsTest, RemoveAdsShowsItsPriceAndBuysOnce) {
@@ -309,6 +397,9 @@ TEST_F(MoneyDialogsTest, PicturesOfEveryDialog) {
             ModMenu::Ins->Back(true);
             Frames(1);
         }
+        CoinDiamond::Ins->GetCurrencyEff(Vector3::zero(), CurrencyType::Diamond);
+        Frames(20);
+        SaveFrame(std::string("money_flight_") + suffix + ".png");
         if (lang == VornPlugin::LanguageEnum::zh) {
             ShopDialog::Show();
             Frames(2);
