@@ -91,10 +91,9 @@ void CoinDiamond::GetCurrencyEff(Vector3 _posSpawn, CurrencyType _type) {
 void CurrencyFly::Fly(engine::Transform* target) {
     const Vector3 from = transform()->position();
     const Vector3 to = target->position();
+    // Flat keys: the icon slows into its swing, then into the counter.
     x = engine::AnimationCurve({{0.0f, from.x}, {SWING_END, from.x + UniformFloat(-SWING_X, SWING_X)}, {END, to.x}});
     y = engine::AnimationCurve({{0.0f, from.y}, {SWING_END, from.y + UniformFloat(-SWING_Y, 0.0f)}, {END, to.y}});
-    for (engine::AnimationCurve* curve : {&x, &y})
-        for (int k = 0; k < static_cast<int>(curve->keys().size()); ++k) curve->SmoothTangents(k);
     elapsed = 0.0f;
     flying = true;
 }

@@ -54,10 +54,6 @@ void Reward(CurrencyType type) {
 
 void MoneyDialogBase::Awake() { SUtility::UI_DialogAnimation_1(transform()->GetChild(0), nullptr); }
 
-void MoneyDialogBase::Open(const std::string& templatePath, const VornUI::UIArgs& args) {
-    BoardLinks::OverlayDialog(templatePath, args);
-}
-
 void MoneyDialogBase::Close() { BoardLinks::Back(); }
 
 void LevelClockStop::Stop() {

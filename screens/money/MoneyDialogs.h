@@ -28,8 +28,6 @@ public:
     void Awake() override;
 
 protected:
-    // Opens a dialog template over the current page, with the blocker under it.
-    static void Open(const std::string& templatePath, const VornUI::UIArgs& args = {});
     // Closes the top group (a dialog and its blocker, or the waiting dialog), destroying it.
     static void Close();
 };

@@ -370,6 +370,18 @@ TEST_F(MoneyDialogsTest, RemoveAdsShowsItsPriceAndBuysOnce) {
     EXPECT_EQ(WaitingDialog::Ins, nullptr);
     EXPECT_NE(MainBoard::Ins, nullptr) << "only the two dialogs closed";
 
+    // A restore with no remove-ads product to be had: its tip, and the dialog stays.
+    store.products.erase(store.products.begin() + 1);
+    RemoveAdsDialog::Show();
+    Frames(30);
+    Tap(Btn(Open<RemoveAdsDialog>(), "BtnReTrial"));
+    Frames(2);
+    EXPECT_EQ(tips.back(), "Nothing to restore.");
+    EXPECT_EQ(WaitingDialog::Ins, nullptr);
+    ASSERT_NE(Open<RemoveAdsDialog>(), nullptr);
+    ModMenu::Ins->Back(true);
+    Frames(1);
+
     // Without any product the dialog closes on its own.
     store.products.clear();
     RemoveAdsDialog::Show();
