@@ -16,8 +16,8 @@ VornUI::UIMod<>* MenuStack();
 // Tests may point the board at a stack of their own (null: back to the game's).
 void SetMenuStack(VornUI::UIMod<>* stack);
 
-// Dialogs: a dim blocker under the template.
-void OverlayDialog(const std::string& templatePath);
+// Dialogs: a dim blocker under the template; `args` go to the dialog's show handler.
+void OverlayDialog(const std::string& templatePath, const VornUI::UIArgs& args = {});
 // Closes the top group (the dialog and its blocker), destroying it.
 void Back();
 

@@ -3,6 +3,7 @@
 #include "screens/board/GameBoard.h"
 #include "screens/audio/Volumes.h"
 #include "screens/dialogs/LaterDialogs.h"
+#include "screens/money/MoneyDialogs.h"
 #include "screens/start/ModMenu.h"
 
 #include "game/Client.h"
@@ -219,12 +220,12 @@ void MainBoard::BtnOthers() {
 void MainBoard::BtnSign() { LaterDialogs::DailySignDialog(); }
 void MainBoard::BtnTurn() { LaterDialogs::LuckyTurnDialog(); }
 void MainBoard::BtnRedeem() { LaterDialogs::RedeemCodeDialog(); }
-void MainBoard::BtnRemoveAds() { LaterDialogs::RemoveAdsDialog(); }
+void MainBoard::BtnRemoveAds() { RemoveAdsDialog::Show(); }
 
 void MainBoard::BtnAddDiamond() {
     GameModule* game = Economy();
     if (game && game->IsCanWatchVideo())
-        LaterDialogs::AddDiamondDialog();
+        AddDiamondDialog::Show();
     else
         ports::Installed<ports::Dialogs>::Get().ShowTip(LocalizedUtil::T(LString::UI_MAINBOARD_BTNADDDIAMOND));
 }

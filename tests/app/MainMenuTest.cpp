@@ -8,6 +8,7 @@
 #include "screens/audio/Volumes.h"
 #include "screens/common/ScreenPorts.h"
 #include "screens/dialogs/LaterDialogs.h"
+#include "screens/money/MoneyDialogs.h"
 #include "screens/start/StartLanguage.h"
 #include "screens/start/UpdateClient.h"
 #include "services/AdsModule.h"
@@ -426,7 +427,9 @@ TEST_F(MainMenuTest, FreeDiamondButtonWithoutAVideoShowsATip) {
 
 TEST_F(MainMenuTest, FreeDiamondButtonWithAVideoOpensItsDialog) {
     Tap(Menu("TopBar/BtnAddDiamond"));
-    EXPECT_EQ(Dialogs(), (std::vector<std::string>{"AddDiamondDialog"}));
+    Frames(1);
+    EXPECT_NE(ModMenu::Ins->GetComponentInChildren<AddDiamondDialog>(), nullptr);
+    EXPECT_TRUE(Dialogs().empty());
 }
 
 TEST_F(MainMenuTest, DailyButtonsOpenTheirDialogs) {

@@ -2,6 +2,8 @@
 // its gaps, refused props, undo, shuffle, and levels played through taps at screen positions.
 #include "BoardTestSupport.h"
 
+#include "screens/money/MoneyDialogs.h"
+
 #include "engine/render/Material.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/ui/Button.h"
@@ -412,10 +414,17 @@ TEST_F(GameBoardTest, EmptyPropStockShowsPlusAndOffersThePurchase) {
     EXPECT_EQ(board->txtRevokeNum->text(), "+");
     EXPECT_EQ(board->txtShufflingNum->text(), "+");
     EXPECT_EQ(board->txtMagicNum->text(), "10");
-    LaterDialogs::Requests().clear();
-    board->BtnRevoke();
-    board->BtnShuffling();
-    EXPECT_EQ(Asked(), (std::vector<std::string>{"BuyPropDialog 1", "BuyPropDialog 3"}));
+    // Each opens the purchase dialog of its prop over the board.
+    for (auto [press, type] : {std::pair{&GameBoard::BtnRevoke, 1}, std::pair{&GameBoard::BtnShuffling, 3}}) {
+        (board->*press)();
+        Frames(1);
+        BuyPropDialog* offer = Find<BuyPropDialog>();
+        ASSERT_NE(offer, nullptr) << type;
+        EXPECT_EQ(offer->type, type);
+        stack->Back(true);
+        Frames(1);
+    }
+    EXPECT_EQ(Find<BuyPropDialog>(), nullptr);
     EXPECT_FALSE(board->IsFlying());
 }
 
