@@ -20,7 +20,8 @@ public:
     // Looked for in the persistent folder first, then among the streaming assets. It holds
     // {"Config": {...}, "LoginData": {...} or null} and optionally "VideoAdsReady" (true),
     // "VideoReward" (true), "Pay" (true), "Restore" (false), "DeviceInfo" ({}), "PkgType",
-    // "ChannelName", "TDAppID" and "DeviceID" (texts, "desktop" for the first two, "" otherwise).
+    // "ChannelName", "TDAppID" and "DeviceID" (texts, "desktop" for the first two, "" otherwise),
+    // and "SafeAreaInsets" ({"Left", "Right", "Top", "Bottom"} in pixels) to simulate a notch.
     static constexpr const char* SETTINGS_FILE = "DesktopHost.json";
     // The analytics calls ("analytics..." methods) land here, in the persistent folder: one JSON
     // line {"method": ..., "args": [...]} per call.
@@ -35,6 +36,9 @@ public:
 
     // The answer to "init": the settings file's "Config" (an object) and "LoginData" (object or null).
     static std::string InitAnswer();
+    // Hands the settings file's "SafeAreaInsets" to the screen as simulated insets (none when the
+    // setting is missing; a side that is not a number of pixels >= 0 is logged and taken as 0).
+    static void ApplyDisplaySettings();
 
 private:
     void Answer(int callbackId, std::string json);
