@@ -441,3 +441,23 @@ TEST(TimeUtilTest, FormatsStampsAtOffsetZero) {
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     EXPECT_LE(std::abs(TimeUtil::Timestamp() - now), 1);
 }
+
+TEST_F(ScreenFitTest, AWindowTurnedOnItsSideIsFittedAgainAndPanelsFollow) {
+    MakeLayout({720, 1280});
+    SetScreen(720, 1280);
+    GameObject* stack = GameObject::Create("Stack", std::make_unique<RectTransform>());
+    stack->AddComponent<Canvas>();
+    stack->AddComponent<CanvasScaler>();
+    RectTransform* page = Child("Page", stack->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f});
+    page->gameObject()->AddComponent<FullScreen>();
+    Application::Step(0.02f);
+    ASSERT_TRUE(fit->fited);
+    EXPECT_NEAR(page->rect().width, 720.0f, 0.01f);
+
+    SetScreen(1280, 720);
+    Application::Step(0.02f);
+    EXPECT_EQ(fit->lastSize, (Vector2{1280, 720}));
+    EXPECT_TRUE(left->gameObject()->activeSelf());
+    EXPECT_NEAR(page->rect().width, 960.0f, 0.01f);
+    EXPECT_NEAR(page->rect().height, 1280.0f, 0.01f);
+}
