@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/host/DesktopHost.h"
 #include "engine/input/Input.h"
 #include "engine/io/Paths.h"
 #include "engine/render/RenderDevice.h"
@@ -23,9 +24,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -36,7 +39,21 @@ struct DisplayOptions {
     std::string templatePath; // shown under a root canvas instead of the start scene
     std::string language;     // zh, zht or en for this run, ahead of the stored choice
     bool quitOnMenu = false;  // print "menu" and stop after the first frame that shows the main menu
+    int windowWidth = 0;      // --window-size WxH: the window's (or headless surface's) pixels
+    int windowHeight = 0;
 };
+
+// "720x1280" into its two sides, each 1 to 8192.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto side = [](std::string_view digits, int& out) {
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+        return ec == std::errc() && end == digits.data() + digits.size() && out >= 1 && out <= 8192;
+    };
+    const std::string_view all(text);
+    return side(all.substr(0, x), width) && side(all.substr(x + 1), height);
+}
 
 bool TakeDisplayOptions(std::vector<const char*>& args, DisplayOptions& out, std::string& error) {
     std::vector<const char*> rest;
@@ -44,6 +61,15 @@ bool TakeDisplayOptions(std::vector<const char*>& args, DisplayOptions& out, std
         std::string a = args[i] ? args[i] : "";
         if (a == "--quit-on-menu") {
             out.quitOnMenu = true;
+            continue;
+        }
+        if (a == "--window-size") {
+            if (i + 1 >= args.size() || !args[i + 1] ||
+                !ParseWindowSize(args[i + 1], out.windowWidth, out.windowHeight)) {
+                error = "--window-size wants WIDTHxHEIGHT, such as 1280x720";
+                return false;
+            }
+            ++i;
             continue;
         }
         std::string* target = a == "--screenshot" ? &out.screenshot
@@ -83,10 +109,11 @@ int main(int argc, char** argv) {
     std::string error;
     if (!TakeDisplayOptions(args, display, error) ||
         !engine::Application::ParseCommandLine(static_cast<int>(args.size()), args.data(), options, error)) {
-        std::fprintf(stderr,
-                     "%s\nusage: tripletiles [--frames N] [--data-dir DIR] [--headless] [--scene NAME] "
-                     "[--template PATH] [--screenshot FILE.png] [--lang zh|zht|en] [--quit-on-menu]\n",
-                     error.c_str());
+        std::fprintf(
+            stderr,
+            "%s\nusage: tripletiles [--frames N] [--data-dir DIR] [--headless] [--scene NAME] "
+            "[--template PATH] [--screenshot FILE.png] [--lang zh|zht|en] [--quit-on-menu] [--window-size WxH]\n",
+            error.c_str());
         return 2;
     }
     if (!display.language.empty()) {
@@ -101,11 +128,15 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) engine::Paths::SetPersistentDataPath(options.dataDir);
     MenuScreens::RegisterTypes();
     engine::Application::Init(options);
+    // A notch simulated by the desktop settings shows from the first frame.
+    engine::DesktopHost::ApplyDisplaySettings();
     // A build that lacks what the game loads at start stops here, before any window opens.
     if (display.templatePath.empty() && !GameStart::CheckBuildAssets(options.startScene)) return 1;
 
     engine::RenderDeviceOptions deviceOptions;
     deviceOptions.headless = options.headless;
+    deviceOptions.windowWidth = display.windowWidth;
+    deviceOptions.windowHeight = display.windowHeight;
     std::unique_ptr<engine::RenderDevice> device = engine::RenderDevice::Create(deviceOptions);
     if (!device) {
         engine::Log::Error("Cannot open a window or an off-screen surface");

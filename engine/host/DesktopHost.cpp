@@ -7,6 +7,7 @@
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "engine/io/StreamingAssets.h"
+#include "engine/render/Screen.h"
 
 #include "foundation/json/Json.h"
 
@@ -86,6 +87,31 @@ std::string DesktopHost::InitAnswer() {
     answer->Add("Config", config && config->IsObject() ? config : JTokenPtr(std::make_shared<JObject>()));
     answer->Add("LoginData", ObjectOrNull(settings, "LoginData"));
     return answer->ToString();
+}
+
+void DesktopHost::ApplyDisplaySettings() {
+    const JObjectPtr settings = Settings();
+    JTokenPtr insets = settings ? settings->Item("SafeAreaInsets") : nullptr;
+    ScreenInsets simulated;
+    if (insets && insets->IsObject()) {
+        const std::pair<const char*, float*> sides[] = {{"Left", &simulated.left},
+                                                        {"Right", &simulated.right},
+                                                        {"Top", &simulated.top},
+                                                        {"Bottom", &simulated.bottom}};
+        for (auto [name, side] : sides) {
+            JTokenPtr value = insets->Item(name);
+            if (!value || value->IsNone() || value->IsNull()) continue;
+            const float pixels = value->IsNumber() ? value->OptFloat(-1.0f) : -1.0f;
+            if (pixels >= 0.0f) {
+                *side = pixels;
+            } else {
+                Log::Warning(std::string("DesktopHost: SafeAreaInsets.") + name + " is not a number of pixels >= 0");
+            }
+        }
+    } else if (insets && insets->IsValid()) {
+        Log::Warning("DesktopHost: SafeAreaInsets is not an object; no notch is simulated");
+    }
+    Screen::SetSimulatedInsets(simulated);
 }
 
 std::string DesktopHost::Call(const std::string& method, const std::vector<Arg>& args) {

@@ -22,7 +22,8 @@ public:
     // "VideoReward" (true), "AdSeconds" (the ad card's countdown: 5 with a window, 0 = no card and
     // the answer on the next frame), "PayResult" ("success", "failure" or "cancel"; "Pay": false is
     // the older way to say "failure"), "Restore" (false), "DeviceInfo" ({}), "PkgType",
-    // "ChannelName", "TDAppID" and "DeviceID" (texts, "desktop" for the first two, "" otherwise).
+    // "ChannelName", "TDAppID" and "DeviceID" (texts, "desktop" for the first two, "" otherwise),
+    // and "SafeAreaInsets" ({"Left", "Right", "Top", "Bottom"} in pixels) to simulate a notch.
     static constexpr const char* SETTINGS_FILE = "DesktopHost.json";
     // The analytics calls ("analytics..." methods) land here, in the persistent folder: one JSON
     // line {"method": ..., "args": [...]} per call.
@@ -37,6 +38,9 @@ public:
 
     // The answer to "init": the settings file's "Config" (an object) and "LoginData" (object or null).
     static std::string InitAnswer();
+    // Hands the settings file's "SafeAreaInsets" to the screen as simulated insets (none when the
+    // setting is missing; a side that is not a number of pixels >= 0 is logged and taken as 0).
+    static void ApplyDisplaySettings();
 
 private:
     void Answer(int callbackId, std::string json);

@@ -224,6 +224,33 @@ float MoveOntoPage(float u, int size, int offset, int pageSize) {
     return moved / static_cast<float>(pageSize);
 }
 
+// 4. Quarter turns: the pair it takes for an axis-aligned rectangle is copied with flips only,
+//    so an image turned by a quarter turn would come out mirrored. A triangle with an edge along
+//    one screen axis whose texture runs along the other axis is followed by a triangle of no
+//    area, which keeps it from being paired; it is then drawn as the triangle it is.
+bool QuarterTurned(const Vertex* t) {
+    for (int i = 0; i < 3; ++i) {
+        const Vertex &p = t[i], &q = t[(i + 1) % 3];
+        if (p.y == q.y && p.x != q.x && p.u == q.u && p.v != q.v) return true;
+        if (p.x == q.x && p.y != q.y && p.v == q.v && p.u != q.u) return true;
+    }
+    return false;
+}
+
+void KeepQuarterTurnsApart(std::vector<Vertex>& pending, std::size_t first) {
+    std::size_t i = first;
+    while (i + 2 < pending.size() && !QuarterTurned(&pending[i])) i += 3;
+    if (i + 2 >= pending.size()) return;
+    static thread_local std::vector<Vertex> rest;
+    rest.assign(pending.begin() + static_cast<std::ptrdiff_t>(i), pending.end());
+    pending.resize(i);
+    for (std::size_t k = 0; k + 2 < rest.size(); k += 3) {
+        pending.insert(pending.end(), rest.begin() + static_cast<std::ptrdiff_t>(k),
+                       rest.begin() + static_cast<std::ptrdiff_t>(k + 3));
+        if (QuarterTurned(&rest[k])) pending.insert(pending.end(), 3, rest[k]);
+    }
+}
+
 } // namespace
 
 void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Texture2D>& texture,
@@ -296,6 +323,7 @@ void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Textu
                 v.v = MoveOntoPage(v.v, texH, region.dy, pageH);
             }
         }
+        KeepQuarterTurnsApart(pending_, first);
     }
     if (grey) {
         for (std::size_t i = first; i < pending_.size(); ++i) {

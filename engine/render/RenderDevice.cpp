@@ -181,6 +181,42 @@ void RenderDevice::RefreshSize() {
     width_ = w;
     height_ = h;
     Screen::SetSize(w, h);
+    Screen::SetPlatformInsets(WindowInsets());
+}
+
+void RenderDevice::DrawSimulatedCutouts() {
+    // A simulated notch covers what a real one would, so a tester sees what it hides.
+    const ScreenInsets s = Screen::simulatedInsets();
+    if (s == ScreenInsets{}) return;
+    auto px = [](float v) { return static_cast<int>(std::ceil(v)); };
+    const SDL_Rect cuts[] = {{0, 0, width_, px(s.top)},
+                             {0, height_ - px(s.bottom), width_, px(s.bottom)},
+                             {0, 0, px(s.left), height_},
+                             {width_ - px(s.right), 0, px(s.right), height_}};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    for (const SDL_Rect& cut : cuts) {
+        if (cut.w > 0 && cut.h > 0) SDL_RenderFillRect(renderer_, &cut);
+    }
+}
+
+ScreenInsets RenderDevice::WindowInsets() const {
+    // SDL tells a window no cut-outs, but a full-screen window on a display whose usable part is
+    // smaller (system bars, a notch the system keeps clear) is covered where the two differ.
+    if (!window_ || !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return {};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect usable{};
+    int x = 0, y = 0, ww = 0, wh = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || ww <= 0 || wh <= 0) return {};
+    const float sx = static_cast<float>(width_) / ww, sy = static_cast<float>(height_) / wh;
+    ScreenInsets insets;
+    insets.left = std::max(0, usable.x - x) * sx;
+    insets.right = std::max(0, (x + ww) - (usable.x + usable.w)) * sx;
+    insets.top = std::max(0, usable.y - y) * sy;
+    insets.bottom = std::max(0, (y + wh) - (usable.y + usable.h)) * sy;
+    return insets;
 }
 
 void RenderDevice::InvalidateFrames() { ++ContentEpoch(); }
@@ -322,6 +358,7 @@ void RenderDevice::EndFrame() {
         lastCommonRuns_ = common;
     }
     if (collected) DrawCollected();
+    DrawSimulatedCutouts();
     if (screenshotPath_) {
         lastScreenshotResult_ = SavePNG(*screenshotPath_);
         if (*lastScreenshotResult_) Log::Info("RenderDevice: screenshot written to " + screenshotPath_->string());

@@ -26,6 +26,7 @@ union SDL_Event;
 namespace engine {
 
 class Texture2D;
+struct ScreenInsets;
 
 struct RenderDeviceOptions {
     // No window: draw into a surface of designWidth x designHeight with the software renderer.
@@ -136,6 +137,10 @@ private:
     bool OpenWindow(const RenderDeviceOptions& options);
     bool OpenHeadless(const RenderDeviceOptions& options);
     void RefreshSize();
+    // What the platform's system bars and cut-outs take from a full-screen window, in pixels.
+    ScreenInsets WindowInsets() const;
+    // Blacks out the parts of the frame that a simulated notch covers.
+    void DrawSimulatedCutouts();
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;

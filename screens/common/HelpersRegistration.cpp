@@ -2,14 +2,19 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
 #include "screens/audio/AudioManager.h"
 #include "screens/audio/AudioPlayer.h"
 #include "screens/common/Black.h"
 #include "screens/common/CommonTip.h"
 #include "screens/common/MenuBackBtn.h"
+#include "screens/common/ScreenFit.h"
 #include "screens/common/ShowEffects.h"
 #include "screens/common/WaitTip.h"
 #include "screens/common/WaitingDialog.h"
+#include "screens/common/Widgets.h"
 #include "ui/UIRegistration.h"
 
 REGISTER_COMPONENT(MenuBackBtn) {
@@ -62,6 +67,47 @@ REGISTER_COMPONENT(SettingToggle) {
     r.Field("onNode", &SettingToggle::onNode);
     r.Field("offNode", &SettingToggle::offNode);
 }
+
+REGISTER_COMPONENT(ScreenFit) {
+    r.Field("Canvas", &ScreenFit::Canvas);
+    r.Field("Tall", &ScreenFit::Tall);
+    r.Field("Wide", &ScreenFit::Wide);
+    r.Field("BottomMargin", &ScreenFit::BottomMargin);
+    r.Field("GameArea", &ScreenFit::GameArea);
+    r.Field("SafeArea", &ScreenFit::SafeArea);
+    r.Field("LeftEdge", &ScreenFit::LeftEdge);
+    r.Field("RightEdge", &ScreenFit::RightEdge);
+    r.Field("TopEdge", &ScreenFit::TopEdge);
+    r.Field("BottomEdge", &ScreenFit::BottomEdge);
+}
+
+REGISTER_COMPONENT(FullScreen) {
+    r.Field("ExtendToTop", &FullScreen::ExtendToTop);
+    r.Field("ExtendToBottom", &FullScreen::ExtendToBottom);
+    r.Field("ExtendToLeft", &FullScreen::ExtendToLeft);
+    r.Field("ExtendToRight", &FullScreen::ExtendToRight);
+}
+
+REGISTER_COMPONENT(CoverFit) {}
+
+REGISTER_COMPONENT(TabBtn) {
+    r.Field("activeNode", &TabBtn::activeNode);
+    r.Field("disactiveNode", &TabBtn::disactiveNode);
+    r.Field("contents", &TabBtn::contents);
+    r.Property("onActiveChange", &TabBtn::onActiveChangeCalls, &TabBtn::SetOnActiveChangeCalls);
+    r.Field("customArg", &TabBtn::customArg);
+    r.Method("OnToggleOn", &TabBtn::OnToggleOn);
+    r.Method("SetActive", &TabBtn::SetActive);
+}
+
+REGISTER_COMPONENT(ShowByFunc) {
+    r.Field("InvokeTarget", &ShowByFunc::InvokeTarget);
+    r.Field("FuncName", &ShowByFunc::FuncName);
+    r.Field("Show", &ShowByFunc::Show);
+    r.Field("Targets", &ShowByFunc::Targets);
+}
+
+REGISTER_COMPONENT(CommonRedPoint) { r.Field("goRedPoint", &CommonRedPoint::goRedPoint); }
 
 void RegisterScreenHelperTypes() {
     VornUI::RegisterTypes();

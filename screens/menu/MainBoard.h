@@ -13,6 +13,8 @@
 #include "ui/Tweeners.h"
 #include "ui/UIBehaviour.h"
 
+#include "screens/common/Widgets.h"
+
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
@@ -65,8 +67,9 @@ public:
     void OnUIShow(const VornUI::UIArgs& args) override;
 
     // ---- template references ----
-    engine::Ref<engine::GameObject> redSign;
-    engine::Ref<engine::GameObject> redTurn;
+    // The sign-in and wheel buttons' badges.
+    engine::Ref<CommonRedPoint> redSign;
+    engine::Ref<CommonRedPoint> redTurn;
     engine::Ref<VornUI::SimpleScroller> scrLevel;
     engine::Ref<VornUI::SimpleScroller> scrPaper;
     engine::Ref<engine::Text> txtStarsNum;

@@ -270,17 +270,30 @@ TEST_F(MainMenuTest, WallpaperPanelSlidesInAndOut) {
     EXPECT_NEAR(panel->localPosition().x, closed - panel->rect().width, 0.01f);
     EXPECT_TRUE(menu->goWallpaperBack->activeSelf());
     EXPECT_EQ(menu->scrPaper->GetItemsCount(), WallpaperInfo::COUNT);
-    // The whole panel is on screen once open.
+    // The whole panel is on screen once open, centred, with a title and a close button.
     Vector3 c[4];
-    panel->GetWorldCorners(c);
-    EXPECT_GE(RectTransformUtility::WorldToScreenPoint(c[0]).x, 0.0f);
-    EXPECT_LE(RectTransformUtility::WorldToScreenPoint(c[2]).x, static_cast<float>(Screen::width()) + 0.5f);
+    static_cast<RectTransform*>(Menu("WallpaperPanel/Panel")->transform())->GetWorldCorners(c);
+    const float left = RectTransformUtility::WorldToScreenPoint(c[0]).x;
+    const float right = RectTransformUtility::WorldToScreenPoint(c[2]).x;
+    EXPECT_GE(left, 0.0f);
+    EXPECT_LE(right, static_cast<float>(Screen::width()) + 0.5f);
+    EXPECT_NEAR(left, static_cast<float>(Screen::width()) - right, 0.5f);
+    ASSERT_NE(Menu("WallpaperPanel/Panel/Title/Text"), nullptr);
+    ASSERT_NE(Menu("WallpaperPanel/Panel/BtnClose"), nullptr);
     SaveFrame("menu_wallpapers_en.png");
 
     // Tapping beside the panel closes it again.
     TapPixel({20.0f, 640.0f});
     EXPECT_FALSE(menu->isWallpaperOpen);
     EXPECT_FALSE(menu->goWallpaperBack->activeSelf());
+    Seconds(0.6f);
+    EXPECT_NEAR(panel->localPosition().x, closed, 0.01f);
+
+    // So does its close button.
+    Tap(Menu("BottomBar/BtnWallPaper"));
+    Seconds(0.6f);
+    Tap(Menu("WallpaperPanel/Panel/BtnClose"));
+    EXPECT_FALSE(menu->isWallpaperOpen);
     Seconds(0.6f);
     EXPECT_NEAR(panel->localPosition().x, closed, 0.01f);
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "screens/common/ScreenFit.h"
 
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ bool Inside(const Rect& r, float w, float h) {
     return r.xMin() >= -e && r.yMin() >= -e && r.xMax() <= w + e && r.yMax() <= h + e;
 }
 
+bool Within(const Rect& r, const Rect& area) {
+    const float e = 0.5f;
+    return r.xMin() >= area.xMin() - e && r.yMin() >= area.yMin() - e && r.xMax() <= area.xMax() + e &&
+           r.yMax() <= area.yMax() + e;
+}
+
 bool Overlap(const Rect& a, const Rect& b) {
     return a.xMin() < b.xMax() - 0.5f && b.xMin() < a.xMax() - 0.5f && a.yMin() < b.yMax() - 0.5f &&
            b.yMin() < a.yMax() - 0.5f;
@@ -46,29 +53,43 @@ class MenuLayoutTest : public AppFixture {};
 TEST_F(MenuLayoutTest, ButtonsStayOnScreenAndApartFromPhoneToTablet) {
     struct Size {
         int w, h;
+        ScreenInsets notch;
     };
-    const std::vector<Size> sizes = {{720, 1280}, {1080, 1920}, {960, 1280}, {1536, 2048}, {720, 1560}, {540, 1200}};
+    // The last two with a notch at the top and a home bar at the bottom.
+    const ScreenInsets none{};
+    const std::vector<Size> sizes = {
+        {720, 1280, none},           {1080, 1920, none}, {960, 1280, none}, {1536, 2048, none},
+        {720, 1560, none},           {540, 1200, none},  {1280, 720, none}, {720, 1280, {0, 0, 100, 40}},
+        {720, 1560, {0, 0, 120, 50}}};
     const std::vector<std::string> main = {"Content/Main/Btn_Play", "Button",
                                            "TopBar/BtnAddDiamond",  "BottomBar/BtnSign",
                                            "BottomBar/BtnTurn",     "BottomBar/BtnWallPaper",
                                            "BottomBar/BtnOthers"};
     for (const Size& s : sizes) {
-        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + (s.notch.top > 0 ? " notched" : ""));
+        Screen::SetSimulatedInsets(s.notch);
         ASSERT_TRUE(Boot(s.w, s.h));
         const float w = static_cast<float>(s.w), h = static_cast<float>(s.h);
+        // Clear of the notch and the home bar.
+        const Rect safe = Screen::safeArea();
         std::vector<Rect> rects;
+        // Wider than 3:4 the menu keeps to the game area between the black edges.
+        ASSERT_NE(ScreenFit::Ins, nullptr);
+        const Rect area = PixelRect(ScreenFit::Ins->GameArea.Get());
         for (const std::string& path : main) {
             GameObject* g = Menu(path);
             ASSERT_NE(g, nullptr) << path;
             Rect r = PixelRect(g->transform());
             EXPECT_TRUE(Inside(r, w, h)) << path << " " << Describe(r);
+            EXPECT_TRUE(Within(r, area)) << path << " " << Describe(r) << " outside " << Describe(area);
+            EXPECT_TRUE(Within(r, safe)) << path << " " << Describe(r) << " outside " << Describe(safe);
             rects.push_back(r);
         }
         for (std::size_t i = 0; i < rects.size(); ++i)
             for (std::size_t j = i + 1; j < rects.size(); ++j)
                 EXPECT_FALSE(Overlap(rects[i], rects[j])) << main[i] << " overlaps " << main[j];
         // The title of the background stays clear of the buttons.
-        Transform* word = GameObject::Find("Canvas/MainBG/Word")->transform();
+        Transform* word = GameObject::Find("Canvas/GameArea/SafeArea/MainBG/Word")->transform();
         Rect title = PixelRect(word);
         EXPECT_TRUE(Inside(title, w, h)) << Describe(title);
         for (std::size_t i = 0; i < rects.size(); ++i)
@@ -85,13 +106,14 @@ TEST_F(MenuLayoutTest, ButtonsStayOnScreenAndApartFromPhoneToTablet) {
         // The wallpaper panel opens fully on screen; the level panel fits.
         Tap(Menu("BottomBar/BtnWallPaper"));
         Seconds(0.6f);
-        EXPECT_TRUE(Inside(PixelRect(MainBoard::Ins->rectWallpaper.Get()), w, h));
+        EXPECT_TRUE(Inside(PixelRect(Menu("WallpaperPanel/Panel")->transform()), w, h));
         Menu("WallpaperBack")->SetActive(false);
         MainBoard::Ins->BtnOpenSelectLevel();
         Frames(1);
         EXPECT_TRUE(Inside(PixelRect(Menu("LevelPanel/Panel")->transform()), w, h));
         if (s.w == 960) SaveFrame("menu_tablet_en.png");
     }
+    Screen::SetSimulatedInsets({});
 }
 
 TEST_F(MenuLayoutTest, TextsFitTheirBoxesInEveryLanguage) {

@@ -8,6 +8,7 @@
 #include "engine/host/DesktopAdCard.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/io/Paths.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
 
@@ -236,3 +237,34 @@ TEST_F(DesktopHostTest, AnAnswerForAHostThatIsGoneIsDropped) {
 }
 
 } // namespace
+
+TEST_F(DesktopHostTest, SimulatedNotchComesFromTheSettingsAndBadSidesCountAsNone) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        engine::ScreenInsets insets;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"no setting", R"({})", {}, 0},
+        {"notch and home bar", R"({"SafeAreaInsets": {"Top": 88, "Bottom": 34}})", {0, 0, 88, 34}, 0},
+        {"bad sides", R"({"SafeAreaInsets": {"Left": "wide", "Right": -4, "Top": 20}})", {0, 0, 20, 0}, 2},
+        {"not an object", R"({"SafeAreaInsets": 12})", {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteFile(data_.Path() / engine::DesktopHost::SETTINGS_FILE, c.settings);
+        testsupport::LogCapture log(engine::LogLevel::Warning);
+        engine::DesktopHost::ApplyDisplaySettings();
+        EXPECT_EQ(engine::Screen::simulatedInsets(), c.insets);
+        EXPECT_EQ(log.Total(), c.warnings);
+    }
+    // The safe area is the screen less the insets, never less than nothing.
+    engine::Screen::SetSize(720, 1280);
+    EXPECT_EQ(engine::Screen::safeArea(), (engine::Rect{0, 0, 720, 1280}));
+    engine::Screen::SetSimulatedInsets({10, 20, 100, 40});
+    EXPECT_EQ(engine::Screen::safeArea(), (engine::Rect{10, 40, 690, 1140}));
+    engine::Screen::SetSimulatedInsets({500, 500, 0, 0});
+    EXPECT_EQ(engine::Screen::safeArea().width, 0.0f);
+    engine::Screen::SetSimulatedInsets({});
+}

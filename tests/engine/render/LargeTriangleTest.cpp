@@ -204,3 +204,45 @@ TEST(LargeTriangles, SlicesOnTheLastTexelShowIt) {
         }
     }
 }
+
+// An image turned by a quarter turn in either direction, with the corners in quad and in UI order,
+// shows each block where the turn puts it (not a mirror image of the unturned one).
+TEST(LargeTriangles, QuarterTurnedImagesAreTurnedNotMirrored) {
+    auto device = rendertest::Headless(60, 60);
+    ASSERT_NE(device, nullptr);
+    auto texture = Blocks(60, 60);
+    // Screen corners TL, TR, BR, BL and the texture corner each shows.
+    struct Turn {
+        const char* name;
+        std::array<std::array<float, 2>, 4> uv;
+    };
+    const Turn turns[] = {{"clockwise", {{{0, 1}, {0, 0}, {1, 0}, {1, 1}}}},
+                          {"anticlockwise", {{{1, 0}, {1, 1}, {0, 1}, {0, 0}}}}};
+    for (const Turn& t : turns) {
+        const float xy[4][2] = {{0, 0}, {60, 0}, {60, 60}, {0, 60}};
+        auto v = [&](int k) { return Vertex{xy[k][0], xy[k][1], 255, 255, 255, 255, t.uv[k][0], t.uv[k][1]}; };
+        for (bool uiOrder : {true, false}) {
+            SCOPED_TRACE(std::string(t.name) + (uiOrder ? " UI order" : " quad order"));
+            const std::array<Vertex, 6> quad = uiOrder ? std::array<Vertex, 6>{v(3), v(0), v(1), v(1), v(2), v(3)}
+                                                       : std::array<Vertex, 6>{v(0), v(1), v(2), v(0), v(2), v(3)};
+            device->BeginFrame(Color::black());
+            device->GetBatch().Submit(quad, texture);
+            PixelBuffer frame = device->ReadPixels();
+            device->EndFrame();
+            // The texel a screen pixel shows, from the corners' texture coordinates.
+            for (int y : {15, 45}) {
+                for (int x : {15, 45}) {
+                    const float fx = (x + 0.5f) / 60.0f, fy = (y + 0.5f) / 60.0f;
+                    float u = 0, w = 0;
+                    const float weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), fx * fy, (1 - fx) * fy};
+                    for (int k = 0; k < 4; ++k) {
+                        u += weights[k] * t.uv[k][0];
+                        w += weights[k] * t.uv[k][1];
+                    }
+                    EXPECT_EQ(frame.GetPixel(x, y), BlockColour(static_cast<int>(u * 60), static_cast<int>(w * 60)))
+                        << "at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
