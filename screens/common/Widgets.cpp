@@ -1,5 +1,7 @@
 #include "screens/common/Widgets.h"
 
+#include "game/NotifyMark.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -136,3 +138,9 @@ void CommonRedPoint::Detach() {
 }
 
 void CommonRedPoint::ShowDot(bool shown) { SetShown(goRedPoint, shown); }
+
+bool NotifyMarkView::IsShown() const { return mark_.IsNotify(); }
+std::uint64_t NotifyMarkView::AddListener(std::function<void(bool shown)> listener) {
+    return mark_.AddOnChange(std::move(listener));
+}
+void NotifyMarkView::RemoveListener(std::uint64_t token) { mark_.RemoveOnChange(token); }

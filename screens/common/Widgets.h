@@ -74,6 +74,23 @@ public:
     virtual void RemoveListener(std::uint64_t token) = 0;
 };
 
+class NotifyMark;
+
+// A rules module's red-dot mark seen as a badge's mark. The mark must outlive the view (the modules
+// keep theirs for the whole run).
+class NotifyMarkView final : public RedPointMark {
+public:
+    NotifyMarkView(NotifyMark& mark, std::string name) : mark_(mark), name_(std::move(name)) {}
+    std::string Name() const override { return name_; }
+    bool IsShown() const override;
+    std::uint64_t AddListener(std::function<void(bool shown)> listener) override;
+    void RemoveListener(std::uint64_t token) override;
+
+private:
+    NotifyMark& mark_;
+    std::string name_;
+};
+
 // A red-dot badge: its dot is shown while the mark it follows is on, only while the badge's
 // object is active. The owner gives it the mark again each time it shows the badge.
 class CommonRedPoint : public engine::Behaviour {

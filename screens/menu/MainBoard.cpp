@@ -8,6 +8,7 @@
 
 #include "game/Client.h"
 #include "game/DailySignModule.h"
+#include "game/LuckyTurnModule.h"
 #include "game/ports/Dialogs.h"
 #include "game/GameModule.h"
 #include "game/LevelModule.h"
@@ -92,7 +93,13 @@ void MainBoard::OnEnable() {
     // The background's title and flowers are at full strength only while the menu shows.
     if (MainBGManager::Ins) MainBGManager::Ins->onMainBoardResume();
     StartCoroutine(RedDotLoop());
-    // The sign-in and wheel badges follow their modules' red-dot marks once those modules keep them.
+    // The sign-in and wheel badges follow their modules' red-dot marks.
+    if (Client::Ins != nullptr) {
+        if (DailySignModule* sign = Client::Ins->Sign(); sign != nullptr && redSign)
+            redSign->SetData(std::make_shared<NotifyMarkView>(sign->NotifyMark, "ModDailySign"));
+        if (LuckyTurnModule* turn = Client::Ins->LuckyTurn(); turn != nullptr && redTurn)
+            redTurn->SetData(std::make_shared<NotifyMarkView>(turn->NotifyMark, "ModLuckyTurn"));
+    }
     GameModule::EventOnRefreshWallPaper.Register(wallpaperListener_);
     Utility::Ads_ShowBanner();
 }

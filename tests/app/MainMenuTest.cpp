@@ -453,8 +453,14 @@ TEST_F(MainMenuTest, DailyButtonsOpenTheirDialogs) {
 
 TEST_F(MainMenuTest, ShowingTheMenuAsksTheSignInRulesWhetherARewardWaits) {
     EXPECT_EQ(startDialogs, (std::vector<std::string>{"DailySignDialog"}));
+    // The sign-in badge's dot follows the rules' mark: lit while a reward waits, off once collected.
+    GameObject* signDot = Menu("BottomBar/BtnSign/RedPoint");
+    ASSERT_NE(signDot, nullptr);
+    EXPECT_TRUE(signDot->activeSelf());
     // Once today's reward is collected, showing the menu again opens nothing.
     ASSERT_NE(Client::Ins->Sign()->Sign(false), nullptr);
+    Frames(1);
+    EXPECT_FALSE(signDot->activeSelf());
     Tap(Menu("Content/Main/Btn_Play"));
     Frames(2);
     ModMenu::Ins->Back(true);
