@@ -17,7 +17,7 @@ VornUI::UIMod<>* MenuStack();
 void SetMenuStack(VornUI::UIMod<>* stack);
 
 // Dialogs: a dim blocker under the template.
-void OverlayDialog(const std::string& templatePath);
+void OverlayDialog(const std::string& templatePath, const VornUI::UIArgs& args = {});
 // Closes the top group (the dialog and its blocker), destroying it.
 void Back();
 
