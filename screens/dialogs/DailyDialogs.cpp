@@ -164,8 +164,6 @@ void DailySignDialog::BtnAdsSign() {
         "", nullptr);
 }
 
-void DailySignDialog::BtnClose() { BoardLinks::Back(); }
-
 // ---------------------------------------------------------------- wheel slot
 
 void TurnItem::SetData(const LuckyTurnItemData* data) {
@@ -344,8 +342,6 @@ void LuckyTurnUpgradeDialog::BtnOK() {
     BoardLinks::Back();
 }
 
-void LuckyTurnUpgradeDialog::BtnClose() { BoardLinks::Back(); }
-
 // ---------------------------------------------------------------- registration
 
 REGISTER_COMPONENT(SignItem) {
@@ -367,7 +363,6 @@ REGISTER_COMPONENT(DailySignDialog) {
     r.Field("goSigntip", &DailySignDialog::goSigntip);
     r.Method("BtnSign", &DailySignDialog::BtnSign);
     r.Method("BtnAdsSign", &DailySignDialog::BtnAdsSign);
-    r.Method("BtnClose", &DailySignDialog::BtnClose);
 }
 
 REGISTER_COMPONENT(TurnItem) {
@@ -394,5 +389,4 @@ REGISTER_COMPONENT(LuckyTurnUpgradeDialog) {
     r.Field("txtAfter", &LuckyTurnUpgradeDialog::txtAfter);
     r.Field("txtCost", &LuckyTurnUpgradeDialog::txtCost);
     r.Method("BtnOK", &LuckyTurnUpgradeDialog::BtnOK);
-    r.Method("BtnClose", &LuckyTurnUpgradeDialog::BtnClose);
 }

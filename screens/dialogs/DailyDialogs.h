@@ -59,7 +59,6 @@ public:
 
     void BtnSign();
     void BtnAdsSign();
-    void BtnClose();
 
     std::vector<engine::Ref<SignItem>> SignItems;
     engine::Ref<engine::GameObject> goSignBtn;
@@ -135,7 +134,6 @@ public:
     void OnUIShow(const VornUI::UIArgs& args) override;
 
     void BtnOK();
-    void BtnClose();
 
     engine::Ref<engine::Text> txtBefore;
     engine::Ref<engine::Text> txtAfter;

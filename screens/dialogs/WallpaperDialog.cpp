@@ -93,8 +93,6 @@ void WallpaperDialog::BtnAdsUnlock() {
     if (locked) LaterDialogs::RemoveAdsDialog();
 }
 
-void WallpaperDialog::BtnClose() { BoardLinks::Back(); }
-
 // The wallpaper travels as its info pointer, which the registry's own values do not carry.
 [[maybe_unused]] static const bool wallpaperArgs =
     (VornUI::UIShowArgs::Register<WallpaperDialog>(&WallpaperDialog::OnUIShowArgs), true);
@@ -108,5 +106,4 @@ REGISTER_COMPONENT(WallpaperDialog) {
     r.Field("goOKCost", &WallpaperDialog::goOKCost);
     r.Method("BtnUnlock", &WallpaperDialog::BtnUnlock);
     r.Method("BtnAdsUnlock", &WallpaperDialog::BtnAdsUnlock);
-    r.Method("BtnClose", &WallpaperDialog::BtnClose);
 }

@@ -25,7 +25,6 @@ public:
 
     void BtnUnlock();
     void BtnAdsUnlock();
-    void BtnClose();
 
     WallpaperInfo* Info = nullptr;
     engine::Ref<engine::Text> txtCount;

@@ -14,6 +14,7 @@
 #include "game/LuckyTurnModule.h"
 #include "game/SUtility.h"
 
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -178,6 +179,34 @@ TEST_F(DailyDialogsTest, WheelStopsOnTheDrawnSlotThreeTimesThenRefusesAndKeepsIt
     ASSERT_NE(LuckyTurnDialog::Ins, nullptr);
     EXPECT_EQ(TextOf(LuckyTurnDialog::Ins->txtFreeTimes), "Free spins today: 0/3");
     EXPECT_FLOAT_EQ(LuckyTurnDialog::Ins->startAngle, 0.0f) << "each opening starts at rest";
+}
+
+TEST_F(DailyDialogsTest, ASpinCutShortByTheBackKeyGrantsNothingAndKeepsItsTurnUsed) {
+    Start();
+    CloseTop();
+    Open("BottomBar/BtnTurn");
+    LuckyTurnDialog* wheel = LuckyTurnDialog::Ins;
+    ASSERT_NE(wheel, nullptr);
+    const int coins = Coins(), diamonds = Diamonds();
+    TapIn(wheel, "Content/BG/AdsButton");
+    ASSERT_TRUE(RunUntil([&] { return wheel->isStarted; }, 5.0f));
+    // A second tap while the wheel turns starts nothing.
+    TapIn(wheel, "Content/BG/AdsButton");
+    Seconds(0.5f);
+    EXPECT_EQ(Client::Ins->LuckyTurn()->TodayTurnTimes, 1);
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) testsupport::SendKey(type, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, DT);
+    Input::NextFrame();
+    Frames(2);
+    EXPECT_EQ(LuckyTurnDialog::Ins, nullptr);
+    EXPECT_FALSE(Client::Ins->LuckyTurn()->IsSpinning());
+    Seconds(LuckyTurnDialog::maxLerpRotationTime);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(Diamonds(), diamonds);
+
+    Start();
+    EXPECT_EQ(Client::Ins->LuckyTurn()->TodayTurnTimes, 1);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(Diamonds(), diamonds);
 }
 
 TEST_F(DailyDialogsTest, MultiplierIsBoughtForFiveDiamondsAndKeptAcrossARestart) {
