@@ -148,7 +148,7 @@ void DailySignDialog::Sign(bool isAdsSign) {
         todayItem->SetTick();
     }
     rules->Sign(isAdsSign);
-    // The flying coins belong to the currency bar of the shop screens; the received tip says it here.
+    // The received tip tells the player what came in; the coins' flight to the counter is not in the game yet.
 }
 
 void DailySignDialog::BtnSign() { Sign(false); }
