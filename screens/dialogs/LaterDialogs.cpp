@@ -18,10 +18,7 @@ std::vector<Request>& Requests() {
     return requests;
 }
 
-void DailySignDialog() { Ask("DailySignDialog"); }
-void LuckyTurnDialog() { Ask("LuckyTurnDialog"); }
 void RedeemCodeDialog() { Ask("RedeemCodeDialog"); }
-void WallpaperDialog(WallpaperInfo* info) { Ask("WallpaperDialog", {}, info); }
 void GuideDialog(int type, bool manual) { Ask("GuideDialog", std::to_string(type) + (manual ? " manual" : "")); }
 void QRCodeDialog(const std::string&) { Ask("QRCodeDialog"); }
 

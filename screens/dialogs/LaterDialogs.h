@@ -9,10 +9,7 @@ class WallpaperInfo;
 
 namespace LaterDialogs {
 
-void DailySignDialog();
-void LuckyTurnDialog();
 void RedeemCodeDialog();
-void WallpaperDialog(WallpaperInfo* info);
 // The guide page of prop `type` (0 the first level); `manual` when the player asked for it.
 void GuideDialog(int type, bool manual);
 // The link as a QR code.

@@ -2,7 +2,9 @@
 
 #include "screens/board/GameBoard.h"
 #include "screens/audio/Volumes.h"
+#include "screens/dialogs/DailyDialogs.h"
 #include "screens/dialogs/LaterDialogs.h"
+#include "screens/dialogs/WallpaperDialog.h"
 #include "screens/money/MoneyDialogs.h"
 #include "screens/start/ModMenu.h"
 
@@ -113,7 +115,7 @@ void MainBoard::OnDisable() {
 void MainBoard::OnUIShow(const VornUI::UIArgs& args) {
     SingleUiBehaviour<MainBoard>::OnUIShow(args);
     DailySignModule* sign = Client::Ins ? Client::Ins->Sign() : nullptr;
-    if (sign != nullptr && sign->IsCanSign()) LaterDialogs::DailySignDialog();
+    if (sign != nullptr && sign->IsCanSign()) DailySignDialog::Show();
 }
 
 void MainBoard::Update() {
@@ -224,8 +226,8 @@ void MainBoard::BtnOthers() {
     isOthersOpen = !isOthersOpen;
 }
 
-void MainBoard::BtnSign() { LaterDialogs::DailySignDialog(); }
-void MainBoard::BtnTurn() { LaterDialogs::LuckyTurnDialog(); }
+void MainBoard::BtnSign() { DailySignDialog::Show(); }
+void MainBoard::BtnTurn() { LuckyTurnDialog::Show(); }
 void MainBoard::BtnRedeem() { LaterDialogs::RedeemCodeDialog(); }
 void MainBoard::BtnRemoveAds() { RemoveAdsDialog::Show(); }
 
@@ -298,7 +300,7 @@ void PaperlItem::OnPointerClick(PointerEventData&) { Click(); }
 void PaperlItem::Click() {
     if (!Info) return;
     if (Info->IsLock) {
-        LaterDialogs::WallpaperDialog(Info);
+        WallpaperDialog::Show(Info);
         return;
     }
     if (GameModule* game = Economy()) game->ChangeWallpaper(Info->Data.Index);

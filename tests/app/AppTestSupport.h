@@ -3,6 +3,7 @@
 // scratch data folder; frames stepped with a fixed delta; taps at window pixels and on objects.
 #pragma once
 
+#include "screens/dialogs/DailyDialogs.h"
 #include "screens/menu/MainBoard.h"
 #include "screens/menu/MenuRegistration.h"
 #include "screens/start/GameStart.h"
@@ -78,7 +79,15 @@ protected:
         PlayerPrefs::Reload();
         ModMenu::LanguageOverride = lang;
         if (!SceneManager::LoadScene("Menu")) return false;
-        return RunUntil([] { return MainBoard::Ins != nullptr; }, limit);
+        if (!RunUntil([] { return MainBoard::Ins != nullptr; }, limit)) return false;
+        // A game with today's reward waiting opens the sign-in dialog over the menu; most tests look
+        // at the menu itself and close it first.
+        signInOpenedAtStart = DailySignDialog::Ins != nullptr;
+        if (signInOpenedAtStart && closeStartSignIn) {
+            ModMenu::Ins->Back(true);
+            Frames(1);
+        }
+        return true;
     }
 
     // Ends the run as closing the program would: quit notices, every object destroyed.
@@ -148,6 +157,9 @@ protected:
 
     ScratchDir data;
     std::unique_ptr<RenderDevice> device;
+    // Whether Boot closes the sign-in dialog that the menu opened, and whether it opened one.
+    bool closeStartSignIn = true;
+    bool signInOpenedAtStart = false;
 };
 
 } // namespace apptest

@@ -8,6 +8,7 @@
 #include "screens/audio/Volumes.h"
 #include "screens/common/ScreenPorts.h"
 #include "screens/dialogs/LaterDialogs.h"
+#include "screens/dialogs/WallpaperDialog.h"
 #include "screens/money/MoneyDialogs.h"
 #include "screens/start/StartLanguage.h"
 #include "screens/start/UpdateClient.h"
@@ -75,9 +76,8 @@ protected:
     void SetUp() override {
         LaterDialogs::Requests().clear();
         ASSERT_TRUE(Boot()) << "the main menu did not appear";
-        // A fresh game has a sign-in reward waiting, so the menu asked for its dialog when it first
-        // showed; every test starts after that.
-        startDialogs = Dialogs();
+        // A fresh game has a sign-in reward waiting, so the menu opened its dialog when it first
+        // showed (Boot closed it again); every test starts after that.
         LaterDialogs::Requests().clear();
     }
     void TearDown() override {
@@ -106,8 +106,12 @@ protected:
         for (const auto& r : LaterDialogs::Requests()) names.push_back(r.dialog);
         return names;
     }
-    // The dialogs asked for while the game started.
-    std::vector<std::string> startDialogs;
+    // The one wallpaper dialog open, or null.
+    static WallpaperDialog* OpenWallpaperDialog() {
+        for (GameObject* root : GameObject::GetRootObjects())
+            if (auto* d = root->GetComponentInChildren<WallpaperDialog>()) return d;
+        return nullptr;
+    }
 };
 
 TEST_F(MainMenuTest, StartsOnTheMenuWithTheFirstWallpaperAndTheTextsOfTheLanguage) {
@@ -322,8 +326,9 @@ TEST_F(MainMenuTest, WallpaperCellsChooseUnlockedAndOfferLockedOnes) {
     EXPECT_EQ(Wallpaper::Ins->rawWallPaper->GetComponent<RawImage>()->texture()->name, "Main_WallPaper_2");
 
     Tap(cellOf(5)->transform());
-    ASSERT_EQ(Dialogs(), (std::vector<std::string>{"WallpaperDialog"}));
-    EXPECT_EQ(LaterDialogs::Requests()[0].info, &Economy()->listWallpaperInfos[5]);
+    Frames(1);
+    ASSERT_NE(OpenWallpaperDialog(), nullptr);
+    EXPECT_EQ(OpenWallpaperDialog()->Info, &Economy()->listWallpaperInfos[5]);
     EXPECT_EQ(Economy()->CurrentPaperIndex, 2);
 }
 
@@ -447,12 +452,17 @@ TEST_F(MainMenuTest, FreeDiamondButtonWithAVideoOpensItsDialog) {
 
 TEST_F(MainMenuTest, DailyButtonsOpenTheirDialogs) {
     Tap(Menu("BottomBar/BtnSign"));
+    Frames(1);
+    EXPECT_NE(DailySignDialog::Ins, nullptr);
+    ModMenu::Ins->Back(true);
+    Frames(1);
     Tap(Menu("BottomBar/BtnTurn"));
-    EXPECT_EQ(Dialogs(), (std::vector<std::string>{"DailySignDialog", "LuckyTurnDialog"}));
+    Frames(1);
+    EXPECT_NE(LuckyTurnDialog::Ins, nullptr);
 }
 
 TEST_F(MainMenuTest, ShowingTheMenuAsksTheSignInRulesWhetherARewardWaits) {
-    EXPECT_EQ(startDialogs, (std::vector<std::string>{"DailySignDialog"}));
+    EXPECT_TRUE(signInOpenedAtStart);
     // The sign-in badge's dot follows the rules' mark: lit while a reward waits, off once collected.
     GameObject* signDot = Menu("BottomBar/BtnSign/RedPoint");
     ASSERT_NE(signDot, nullptr);
@@ -466,7 +476,7 @@ TEST_F(MainMenuTest, ShowingTheMenuAsksTheSignInRulesWhetherARewardWaits) {
     ModMenu::Ins->Back(true);
     MainBoard::Show();
     Frames(1);
-    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_EQ(DailySignDialog::Ins, nullptr);
     EXPECT_FALSE(Client::Ins->Sign()->IsCanSign());
 }
 
