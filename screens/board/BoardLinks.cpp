@@ -25,7 +25,7 @@ VornUI::UIMod<>* MenuStack() {
 
 void SetMenuStack(VornUI::UIMod<>* stack) { overrideStack = stack; }
 
-void OverlayDialog(const std::string& templatePath) {
+void OverlayDialog(const std::string& templatePath, const VornUI::UIArgs& args) {
     VornUI::UIMod<>* stack = MenuStack();
     if (stack == nullptr) {
         engine::Log::Error("No menu stack to open " + templatePath + " on");
@@ -34,10 +34,10 @@ void OverlayDialog(const std::string& templatePath) {
     // A missing blocker must not keep the dialog from opening: the level would be stuck.
     if (!engine::Template::Load(BLOCKER)) {
         engine::Log::Warning(std::string("No blocker template ") + BLOCKER + ", " + templatePath + " opens without it");
-        stack->Overlay({templatePath});
+        stack->Overlay({templatePath}, args);
         return;
     }
-    stack->Overlay({BLOCKER, templatePath});
+    stack->Overlay({BLOCKER, templatePath}, args);
 }
 
 void Back() {
@@ -53,7 +53,7 @@ void ShowMainBoard() {
     overrideStack->Cover({MainBoard::TEMPLATE}, false);
 }
 
-void ShowGuide(GuideType type, bool manual) { LaterDialogs::GuideDialog(static_cast<int>(type), manual); }
+void ShowGuide(GuideType type, bool manual) { GuideDialog::Show(type, manual); }
 
 void ShowBuyProp(int type) { LaterDialogs::BuyPropDialog(type); }
 

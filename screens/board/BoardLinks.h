@@ -4,12 +4,11 @@
 
 #include "ui/UIMod.h"
 
+#include "screens/dialogs/GuideDialog.h"
+
 #include <string>
 
 namespace BoardLinks {
-
-// The guide pages the board opens.
-enum class GuideType { FirstLevel = 0, Revoke = 1, Magic = 2, Shuffling = 3 };
 
 // The stack that carries every screen and dialog; null when none exists.
 VornUI::UIMod<>* MenuStack();
@@ -17,7 +16,7 @@ VornUI::UIMod<>* MenuStack();
 void SetMenuStack(VornUI::UIMod<>* stack);
 
 // Dialogs: a dim blocker under the template.
-void OverlayDialog(const std::string& templatePath);
+void OverlayDialog(const std::string& templatePath, const VornUI::UIArgs& args = {});
 // Closes the top group (the dialog and its blocker), destroying it.
 void Back();
 

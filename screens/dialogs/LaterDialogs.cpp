@@ -24,7 +24,6 @@ void RedeemCodeDialog() { Ask("RedeemCodeDialog"); }
 void RemoveAdsDialog() { Ask("RemoveAdsDialog"); }
 void AddDiamondDialog() { Ask("AddDiamondDialog"); }
 void WallpaperDialog(WallpaperInfo* info) { Ask("WallpaperDialog", {}, info); }
-void GuideDialog(int type, bool manual) { Ask("GuideDialog", std::to_string(type) + (manual ? " manual" : "")); }
 void BuyPropDialog(int type) { Ask("BuyPropDialog", std::to_string(type)); }
 void QRCodeDialog(const std::string&) { Ask("QRCodeDialog"); }
 

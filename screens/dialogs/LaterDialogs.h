@@ -15,15 +15,13 @@ void RedeemCodeDialog();
 void RemoveAdsDialog();
 void AddDiamondDialog();
 void WallpaperDialog(WallpaperInfo* info);
-// The guide page of prop `type` (0 the first level); `manual` when the player asked for it.
-void GuideDialog(int type, bool manual);
 // The purchase dialog of prop 1 (undo), 2 (magic) or 3 (shuffle).
 void BuyPropDialog(int type);
 // The link as a QR code.
 void QRCodeDialog(const std::string& url);
 
 // What was asked for in this run, in order: the dialog's name, what it was asked to show as text
-// (the prop or guide number, "manual" when the player asked for a guide) and a wallpaper's info.
+// (the prop number) and a wallpaper's info.
 struct Request {
     std::string dialog;
     std::string detail;
