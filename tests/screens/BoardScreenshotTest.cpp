@@ -69,7 +69,7 @@ TEST_P(BoardScreenshots, BoardWinAndPause) {
     ASSERT_NE(board, nullptr);
     for (float t = 0; t < 6.0f && board->IsFlying(); t += DT) Frames(1);
     // Level 20 opens the shuffle's guide first.
-    Seconds(1.5f);
+    Seconds(0.6f);
     ASSERT_NE(Find<GuideDialog>(), nullptr);
     Shot("guide");
     stack->Back(true);
