@@ -54,7 +54,7 @@ void ShowMainBoard() {
     overrideStack->Cover({MainBoard::TEMPLATE}, false);
 }
 
-void ShowGuide(GuideType type, bool manual) { LaterDialogs::GuideDialog(static_cast<int>(type), manual); }
+void ShowGuide(GuideType type, bool manual) { GuideDialog::Show(type, manual); }
 
 void ShowBuyProp(int type) { BuyPropDialog::Show(type); }
 

@@ -4,12 +4,11 @@
 
 #include "ui/UIMod.h"
 
+#include "screens/dialogs/GuideDialog.h"
+
 #include <string>
 
 namespace BoardLinks {
-
-// The guide pages the board opens.
-enum class GuideType { FirstLevel = 0, Revoke = 1, Magic = 2, Shuffling = 3 };
 
 // The stack that carries every screen and dialog; null when none exists.
 VornUI::UIMod<>* MenuStack();

@@ -485,7 +485,7 @@ bool GameBoard::Shake(engine::Transform* button, engine::TweenPtr& running) {
 
 void GameBoard::BtnPause() { GamePauseDialog::Show(); }
 
-void GameBoard::BtnRule() { BoardLinks::ShowGuide(BoardLinks::GuideType::FirstLevel, true); }
+void GameBoard::BtnRule() { BoardLinks::ShowGuide(GuideType::FirstLevel, true); }
 
 void GameBoard::BtnRevoke() {
     LevelModule* rules = Rules();
@@ -593,12 +593,12 @@ void GameBoard::OpenGuideWhenDue() {
     if (rules == nullptr) return;
     struct Due {
         int level;
-        BoardLinks::GuideType type;
+        GuideType type;
     };
-    const Due dues[] = {{1, BoardLinks::GuideType::FirstLevel},
-                        {LevelModule::PROP_REVOKE_UNLOCK_LV, BoardLinks::GuideType::Revoke},
-                        {LevelModule::PROP_MAGIC_UNLOCK_LV, BoardLinks::GuideType::Magic},
-                        {LevelModule::PROP_SHUFFLING_UNLOCK_LV, BoardLinks::GuideType::Shuffling}};
+    const Due dues[] = {{1, GuideType::FirstLevel},
+                        {LevelModule::PROP_REVOKE_UNLOCK_LV, GuideType::Revoke},
+                        {LevelModule::PROP_MAGIC_UNLOCK_LV, GuideType::Magic},
+                        {LevelModule::PROP_SHUFFLING_UNLOCK_LV, GuideType::Shuffling}};
     for (const Due& d : dues)
         if (rules->CurrentLevel == d.level && rules->UnlockMaxLevel <= d.level) BoardLinks::ShowGuide(d.type, false);
 }

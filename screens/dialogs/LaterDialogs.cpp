@@ -19,7 +19,6 @@ std::vector<Request>& Requests() {
 }
 
 void RedeemCodeDialog() { Ask("RedeemCodeDialog"); }
-void GuideDialog(int type, bool manual) { Ask("GuideDialog", std::to_string(type) + (manual ? " manual" : "")); }
 void QRCodeDialog(const std::string&) { Ask("QRCodeDialog"); }
 
 } // namespace LaterDialogs

@@ -10,13 +10,11 @@ class WallpaperInfo;
 namespace LaterDialogs {
 
 void RedeemCodeDialog();
-// The guide page of prop `type` (0 the first level); `manual` when the player asked for it.
-void GuideDialog(int type, bool manual);
 // The link as a QR code.
 void QRCodeDialog(const std::string& url);
 
 // What was asked for in this run, in order: the dialog's name, what it was asked to show as text
-// (the guide number, "manual" when the player asked for a guide) and a wallpaper's info.
+// (the dialog's detail, if any) and a wallpaper's info.
 struct Request {
     std::string dialog;
     std::string detail;

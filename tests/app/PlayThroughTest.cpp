@@ -8,6 +8,7 @@
 #include "screens/common/ScreenPorts.h"
 #include "screens/board/BlockItemView.h"
 #include "screens/board/GameBoard.h"
+#include "screens/dialogs/GuideDialog.h"
 #include "screens/dialogs/LevelDialogs.h"
 
 #include "services/VornGameCenter.h"
@@ -16,6 +17,7 @@
 #include "game/SaveData.h"
 
 #include "engine/net/WebRequest.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -67,6 +69,16 @@ protected:
     bool WaitForPlay() {
         return RunUntil(
             [] { return GameBoard::Ins && !GameBoard::Ins->IsFlying() && Client::Ins->Level()->IsLevelStart; }, 8.0f);
+    }
+    // A new player's first level opens the guide once the floors have landed: it plays one loop,
+    // then a tap anywhere closes it and the clock starts.
+    bool CloseFirstGuide() {
+        if (!RunUntil([] { return GameBoard::Ins && !GameBoard::Ins->IsFlying() && FindInScene<GuideDialog>(); }, 8.0f))
+            return false;
+        Seconds(7.0f);
+        TapPixel({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f});
+        Frames(2);
+        return FindInScene<GuideDialog>() == nullptr && WaitForPlay();
     }
     // Taps a view where it is drawn and lets the pick fly and land.
     void TapView(const BlockItemView* view) {
@@ -129,10 +141,11 @@ TEST_F(PlayThroughTest, WinLoseAndComeBack) {
     ASSERT_TRUE(RunUntil(
         [&] {
             sawFlying = sawFlying || GameBoard::Ins->IsFlying();
-            return !GameBoard::Ins->IsFlying() && Levels()->IsLevelStart;
+            return !GameBoard::Ins->IsFlying();
         },
         8.0f));
     EXPECT_TRUE(sawFlying) << "the floors did not fly in";
+    ASSERT_TRUE(CloseFirstGuide()) << "the first level's guide did not open, or did not close on a tap";
     int taps = 0;
     while (!FindInScene<GameWinDialog>() && taps < 400) {
         ASSERT_EQ(FindInScene<GameFailedPreDialog>(), nullptr) << "level 1 was lost after " << taps << " taps";
@@ -242,7 +255,7 @@ TEST_F(PlayThroughTest, AnUnreachableBackEndNeitherBlocksNorBreaksTheGame) {
     testsupport::LogCapture log(engine::LogLevel::Warning);
     ASSERT_TRUE(Boot()) << "the main menu did not appear";
     Tap(Menu("Content/Main/Btn_Play"));
-    ASSERT_TRUE(WaitForPlay());
+    ASSERT_TRUE(CloseFirstGuide());
     int taps = 0;
     while (!FindInScene<GameWinDialog>() && taps < 400) {
         auto views = GameBoard::Ins->PickableViews();

@@ -64,9 +64,16 @@ protected:
 
 TEST_P(BoardScreenshots, BoardWinAndPause) {
     // Mid-level: a few faces waiting in the store.
+    dismissGuides = false;
     GameBoard* board = Play(20);
     ASSERT_NE(board, nullptr);
-    WaitFlyIn();
+    for (float t = 0; t < 6.0f && board->IsFlying(); t += DT) Frames(1);
+    // Level 20 opens the shuffle's guide first.
+    Seconds(0.6f);
+    ASSERT_NE(Find<GuideDialog>(), nullptr);
+    Shot("guide");
+    stack->Back(true);
+    Frames(2);
     std::map<BlockType, int> picked;
     for (int i = 0; i < 4; ++i) {
         for (BlockItemView* v : board->PickableViews()) {

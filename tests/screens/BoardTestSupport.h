@@ -8,6 +8,7 @@
 #include "screens/board/GameBoard.h"
 #include "screens/audio/Volumes.h"
 #include "screens/common/ScreenPorts.h"
+#include "screens/dialogs/GuideDialog.h"
 #include "screens/dialogs/LaterDialogs.h"
 #include "screens/dialogs/LevelDialogs.h"
 
@@ -106,6 +107,7 @@ protected:
     void SetUp() override { Open(360, 640); }
 
     void Open(int w, int h) {
+        dismissGuides = true;
         testsupport::RestartHeadless();
         device = testsupport::HeadlessWindow(w, h);
         ASSERT_NE(device, nullptr);
@@ -177,7 +179,11 @@ protected:
     }
 
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) Application::Step(DT);
+        for (int i = 0; i < n; ++i) {
+            Application::Step(DT);
+            // As a player who has seen it: the guide that levels 1, 10, 15 and 20 open goes away.
+            if (dismissGuides && Find<GuideDialog>() != nullptr) BoardLinks::Back();
+        }
     }
     static void Seconds(float s) { Frames(static_cast<int>(s / DT + 0.5f)); }
 
@@ -216,6 +222,8 @@ protected:
             std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
     }
 
+    // Off in the tests of the guide itself.
+    static inline bool dismissGuides = true;
     std::unique_ptr<RenderDevice> device;
     VornUI::UIMod<>* stack = nullptr;
     EventSystem* events = nullptr;

@@ -274,10 +274,18 @@ TEST_F(GameBoardTest, RevokeDoesNothingWhileABlockFliesThenUndoesTheLandedPick) 
 }
 
 TEST_F(GameBoardTest, ShuffleKeepsTheFacesOnTheBoardAndShowsItsGuideAgain) {
-    LaterDialogs::Requests().clear();
+    dismissGuides = false;
     GameBoard* board = Play(20, {1, 2, 3, 1, 2, 3, 1, 2, 3});
-    WaitFlyIn();
-    ASSERT_EQ(Asked(), std::vector<std::string>{"GuideDialog 3"}); // the shuffle's guide
+    for (float t = 0; t < 6.0f && board->IsFlying(); t += DT) Frames(1);
+    auto guidePage = [] {
+        GuideDialog* d = Find<GuideDialog>();
+        for (std::size_t i = 0; d != nullptr && i < d->Guides.size(); ++i)
+            if (d->Guides[i] && d->Guides[i]->gameObject()->activeSelf()) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_EQ(guidePage(), 3); // the shuffle's guide
+    stack->Back(true);
+    Frames(1);
     std::map<int, int> before;
     for (BlockData* b : rules.listBlockData) before[static_cast<int>(b->Type)]++;
     board->BtnShuffling();
@@ -288,7 +296,7 @@ TEST_F(GameBoardTest, ShuffleKeepsTheFacesOnTheBoardAndShowsItsGuideAgain) {
     for (BlockItemView* v : board->listBlocks) after[static_cast<int>(v->data->Type)]++;
     EXPECT_EQ(after, before);
     EXPECT_EQ(game.Prop_ShufflingNum, 9);
-    EXPECT_EQ(Asked().size(), 2u);
+    EXPECT_EQ(guidePage(), 3);
 }
 
 TEST_F(GameBoardTest, HoverLiftsOnlyFreeBlocks) {
