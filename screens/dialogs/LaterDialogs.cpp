@@ -7,9 +7,9 @@
 namespace LaterDialogs {
 
 namespace {
-void Ask(const char* dialog, std::string detail = {}, WallpaperInfo* info = nullptr) {
+void Ask(const char* dialog, std::string detail = {}) {
     ports::LogMissingOnce(dialog);
-    Requests().push_back({dialog, std::move(detail), info});
+    Requests().push_back({dialog, std::move(detail)});
 }
 } // namespace
 

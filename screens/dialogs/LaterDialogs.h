@@ -5,20 +5,16 @@
 #include <string>
 #include <vector>
 
-class WallpaperInfo;
-
 namespace LaterDialogs {
 
 void RedeemCodeDialog();
 // The link as a QR code.
 void QRCodeDialog(const std::string& url);
 
-// What was asked for in this run, in order: the dialog's name, what it was asked to show as text
-// (the dialog's detail, if any) and a wallpaper's info.
+// What was asked for in this run, in order: the dialog's name and what it was asked to show as text.
 struct Request {
     std::string dialog;
     std::string detail;
-    WallpaperInfo* info = nullptr;
     // "<dialog>" or "<dialog> <detail>".
     std::string Line() const { return detail.empty() ? dialog : dialog + " " + detail; }
 };
