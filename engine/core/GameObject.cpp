@@ -71,10 +71,15 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 std::vector<Component*> GameObject::GetAllComponents() const {
     std::vector<Component*> out;
+    GetAllComponents(out);
+    return out;
+}
+
+void GameObject::GetAllComponents(std::vector<Component*>& out) const {
+    out.clear();
     for (auto& c : components_) {
         if (c->IsAlive()) out.push_back(c.get());
     }
-    return out;
 }
 
 GameObject* GameObject::Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {

@@ -114,6 +114,8 @@ public:
     }
     // Every live component in order, the transform first (a copy).
     std::vector<Component*> GetAllComponents() const;
+    // The same into a list the caller keeps, cleared first.
+    void GetAllComponents(std::vector<Component*>& out) const;
 
     // Calls the method registered under `method` on every component of this object that has one
     // (TypeRegistry), in component order; returns how many were called. Refused calls (wrong

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <typeinfo>
+#include <utility>
 
 namespace engine {
 
@@ -54,8 +56,49 @@ struct WalkState {
     int list = -1; // index into lists, -1 outside any canvas
 };
 
+// What a component is to the walk, decided once per component class: the walk then needs no
+// dynamic_cast per component and visit. Checked in the order of precedence the walk has always had.
+enum class DrawKind : std::uint8_t { None, Canvas, Group, Graphic, Renderer, Mask, RectMask };
+
+DrawKind ClassifyKind(Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b) return DrawKind::None;
+    if (dynamic_cast<Canvas*>(b)) return DrawKind::Canvas;
+    if (dynamic_cast<CanvasGroup*>(b)) return DrawKind::Group;
+    if (dynamic_cast<Graphic*>(b)) return DrawKind::Graphic;
+    if (dynamic_cast<Renderer*>(b)) return DrawKind::Renderer;
+    if (dynamic_cast<Mask*>(b)) return DrawKind::Mask;
+    if (dynamic_cast<RectMask2D*>(b)) return DrawKind::RectMask;
+    return DrawKind::None;
+}
+
+// Keyed by the address of the class's type information: the same class seen through two copies of
+// it only takes two entries, each classified the same way.
+DrawKind KindOf(Component* c) {
+    static std::vector<std::pair<const std::type_info*, DrawKind>> known;
+    static const std::type_info* lastType = nullptr;
+    static DrawKind lastKind = DrawKind::None;
+    const std::type_info* type = &typeid(*c);
+    if (type == lastType) return lastKind;
+    DrawKind kind = DrawKind::None;
+    auto it = std::find_if(known.begin(), known.end(), [type](const auto& e) { return e.first == type; });
+    if (it != known.end()) {
+        kind = it->second;
+    } else {
+        kind = ClassifyKind(c);
+        known.emplace_back(type, kind);
+    }
+    lastType = type;
+    lastKind = kind;
+    return kind;
+}
+
+// Kept from frame to frame so that its lists keep their storage.
 struct Collector {
-    std::vector<CanvasList> lists;
+    std::vector<CanvasList> lists; // the first `used` are this walk's
+    std::size_t used = 0;
+    std::vector<Component*> components; // scratch, refilled for each object
+    std::vector<Graphic*> graphics;     // scratch, a stack of the graphics of the objects on the path
     float halfW = 0, halfH = 0;
 
     Rect ScreenBounds(const RectTransform* rt, const Matrix4& world) const {
@@ -73,6 +116,23 @@ struct Collector {
         return Rect::MinMaxRect(x0, y0, x1, y1);
     }
 
+    void Begin() {
+        // What the last walk left is let go (it holds mask shapes).
+        for (std::size_t i = 0; i < used; ++i) lists[i].items.clear();
+        used = 0;
+        graphics.clear();
+    }
+
+    CanvasList& NewList() {
+        if (used == lists.size()) lists.emplace_back();
+        CanvasList& list = lists[used];
+        list.canvas = nullptr;
+        list.renderer = nullptr;
+        list.items.clear();
+        list.sequence = static_cast<int>(used++);
+        return list;
+    }
+
     static Rect Intersect(const Rect& a, const Rect& b) {
         float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
         float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
@@ -86,21 +146,27 @@ struct Collector {
 
         Mask* mask = nullptr;
         RectMask2D* rectMask = nullptr;
-        std::vector<Graphic*> graphics;
-        for (Component* c : g->GetAllComponents()) {
-            auto* b = dynamic_cast<Behaviour*>(c);
-            if (!b || !b->isActiveAndEnabled()) continue;
-            if (auto* canvas = dynamic_cast<Canvas*>(b)) {
+        // The graphics of this object, on the shared scratch list above those of its ancestors.
+        const std::size_t first = graphics.size();
+        g->GetAllComponents(components);
+        for (Component* c : components) {
+            const DrawKind kind = KindOf(c);
+            if (kind == DrawKind::None) continue;
+            auto* b = static_cast<Behaviour*>(c);
+            if (!b->isActiveAndEnabled()) continue;
+            switch (kind) {
+            case DrawKind::Canvas: {
+                auto* canvas = static_cast<Canvas*>(b);
                 if (state.list < 0 || canvas->overrideSorting) {
-                    CanvasList list;
+                    state.list = static_cast<int>(used);
+                    CanvasList& list = NewList();
                     list.canvas = canvas;
-                    list.order =
-                        state.list < 0 && !canvas->overrideSorting ? canvas->sortingOrder : canvas->sortingOrder;
-                    list.sequence = static_cast<int>(lists.size());
-                    lists.push_back(std::move(list));
-                    state.list = static_cast<int>(lists.size()) - 1;
+                    list.order = canvas->sortingOrder;
                 }
-            } else if (auto* group = dynamic_cast<CanvasGroup*>(b)) {
+                break;
+            }
+            case DrawKind::Group: {
+                auto* group = static_cast<CanvasGroup*>(b);
                 if (group->ignoreParentGroups) {
                     state.alpha = group->alpha();
                     state.blocks = group->blocksRaycasts;
@@ -108,22 +174,24 @@ struct Collector {
                     state.alpha *= group->alpha();
                     state.blocks = state.blocks && group->blocksRaycasts;
                 }
-            } else if (auto* graphic = dynamic_cast<Graphic*>(b)) {
-                graphics.push_back(graphic);
-            } else if (auto* renderer = dynamic_cast<Renderer*>(b)) {
-                CanvasList list;
+                break;
+            }
+            case DrawKind::Graphic: graphics.push_back(static_cast<Graphic*>(b)); break;
+            case DrawKind::Renderer: {
+                auto* renderer = static_cast<Renderer*>(b);
+                CanvasList& list = NewList();
                 list.renderer = renderer;
                 list.order = renderer->sortingOrder;
-                list.sequence = static_cast<int>(lists.size());
-                lists.push_back(std::move(list));
-            } else if (auto* m = dynamic_cast<Mask*>(b)) {
-                mask = m;
-            } else if (auto* rm = dynamic_cast<RectMask2D*>(b)) {
-                rectMask = rm;
+                break;
+            }
+            case DrawKind::Mask: mask = static_cast<Mask*>(b); break;
+            case DrawKind::RectMask: rectMask = static_cast<RectMask2D*>(b); break;
+            case DrawKind::None: break;
             }
         }
+        const std::span<Graphic* const> own(graphics.data() + first, graphics.size() - first);
         if (state.list >= 0) {
-            for (Graphic* graphic : graphics) {
+            for (Graphic* graphic : own) {
                 UIDrawItem item;
                 item.graphic = graphic;
                 item.canvas = lists[static_cast<std::size_t>(state.list)].canvas;
@@ -139,9 +207,9 @@ struct Collector {
                 Rect bounds = ScreenBounds(static_cast<RectTransform*>(t), state.world);
                 state.clip = state.clip ? Intersect(*state.clip, bounds) : bounds;
             }
-            if (mask && !graphics.empty()) {
+            if (mask && !own.empty()) {
                 auto shape = std::make_shared<UIMaskShape>();
-                shape->graphic = graphics.front();
+                shape->graphic = own.front();
                 shape->toWorld = state.world;
                 Canvas* canvas = lists[static_cast<std::size_t>(state.list)].canvas;
                 shape->scale = canvas ? canvas->scaleFactor() : 1.0f;
@@ -153,6 +221,7 @@ struct Collector {
         for (int i = 0; i < n; ++i) {
             if (Transform* child = t->GetChild(i)) Visit(child, state);
         }
+        graphics.resize(first);
     }
 };
 
@@ -175,24 +244,26 @@ int UIRenderer::LastDrawnGraphics() { return LastDrawn(); }
 const std::vector<UIDrawItem>& UIRenderer::BuildDrawList() {
     ui_detail::LinkRegistrations();
     Canvas::ForceUpdateCanvases();
-    Collector collector;
+    static Collector collector;
+    collector.Begin();
     collector.halfW = Screen::width() * 0.5f;
     collector.halfH = Screen::height() * 0.5f;
     for (GameObject* root : GameObject::GetRootObjects()) {
         if (root && root->IsAlive()) collector.Visit(root->transform(), WalkState{});
     }
-    std::stable_sort(collector.lists.begin(), collector.lists.end(), [](const CanvasList& a, const CanvasList& b) {
+    const auto walked = collector.lists.begin() + static_cast<std::ptrdiff_t>(collector.used);
+    std::stable_sort(collector.lists.begin(), walked, [](const CanvasList& a, const CanvasList& b) {
         return a.order < b.order || (a.order == b.order && !a.renderer && b.renderer);
     });
     auto& out = DrawList();
     out.clear();
-    for (auto& list : collector.lists) {
-        if (list.renderer) {
+    for (auto list = collector.lists.begin(); list != walked; ++list) {
+        if (list->renderer) {
             UIDrawItem item;
-            item.renderer = list.renderer;
+            item.renderer = list->renderer;
             out.push_back(item);
         }
-        out.insert(out.end(), list.items.begin(), list.items.end());
+        out.insert(out.end(), list->items.begin(), list->items.end());
     }
     return out;
 }
