@@ -1,5 +1,7 @@
 #include "screens/common/Widgets.h"
 
+#include "screens/common/ScreenKit.h"
+
 #include "game/NotifyMark.h"
 
 #include "engine/core/GameObject.h"
@@ -13,9 +15,7 @@ using namespace engine;
 
 namespace {
 
-void SetShown(const Ref<GameObject>& go, bool shown) {
-    if (GameObject* g = go.Get(); g && g->activeSelf() != shown) g->SetActive(shown);
-}
+using ScreenKit::SetShown;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "screens/dialogs/DailyDialogs.h"
 
+#include "screens/common/ScreenKit.h"
+
 #include "screens/money/CoinDiamond.h"
 
 #include "screens/board/BoardLinks.h"
@@ -33,6 +35,9 @@ using VornPlugin::LString;
 
 namespace {
 
+using ScreenKit::SetShown;
+using ScreenKit::Tip;
+
 constexpr const char* ICONS = "UI/Atlas/Icon/";
 constexpr const char* VIDEO_STAT_KEY_SIGN_TAP = "双倍签到-点击";
 constexpr const char* VIDEO_STAT_KEY_SIGN_DONE = "双倍签到-看完";
@@ -43,13 +48,9 @@ DailySignModule* SignRules() { return Client::Ins ? Client::Ins->Sign() : nullpt
 LuckyTurnModule* TurnRules() { return Client::Ins ? Client::Ins->LuckyTurn() : nullptr; }
 GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
 
-void SetShown(const Ref<GameObject>& go, bool shown) {
-    if (GameObject* g = go.Get(); g && g->activeSelf() != shown) g->SetActive(shown);
-}
 void SetText(const Ref<Text>& text, const std::string& value) {
     if (Text* t = text.Get()) t->SetText(value);
 }
-void Tip(const std::string& text) { ports::Installed<ports::Dialogs>::Get().ShowTip(text); }
 void SaveGame() {
     if (Client::Ins) Client::Ins->Save();
 }

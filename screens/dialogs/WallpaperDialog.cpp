@@ -1,5 +1,7 @@
 #include "screens/dialogs/WallpaperDialog.h"
 
+#include "screens/common/ScreenKit.h"
+
 #include "screens/board/BoardLinks.h"
 #include "screens/money/MoneyDialogs.h"
 #include "screens/menu/MainBoard.h"
@@ -29,12 +31,10 @@ using VornPlugin::LString;
 
 namespace {
 
-GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
+using ScreenKit::SetShown;
+using ScreenKit::Tip;
 
-void SetShown(const Ref<GameObject>& go, bool shown) {
-    if (GameObject* g = go.Get(); g && g->activeSelf() != shown) g->SetActive(shown);
-}
-void Tip(const std::string& text) { ports::Installed<ports::Dialogs>::Get().ShowTip(text); }
+GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
 
 } // namespace
 

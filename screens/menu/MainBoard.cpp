@@ -1,5 +1,7 @@
 #include "screens/menu/MainBoard.h"
 
+#include "screens/common/ScreenKit.h"
+
 #include "screens/board/GameBoard.h"
 #include "screens/audio/Volumes.h"
 #include "screens/dialogs/DailyDialogs.h"
@@ -39,12 +41,10 @@ using VornPlugin::LString;
 
 namespace {
 
+using ScreenKit::SetShown;
+
 GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
 LevelModule* Levels() { return Client::Ins ? Client::Ins->Level() : nullptr; }
-
-void SetShown(const Ref<GameObject>& go, bool shown) {
-    if (GameObject* g = go.Get(); g && g->activeSelf() != shown) g->SetActive(shown);
-}
 
 // Closes the menu and opens the board on the level just dealt.
 void StartLevel(int level) {

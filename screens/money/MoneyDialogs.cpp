@@ -1,5 +1,7 @@
 #include "screens/money/MoneyDialogs.h"
 
+#include "screens/common/ScreenKit.h"
+
 #include "screens/board/BoardLinks.h"
 #include "screens/board/GameBoard.h"
 #include "game/ports/Dialogs.h"
@@ -30,10 +32,11 @@ using VornPlugin::LocalizedUtil;
 
 namespace {
 
+using ScreenKit::Tip;
+
 GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
 
 // The floating tip, through the screens' dialog port.
-void Tip(const std::string& text) { ports::Installed<ports::Dialogs>::Get().ShowTip(text); }
 
 constexpr const char* ICON_ATLAS = "UI/Atlas/Icon/";
 constexpr int FREE_DIAMONDS = GameModule::ADS_REWARD_DIAMOND;

@@ -1,6 +1,8 @@
 // The shop and the remove-ads dialog: the two screens that sell through the purchase module.
 #include "screens/money/MoneyDialogs.h"
 
+#include "screens/common/ScreenKit.h"
+
 #include "screens/board/BoardLinks.h"
 #include "game/ports/Dialogs.h"
 #include "screens/common/WaitingDialog.h"
@@ -26,10 +28,11 @@ using namespace VornPlugin::Data::Json;
 
 namespace {
 
+using ScreenKit::Tip;
+
 GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
 
 // The floating tip, through the screens' dialog port.
-void Tip(const std::string& text) { ports::Installed<ports::Dialogs>::Get().ShowTip(text); }
 
 bool SimplifiedChinese() { return VornPlugin::Localization::Language() == VornPlugin::LanguageEnum::zh; }
 
