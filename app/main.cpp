@@ -9,6 +9,7 @@
 #include "foundation/localization/LanguageEnum.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/net/WebRequest.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -145,6 +146,8 @@ int main(int argc, char** argv) {
     engine::UISystem::Install(device.get());
     // The sound hardware's probe overlaps the loading of the first scene.
     engine::Audio::OpenInBackground();
+    // The network library's many dependencies load meanwhile too: the modules' first calls reach it.
+    engine::WebRequest::LoadLibraryInBackground();
     // One event queue: the UI reads it, and the key states (Escape is the back key) hear every event.
     engine::UISystem::AddEventListener([](const SDL_Event& event) { engine::Input::HandleEvent(event); });
     engine::Application::SetInputHook([] {

@@ -77,19 +77,21 @@ bool Bind(void* library, F& function, const char* name, std::string& missing) {
     return function != nullptr;
 }
 
-// The loaded library, or nullptr (logged once) when it cannot be loaded.
-const CurlLibrary* Curl() {
-    static bool tried = false;
-    static CurlLibrary curl;
-    static bool loaded = false;
-    if (tried) return loaded ? &curl : nullptr;
-    tried = true;
+struct LoadedCurl {
+    CurlLibrary curl;
+    bool ok = false;
+    std::string error; // why it is not there, logged by the first caller on the main thread
+};
+
+LoadedCurl LoadCurl() {
+    LoadedCurl out;
+    CurlLibrary& curl = out.curl;
     void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) {
         const char* why = dlerror();
-        Log::Error(std::string("WebRequest: cannot load libcurl (") + (why ? why : "unknown error") +
-                   "); every request fails");
-        return nullptr;
+        out.error =
+            std::string("WebRequest: cannot load libcurl (") + (why ? why : "unknown error") + "); every request fails";
+        return out;
     }
     std::string missing;
     bool ok = Bind(library, curl.global_init, "curl_global_init", missing);
@@ -111,12 +113,38 @@ const CurlLibrary* Curl() {
     ok = Bind(library, curl.url_get, "curl_url_get", missing) && ok;
     ok = Bind(library, curl.url_cleanup, "curl_url_cleanup", missing) && ok;
     if (!ok) {
-        Log::Error("WebRequest: the loaded libcurl lacks " + missing + "; every request fails");
-        return nullptr; // the library stays loaded: unloading what may have started is not worth the risk
+        // The library stays loaded: unloading what may have started is not worth the risk.
+        out.error = "WebRequest: the loaded libcurl lacks " + missing + "; every request fails";
+        return out;
     }
-    loaded = true;
-    return &curl;
+    out.ok = true;
+    return out;
 }
+
+// Loaded once, by whichever thread asks first; a second asker waits for the first.
+const LoadedCurl& Loaded() {
+    static const LoadedCurl loaded = LoadCurl();
+    return loaded;
+}
+
+// The loaded library, or nullptr (logged once) when it cannot be loaded. Main thread.
+const CurlLibrary* Curl() {
+    const LoadedCurl& loaded = Loaded();
+    static bool logged = false;
+    if (!loaded.ok && !logged) {
+        logged = true;
+        Log::Error(loaded.error);
+    }
+    return loaded.ok ? &loaded.curl : nullptr;
+}
+
+// The thread that loads the library ahead of the first request; joined at exit.
+struct Preloader {
+    std::thread thread;
+    ~Preloader() {
+        if (thread.joinable()) thread.join();
+    }
+};
 
 struct Registry {
     WebSettings settings;
@@ -505,6 +533,16 @@ void WebRequest::PollAll() {
         } catch (const std::exception& e) {
             Log::Exception(std::string("WebRequest completion: ") + e.what());
         }
+    }
+}
+
+void WebRequest::LoadLibraryInBackground() {
+    static Preloader preloader;
+    if (preloader.thread.joinable()) return;
+    try {
+        preloader.thread = std::thread([] { Loaded(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the first request loads it instead.
     }
 }
 

@@ -80,6 +80,8 @@ public:
     static void PollAll();
     // How many requests are still open.
     static int OpenCount();
+    // Starts loading libcurl on a thread of its own, so the first request does not wait for it.
+    static void LoadLibraryInBackground();
     static WebSettings& Settings();
 
     ~WebRequest();
