@@ -476,6 +476,19 @@ TEST_F(FocusTest, DisabledBeforeItsWaitEndsAnItemIsNeverRegistered) {
     EXPECT_EQ(Current(), nullptr);
 }
 
+TEST_F(FocusTest, VisibilitySwitchesFollowWhetherNavigationIsOn) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        Manager()->SetEnable(on);
+        GameObject* hint = GameObject::Create("RemoteHint");
+        hint->AddComponent<EnableOnFocusable>();
+        GameObject* touch = GameObject::Create("TouchHint");
+        touch->AddComponent<DisableOnFocusable>();
+        EXPECT_EQ(hint->activeSelf(), on);
+        EXPECT_EQ(touch->activeSelf(), !on);
+    }
+}
+
 // ---- scroll views ----
 
 // A 200 x 200 view over content 600 wide and 1000 high, both measured from their top-left corners.
@@ -575,6 +588,25 @@ TEST_F(FocusScrollTest, TheContentGlidesToTheTargetAndStopsThere) {
     Seconds(1.5f);
     EXPECT_NEAR(ContentAt().y, 160.0f, 1e-3f);
     EXPECT_FALSE(buttons[2]->mItem->IsCanMove());
+}
+
+TEST_F(FocusScrollTest, ADragTakesTheContentBackFromTheFocus) {
+    MakeView(false, {0, 0});
+    view->AddComponent<engine::Image>();
+    FocusScrollViewItem* item = Element_(content, {20, -250}, {100, 100});
+    item->UpdatePos();
+    Frames(1);
+    const float moved = ContentAt().y;
+    ASSERT_GT(moved, 0.0f);
+    // The view fills the canvas's top-left 100 x 100 pixels; drag upwards by 30 pixels.
+    events->PointerMove(-1, At(50, 80));
+    events->PointerDown(-1, At(50, 80));
+    events->PointerMove(-1, At(50, 50));
+    Frames(1);
+    EXPECT_FALSE(item->IsCanMove());
+    Seconds(1);
+    EXPECT_LT(ContentAt().y, 150.0f - 1.0f) << "the content stays where the drag left it";
+    events->PointerUp(-1, At(50, 50));
 }
 
 // An aligned scroll-view button gets a bonus when its view item shares the searcher's item's parent,
