@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UITestSupport.h"
 #include "foundation/json/JObject.h"
@@ -487,6 +488,55 @@ TEST_F(FocusTest, VisibilitySwitchesFollowWhetherNavigationIsOn) {
         EXPECT_EQ(hint->activeSelf(), on);
         EXPECT_EQ(touch->activeSelf(), !on);
     }
+}
+
+TEST_F(FocusTest, ARecreatedCopyOfAClickedTracedItemGetsTheFocusBack) {
+    TurnOn();
+    auto build = [this] {
+        GameObject* screen = Layer("Levels");
+        GameObject* page = Element("Page", screen->transform());
+        for (const char* name : {"One", "Two"}) {
+            GameObject* row = Element(std::string("Row") + name, page->transform());
+            ClickItem(name, row, {name[0] == 'O' ? 0.0f : 200.0f, 0})->TraceFirstFocus = true;
+        }
+        return screen;
+    };
+    GameObject* screen = build();
+    Frames(4);
+    ASSERT_EQ(CurrentName(), "One");
+    Tap(KeyCode::RightArrow);
+    Tap(KeyCode::Return);
+    EXPECT_EQ(Manager()->FirstFocusItems, std::vector<std::string>{"LevelsPageRowTwoTwo"});
+    engine::Object::DestroyImmediate(screen);
+    Frames(2);
+    build();
+    Frames(4);
+    EXPECT_EQ(CurrentName(), "Two");
+    // Leaving it by an arrow forgets the path.
+    Tap(KeyCode::LeftArrow);
+    EXPECT_TRUE(Manager()->FirstFocusItems.empty());
+}
+
+TEST_F(FocusTest, KeysDoNotChangeAFocusedTextFieldUnlessItIsBeingEdited) {
+    TurnOn();
+    GameObject* screen = Layer("Screen");
+    GameObject* g = Element("Name", screen->transform());
+    auto* field = g->AddComponent<engine::InputField>();
+    field->SetText("abc");
+    g->AddComponent<FocusInputItem>();
+    Frames(4);
+    ASSERT_EQ(CurrentName(), "Name");
+    field->SetText("abcd");
+    Frames(1);
+    EXPECT_EQ(field->text(), "abc");
+    field->ActivateInputField();
+    Frames(1);
+    ASSERT_TRUE(field->isFocused());
+    field->SetText("xyz");
+    Frames(1);
+    events->SetSelectedGameObject(nullptr);
+    Frames(2);
+    EXPECT_EQ(field->text(), "xyz");
 }
 
 // ---- scroll views ----
