@@ -8,6 +8,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UITestSupport.h"
 #include "foundation/json/JObject.h"
+#include "ui/SimpleScroller.h"
 #include "ui/UGUIGrey.h"
 #include "ui/UIRegistration.h"
 #include "ui/focus/FocusItem.h"
@@ -686,6 +687,43 @@ TEST_F(FocusScrollTest, AlignedButtonsOfOneListWinAndAMissingViewItemIsLogged) {
     EXPECT_EQ(errors, std::vector<std::string>{"FocusScrollViewButton : Bare ViewItem is NULL"});
     std::vector<FocusItem*> outside = {from, near};
     EXPECT_EQ(from->Get(FocusDirType::Right, &outside), near);
+}
+
+// A grid list of 60 items, three a row, rows 170 apart in a 1280 high viewport.
+TEST_F(FocusTest, FocusingACellOfARecyclingListScrollsTheListToIt) {
+    TurnOn();
+    GameObject* list = engine::Template::Instantiate("Test/LongGrid");
+    ASSERT_NE(list, nullptr);
+    list->AddComponent<FocusRoot>();
+    auto* scroller = list->GetComponent<VornUI::SimpleScroller>();
+    scroller->cellTemplate->AddComponent<FocusScrollerItem>();
+    auto items = std::make_shared<std::vector<int>>(60);
+    scroller->SetDatas(VornUI::SimpleList(items));
+    // The first cell takes the focus and asks for a scroll to itself; a request made while a
+    // scroll runs is dropped, so let that one end.
+    Seconds(0.5f);
+    FocusScrollerItem* cell21 = nullptr;
+    for (auto* h : scroller->VisibleHolders()) {
+        if (h->ItemIndex == 21) cell21 = h->root->GetComponent<FocusScrollerItem>();
+    }
+    ASSERT_NE(cell21, nullptr);
+    EXPECT_EQ(cell21->index, 21);
+    EXPECT_EQ(cell21->scroller.Get(), scroller);
+    Manager()->Focus(cell21);
+    Seconds(0.5f);
+    // The row's top edge comes to the middle of the viewport, as a jump there would put it.
+    const float glided = scroller->ScrollOffset();
+    EXPECT_GT(glided, 0.0f);
+    scroller->ScrollTo(21, 0.5f, 0.0f);
+    EXPECT_NEAR(glided, scroller->ScrollOffset(), 1.0f);
+
+    // A cell not bound to an item yet asks for the first one.
+    GameObject* loose = Element("Loose", scroller->content.Get());
+    auto* unbound = loose->AddComponent<FocusScrollerItem>();
+    Frames(1);
+    Manager()->Focus(unbound);
+    Seconds(0.5f);
+    EXPECT_NEAR(scroller->ScrollOffset(), 0.0f, 1.0f);
 }
 
 // ---- the marker ----
