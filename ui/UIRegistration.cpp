@@ -11,6 +11,7 @@
 #include "ui/UIMod.h"
 #include "ui/UIPool.h"
 #include "ui/UIStack.h"
+#include "ui/focus/FocusScroll.h"
 
 // Tweeners
 #include "ui/Tweeners.h"
@@ -82,6 +83,7 @@ void RegisterTypes() {
     Atlas::RegisterLoader();
     // Tweeners
     RegisterTweenerTypes();
+    VornPlugin::Focus::RegisterFocusTypes();
     // The registrations above run when this file is linked; calling in here is what links it.
 }
 

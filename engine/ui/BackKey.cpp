@@ -29,6 +29,8 @@ bool BackKey::Released() {
     return Input::GetKeyUp(KeyCode::Backspace) && !TypingInField();
 }
 
+bool BackKey::BackspacePressed() { return Input::GetKeyDown(KeyCode::Backspace) && !TypingInField(); }
+
 void BackKey::Take() { TakenInFrame() = Input::FrameSerial(); }
 
 bool BackKey::ReleasedUnanswered() { return TakenInFrame() != Input::FrameSerial() && Released(); }
