@@ -24,6 +24,8 @@ public:
     // the older way to say "failure"), "Restore" (false), "DeviceInfo" ({}), "PkgType",
     // "ChannelName", "TDAppID" and "DeviceID" (texts, "desktop" for the first two, "" otherwise),
     // and "SafeAreaInsets" ({"Left", "Right", "Top", "Bottom"} in pixels) to simulate a notch.
+    // The keystore calls ("keystoreEncrypt", "keystoreDecrypt") use the install's own key
+    // (DesktopKeystore), not this file.
     static constexpr const char* SETTINGS_FILE = "DesktopHost.json";
     // The analytics calls ("analytics..." methods) land here, in the persistent folder: one JSON
     // line {"method": ..., "args": [...]} per call.

@@ -53,6 +53,8 @@ constexpr Row TABLE[] = {
     {"getChannelName", "", 'S'},
     {"getTDAppID", "", 'S'},
     {"getDeviceID", "", 'S'},
+    {"keystoreEncrypt", "S", 'S'},
+    {"keystoreDecrypt", "S", 'S'},
 };
 
 constexpr const char* PLUGIN_CLASS = "com/corvane/NativePluginBase";
