@@ -32,6 +32,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -284,6 +285,29 @@ TEST_F(OrbiPassLoginTest, StartUpLogsInAgainWithStoredCredentials) {
         EXPECT_EQ(module.LoginData ? module.LoginData->ToString() : "null", c.loginData);
         module.Destroy();
     }
+}
+
+TEST_F(OrbiPassLoginTest, ClientStartUpWaitsForTheAutoLoginAtMostOneTimeOut) {
+    OrbiPassLogin::SetUsername("player_1");
+    OrbiPassLogin::SetPassword("secret1");
+    server.NeverAnswer("/hung/ucenter/user/login_with_username");
+    OrbiPassLogin::Settings().RequestTimeout = 0.5f;
+    client->Add<NativeModule>();
+    LoginModule& login = client->Add<LoginModule>();
+    OrbiPassLogin::Settings().AccountHost = server.BaseUrl() + "/hung";
+    bool done = false;
+    const int start = engine::Time::frameCount();
+    client->Init([&](std::exception_ptr error) {
+        EXPECT_FALSE(error);
+        done = true;
+    });
+    EXPECT_TRUE(RunUntil([&] { return done; }));
+    const int frames = engine::Time::frameCount() - start;
+    EXPECT_GE(frames, 25) << "start-up waited for the login";
+    EXPECT_LE(frames, 40) << "but no longer than its time-out";
+    EXPECT_TRUE(client->Config.UseLumet) << "stored credentials switch the platform account on";
+    EXPECT_EQ(login.LoginData, nullptr);
+    EXPECT_EQ(OrbiPassLogin::Username(), "player_1") << "a failed auto-login keeps the credentials";
 }
 
 TEST_F(OrbiPassLoginTest, CredentialsAreSealedAndTheOlderFormIsMovedOnce) {
