@@ -11,7 +11,6 @@
 #include "foundation/security/PlayerPrefsAES.h"
 
 #include "engine/core/Log.h"
-#include "engine/host/NativeHost.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/net/WebRequest.h"
 
@@ -220,7 +219,7 @@ std::string OrbiPassLogin::UserCenterURL() {
 std::string OrbiPassLogin::UserAgreement() { return Settings().AccountHost + "/ucenter/user/license.html"; }
 std::string OrbiPassLogin::FindPassword() { return Settings().AccountHost + "/ucenter/user/reset_password.html"; }
 
-void OrbiPassLogin::OpenPage(const std::string& url) { engine::NativeHost::Current().Call("openWebView", {url}); }
+void OrbiPassLogin::OpenPage(const std::string& url) { NativeModule::OpenURL(url); }
 
 void OrbiPassLogin::OpenUserCenter() {
     const std::string url = UserCenterURL();

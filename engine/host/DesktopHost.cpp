@@ -149,7 +149,7 @@ std::string DesktopHost::Call(const std::string& method, const std::vector<Arg>&
         Answer(IdArg(args, 1), ok ? info->ToString() : "null");
     } else if (method == "connectSNS") {
         Answer(IdArg(args, 1), "null");
-    } else if (method == "openWebView") {
+    } else if (method == "openWebView" || method == "openURL") {
         OpenPage(TextArg(args, 0));
     } else if (method == "quit") {
         MainThreadQueue::Post(&DesktopHost::AskToQuit);

@@ -52,7 +52,7 @@ private:
     static void RecordAnalytics(const std::string& method, const std::vector<Arg>& args);
     static std::shared_ptr<VornPlugin::Data::Json::JObject> Settings();
     static void AskToQuit();
-    // The host's web view: the system's browser, for web addresses only.
+    // The host's web view and its browser: both the system's browser, for web addresses only.
     static void OpenPage(const std::string& url);
 
     CallbackSink onCallback_;

@@ -53,6 +53,7 @@ constexpr Row TABLE[] = {
     {"getChannelName", "", 'S'},
     {"getTDAppID", "", 'S'},
     {"getDeviceID", "", 'S'},
+    {"openURL", "S", 'V'},
     {"keystoreEncrypt", "S", 'S'},
     {"keystoreDecrypt", "S", 'S'},
 };

@@ -403,11 +403,11 @@ TEST_F(OrbiPassLoginTest, PagesAndTheUserCentre) {
     auto pagesOpened = [&] {
         std::vector<std::string> pages;
         for (const std::string& call : host->calls)
-            if (call.rfind("openWebView(", 0) == 0) pages.push_back(call);
+            if (call.rfind("openURL(", 0) == 0) pages.push_back(call);
         return pages;
     };
     OrbiPassLogin::OpenUserCenter();
-    EXPECT_EQ(pagesOpened(), std::vector<std::string>{"openWebView(" + url + ")"});
+    EXPECT_EQ(pagesOpened(), std::vector<std::string>{"openURL(" + url + ")"});
     client->Config.TVMode = true;
     OrbiPassLogin::OpenUserCenter();
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"QR " + url}) << "a TV shows it as a QR code";

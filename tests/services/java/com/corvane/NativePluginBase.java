@@ -177,6 +177,8 @@ public final class NativePluginBase {
         return deviceID;
     }
 
+    public void openURL(String url) { record("openURL", url); }
+
     // The keystore stand-in: reversible, and plainly not the clear text.
     public String keystoreEncrypt(String plain) {
         record("keystoreEncrypt", plain.length());
