@@ -292,7 +292,7 @@ TEST_F(OrbiPassLoginTest, ClientStartUpWaitsForTheAutoLoginAtMostOneTimeOut) {
     OrbiPassLogin::SetPassword("secret1");
     server.NeverAnswer("/hung/ucenter/user/login_with_username");
     OrbiPassLogin::Settings().RequestTimeout = 0.5f;
-    client->Add<NativeModule>();
+    NativeModule& native = client->Add<NativeModule>();
     LoginModule& login = client->Add<LoginModule>();
     OrbiPassLogin::Settings().AccountHost = server.BaseUrl() + "/hung";
     bool done = false;
@@ -308,6 +308,9 @@ TEST_F(OrbiPassLoginTest, ClientStartUpWaitsForTheAutoLoginAtMostOneTimeOut) {
     EXPECT_TRUE(client->Config.UseLumet) << "stored credentials switch the platform account on";
     EXPECT_EQ(login.LoginData, nullptr);
     EXPECT_EQ(OrbiPassLogin::Username(), "player_1") << "a failed auto-login keeps the credentials";
+    EXPECT_EQ(native.nativeDelegate->evtList["User.Logout"].size(), 1u) << "the host's logout is heard";
+    login.Destroy();
+    EXPECT_TRUE(native.nativeDelegate->evtList["User.Logout"].empty());
 }
 
 TEST_F(OrbiPassLoginTest, CredentialsAreSealedAndTheOlderFormIsMovedOnce) {
