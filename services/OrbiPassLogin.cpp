@@ -76,19 +76,26 @@ bool WriteProtected(const std::string& name, const std::string& value) {
     return true;
 }
 
+void ForgetOlderForm(const std::string& name) {
+    PlayerPrefsAES::SetString(name, "");
+    engine::PlayerPrefs::Save();
+}
+
 std::string ReadProtected(const std::string& name) {
+    const bool older = !engine::PlayerPrefs::GetString(PlayerPrefsAES::StoredName(name), "").empty();
     const std::string sealed = engine::PlayerPrefs::GetString(name, "");
     if (!sealed.empty()) {
+        // A run that ended between sealing and forgetting left the older form behind.
+        if (older) ForgetOlderForm(name);
         std::string value = NativeModule::KeystoreDecrypt(sealed);
         if (value.empty()) engine::Log::Warning("OrbiPassLogin: the stored " + name + " cannot be opened");
         return value;
     }
-    if (engine::PlayerPrefs::GetString(PlayerPrefsAES::StoredName(name), "").empty()) return {};
+    if (!older) return {};
     const std::string old = PlayerPrefsAES::GetString(name, "");
-    // Without the keystore the old entry stays as it is rather than being lost.
+    // Without the keystore the older form stays as it is rather than being lost.
     if (!old.empty() && WriteProtected(name, old)) {
-        PlayerPrefsAES::SetString(name, "");
-        engine::PlayerPrefs::Save();
+        ForgetOlderForm(name);
         engine::Log::Info("OrbiPassLogin: " + name + " moved to the platform's keystore");
     }
     return old;

@@ -337,6 +337,11 @@ TEST_F(OrbiPassLoginTest, CredentialsAreSealedAndTheOlderFormIsMovedOnce) {
         EXPECT_EQ(bytes.find(oldText), std::string::npos) << file;
     }
 
+    // A run that ended between sealing and forgetting: the older form goes at the next read.
+    PlayerPrefsAES::SetString(OrbiPassLogin::ORBIPASS_PASSWORD, "old-secret");
+    EXPECT_EQ(OrbiPassLogin::Password(), "old-secret");
+    EXPECT_EQ(engine::PlayerPrefs::GetString(oldName, "gone"), "");
+
     // The desktop key is the install's own, private to the player.
     struct stat info {};
     ASSERT_EQ(::stat(engine::DesktopKeystore::KeyPath().c_str(), &info), 0);
