@@ -5,6 +5,8 @@
 // also builds the addresses of the platform's user centre, user agreement and password reset pages.
 #pragma once
 
+#include "services/http/HttpManager.h"
+
 #include "foundation/json/Json.h"
 
 #include <functional>
@@ -17,8 +19,8 @@ struct OrbiPassSettings {
     // https hosts, without a trailing "/".
     std::string AccountHost = "https://ucenter.lumet.com";
     std::string PageHost = "https://www.lumet.com";
-    // Seconds before a request gives up with "TimeOut".
-    float RequestTimeout = 20.0f;
+    // Seconds before a request gives up with "TimeOut" (the start-up's longest wait for the login).
+    float RequestTimeout = VornPlugin::Http::HttpManager::DEFAUT_TIMEOUT;
 };
 
 class OrbiPassLogin {
