@@ -6,7 +6,9 @@
 #include "screens/start/GameStart.h"
 #include "screens/start/ModMenu.h"
 
+#include "foundation/localization/LString.h"
 #include "foundation/localization/LanguageEnum.h"
+#include "foundation/localization/Localization.h"
 #include "ui/focus/FocusManager.h"
 
 #include "engine/audio/Audio.h"
@@ -186,6 +188,11 @@ int main(int argc, char** argv) {
     }
 
     if (!display.templatePath.empty()) {
+        // A template on its own shows its texts in the language asked for (English by default).
+        VornPlugin::Localization::Init(ModMenu::LanguageOverride.value_or(VornPlugin::LanguageEnum::en));
+        VornPlugin::LString::Load_LumetText();
+        VornPlugin::LString::Load_ScriptText();
+        VornPlugin::LString::Load_UIPrefabText();
         if (!engine::Template::Instantiate(display.templatePath, MakeRootCanvas())) {
             engine::Log::Error("Cannot open the template " + display.templatePath);
             return 1;

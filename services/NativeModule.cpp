@@ -170,6 +170,10 @@ std::string NativeModule::GetDeviceID() {
     return _deviceID;
 }
 
+void NativeModule::OpenURL(const std::string& url) { Call("openURL", {Arg(url)}); }
+std::string NativeModule::KeystoreEncrypt(const std::string& plain) { return Call("keystoreEncrypt", {Arg(plain)}); }
+std::string NativeModule::KeystoreDecrypt(const std::string& sealed) { return Call("keystoreDecrypt", {Arg(sealed)}); }
+
 NativeDelegate::Handler NativeModule::RegisterEvent(const std::string& evt, Callback cb) {
     return nativeDelegate ? nativeDelegate->RegisterEvent(evt, std::move(cb)) : nullptr;
 }

@@ -67,6 +67,12 @@ public:
     // Fixed at the first run on a device: the stored id, else the host's id without spaces (the
     // engine's id when that is empty or all zeros), stored for later runs.
     static std::string GetDeviceID();
+    // Opens the page in the system's browser (not the host's web view).
+    static void OpenURL(const std::string& url);
+    // The platform's keystore: the text sealed with a key that never ships with the game ("" when
+    // the platform cannot seal), and sealed text opened again ("" when it does not open).
+    static std::string KeystoreEncrypt(const std::string& plain);
+    static std::string KeystoreDecrypt(const std::string& sealed);
 
     NativeDelegate::Handler RegisterEvent(const std::string& evt, Callback cb);
     void RemoveEvent(const std::string& evt, const NativeDelegate::Handler& cb);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/host/DesktopAdCard.h"
+#include "engine/host/DesktopKeystore.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/io/File.h"
@@ -159,7 +160,7 @@ std::string DesktopHost::Call(const std::string& method, const std::vector<Arg>&
         Answer(IdArg(args, 1), ok ? info->ToString() : "null");
     } else if (method == "connectSNS") {
         Answer(IdArg(args, 1), "null");
-    } else if (method == "openWebView") {
+    } else if (method == "openWebView" || method == "openURL") {
         OpenPage(TextArg(args, 0));
     } else if (method == "quit") {
         MainThreadQueue::Post(&DesktopHost::AskToQuit);
@@ -175,6 +176,10 @@ std::string DesktopHost::Call(const std::string& method, const std::vector<Arg>&
         return Setting(Settings(), "TDAppID", "");
     } else if (method == "getDeviceID") {
         return Setting(Settings(), "DeviceID", "");
+    } else if (method == "keystoreEncrypt") {
+        return DesktopKeystore::Seal(TextArg(args, 0));
+    } else if (method == "keystoreDecrypt") {
+        return DesktopKeystore::Open(TextArg(args, 0)).value_or("");
     } else if (method.rfind("analytics", 0) == 0) {
         RecordAnalytics(method, args);
     } else if (std::find(std::begin(quiet), std::end(quiet), method) == std::end(quiet) &&

@@ -24,7 +24,8 @@ public:
     // the older way to say "failure"), "Restore" (false), "DeviceInfo" ({}), "PkgType",
     // "ChannelName", "TDAppID" and "DeviceID" (texts, "desktop" for the first two, "" otherwise),
     // "SafeAreaInsets" ({"Left", "Right", "Top", "Bottom"} in pixels) to simulate a notch, and
-    // "TVMode" (false) to play as the TV edition, driven by a remote.
+    // "TVMode" (false) to play as the TV edition, driven by a remote. The keystore calls
+    // ("keystoreEncrypt", "keystoreDecrypt") use the install's own key (DesktopKeystore), not this file.
     static constexpr const char* SETTINGS_FILE = "DesktopHost.json";
     // The analytics calls ("analytics..." methods) land here, in the persistent folder: one JSON
     // line {"method": ..., "args": [...]} per call.
@@ -53,7 +54,7 @@ private:
     static void RecordAnalytics(const std::string& method, const std::vector<Arg>& args);
     static std::shared_ptr<VornPlugin::Data::Json::JObject> Settings();
     static void AskToQuit();
-    // The host's web view: the system's browser, for web addresses only.
+    // The host's web view and its browser: both the system's browser, for web addresses only.
     static void OpenPage(const std::string& url);
 
     CallbackSink onCallback_;

@@ -53,6 +53,9 @@ constexpr Row TABLE[] = {
     {"getChannelName", "", 'S'},
     {"getTDAppID", "", 'S'},
     {"getDeviceID", "", 'S'},
+    {"openURL", "S", 'V'},
+    {"keystoreEncrypt", "S", 'S'},
+    {"keystoreDecrypt", "S", 'S'},
 };
 
 constexpr const char* PLUGIN_CLASS = "com/corvane/NativePluginBase";

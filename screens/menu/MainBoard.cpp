@@ -6,9 +6,12 @@
 #include "screens/audio/Volumes.h"
 #include "screens/dialogs/DailyDialogs.h"
 #include "screens/dialogs/LaterDialogs.h"
+#include "screens/dialogs/OrbiPassUI.h"
 #include "screens/dialogs/WallpaperDialog.h"
 #include "screens/money/MoneyDialogs.h"
 #include "screens/start/ModMenu.h"
+
+#include "services/LoginModule.h"
 
 #include "game/Client.h"
 #include "game/DailySignModule.h"
@@ -229,6 +232,13 @@ void MainBoard::BtnOthers() {
 void MainBoard::BtnSign() { DailySignDialog::Show(); }
 void MainBoard::BtnTurn() { LuckyTurnDialog::Show(); }
 void MainBoard::BtnRedeem() { LaterDialogs::RedeemCodeDialog(); }
+void MainBoard::BtnAccount() {
+    const std::string appID = Client::Ins ? Client::Ins->Config.LumetAppID : std::string();
+    OrbiPassUI::Show(appID, [](const VornPlugin::Data::Json::JObjectPtr& data) {
+        LoginModule* login = Client::Ins ? Client::Ins->Get<LoginModule>() : nullptr;
+        if (data && login) login->LoginData = data;
+    });
+}
 void MainBoard::BtnRemoveAds() { RemoveAdsDialog::Show(); }
 
 void MainBoard::BtnAddDiamond() {

@@ -55,6 +55,8 @@ public:
     void BtnSign();
     void BtnTurn();
     void BtnRedeem();
+    // The platform account screen; a login there becomes the login module's data.
+    void BtnAccount();
     void BtnRemoveAds();
     void BtnAddDiamond();
     void togOpenMusic(bool isOn);

@@ -58,6 +58,7 @@ REGISTER_COMPONENT(MainBoard) {
     r.Method("BtnSign", &MainBoard::BtnSign);
     r.Method("BtnTurn", &MainBoard::BtnTurn);
     r.Method("BtnRedeem", &MainBoard::BtnRedeem);
+    r.Method("BtnAccount", &MainBoard::BtnAccount);
     r.Method("BtnRemoveAds", &MainBoard::BtnRemoveAds);
     r.Method("BtnAddDiamond", &MainBoard::BtnAddDiamond);
     r.Method("RefreshWallPaperPanel", &MainBoard::RefreshWallPaperPanel);

@@ -188,6 +188,10 @@ TEST_F(JniHostTest, EveryOperationReachesJavaWithItsArgumentTypes) {
         {[](NativeModule& m) { return m.GetChannelName(); }, "getChannelName()", "store"},
         {[](NativeModule& m) { return m.GetTDAppID(); }, "getTDAppID()", "td"},
         {[](NativeModule&) { return NativeModule::GetDeviceID(); }, "getDeviceID()", "ignored"},
+        {[](NativeModule&) { return NativeModule::OpenURL("https://page"), ""; }, "openURL(String:https://page)"},
+        // The secret itself never shows in what the host layer is handed to record.
+        {[](NativeModule&) { return NativeModule::KeystoreEncrypt("pw"); }, "keystoreEncrypt(Integer:2)", "ks:d3A="},
+        {[](NativeModule&) { return NativeModule::KeystoreDecrypt("ks:d3A="); }, "keystoreDecrypt(Integer:7)", "pw"},
     };
     std::set<std::string> covered{"init"}; // sent at start-up
     for (const Case& c : cases) {

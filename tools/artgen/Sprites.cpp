@@ -681,6 +681,19 @@ std::vector<SpriteDef> AtlasSprites(const EmojiFont& emoji) {
             },
             nullptr, 0);
     }));
+    out.push_back(Icon("Icon_Account", 96, [](cairo_t* cr, int w, int h) {
+        WhiteGlyph(
+            cr, w, h,
+            [](cairo_t* c) {
+                cairo_new_path(c);
+                cairo_arc(c, 50, 34, 17, 0, 2 * M_PI);
+                cairo_close_path(c);
+                cairo_move_to(c, 18, 84);
+                cairo_curve_to(c, 18, 54, 82, 54, 82, 84);
+                cairo_close_path(c);
+            },
+            nullptr, 0);
+    }));
     out.push_back(Icon("Icon_Replay", 96, [](cairo_t* cr, int w, int h) {
         WhiteGlyph(
             cr, w, h, [](cairo_t* c) { ArrowHead(c, 74, 30, -M_PI * 0.15, 18); },

@@ -176,4 +176,19 @@ public final class NativePluginBase {
         record("getDeviceID");
         return deviceID;
     }
+
+    public void openURL(String url) { record("openURL", url); }
+
+    // The keystore stand-in: reversible, and plainly not the clear text.
+    public String keystoreEncrypt(String plain) {
+        record("keystoreEncrypt", plain.length());
+        return "ks:" + java.util.Base64.getEncoder().encodeToString(new StringBuilder(plain).reverse().toString().getBytes(java.nio.charset.StandardCharsets.UTF_8));
+    }
+
+    public String keystoreDecrypt(String sealed) {
+        record("keystoreDecrypt", sealed.length());
+        if (!sealed.startsWith("ks:")) return "";
+        byte[] bytes = java.util.Base64.getDecoder().decode(sealed.substring(3));
+        return new StringBuilder(new String(bytes, java.nio.charset.StandardCharsets.UTF_8)).reverse().toString();
+    }
 }
