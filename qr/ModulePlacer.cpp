@@ -5,6 +5,7 @@
 #include <bit>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace VornPlugin::QR {
 
@@ -43,10 +44,23 @@ inline Line<W> SameAs(const Line<W>& a, const Line<W>& b) { // ~(a ^ b)
     for (int i = 0; i < W; ++i) r[i] = ~(a[i] ^ b[i]);
     return r;
 }
+// Where the target has no population-count instruction the compiler calls a library routine for
+// std::popcount; the word-parallel sum inline is faster than that call.
+inline int PopCount(std::uint64_t v) {
+#if defined(__POPCNT__) || defined(__aarch64__) || defined(__ARM_NEON)
+    return std::popcount(v);
+#else
+    v = v - ((v >> 1) & 0x5555555555555555ull);
+    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((v * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 template <int W>
 inline int Count(const Line<W>& a) {
     int n = 0;
-    for (int i = 0; i < W; ++i) n += std::popcount(a[i]);
+    for (int i = 0; i < W; ++i) n += PopCount(a[i]);
     return n;
 }
 template <int W>
@@ -122,40 +136,81 @@ constexpr PatternTables MakePatternTables() {
     return t;
 }
 
+// Bit i of word r <-> bit r of word i, for a 64 by 64 block.
+void Transpose64(std::uint64_t* a) {
+    std::uint64_t m = 0x00000000FFFFFFFFull;
+    for (int j = 32; j != 0; j >>= 1, m ^= (m << j)) {
+        for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
+            const std::uint64_t t = ((a[k] >> j) ^ a[k | j]) & m;
+            a[k] ^= t << j;
+            a[k | j] ^= t;
+        }
+    }
+}
+
+// n module bytes (0 or 1) into bits, eight at a time: the multiplication gathers the low bit of
+// every byte into the top byte, byte i to bit i.
+template <int W>
+void PackRow(const std::uint8_t* bytes, int n, bool invert, Line<W>& out) {
+    out.fill(0);
+    for (int x = 0; x < n; x += 8) {
+        const int count = std::min(8, n - x);
+        std::uint64_t bits = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, bytes + x, count);
+            bits = ((v & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56;
+        } else {
+            for (int i = 0; i < count; ++i) bits |= static_cast<std::uint64_t>(bytes[x + i] & 1) << i;
+        }
+        if (invert) bits = ~bits & ((1ull << count) - 1);
+        out[x >> 6] |= bits << (x & 63);
+    }
+}
+
 template <int W>
 struct Planes {
+    static constexpr int LINES = 64 * W; // lines past the symbol stay empty
     std::vector<Line<W>> DarkRows, FreeRows, DarkCols, FreeCols;
     explicit Planes(const ModuleGrid& grid)
-        : DarkRows(grid.Size), FreeRows(grid.Size), DarkCols(grid.Size), FreeCols(grid.Size) {
+        : DarkRows(LINES, Line<W>{}), FreeRows(LINES, Line<W>{}), DarkCols(LINES, Line<W>{}),
+          FreeCols(LINES, Line<W>{}) {
         const int n = grid.Size;
         for (int y = 0; y < n; ++y) {
-            const std::uint8_t* dark = grid.Dark.data() + static_cast<std::size_t>(y) * n;
-            const std::uint8_t* blocked = grid.Blocked.data() + static_cast<std::size_t>(y) * n;
-            Line<W>& dr = DarkRows[y];
-            Line<W>& fr = FreeRows[y];
-            dr.fill(0);
-            fr.fill(0);
-            for (int x = 0; x < n; ++x) {
-                const std::uint64_t bit = 1ull << (x & 63);
-                if (dark[x]) dr[x >> 6] |= bit;
-                if (!blocked[x]) fr[x >> 6] |= bit;
-            }
+            PackRow<W>(grid.Dark.data() + static_cast<std::size_t>(y) * n, n, false, DarkRows[y]);
+            PackRow<W>(grid.Blocked.data() + static_cast<std::size_t>(y) * n, n, true, FreeRows[y]);
         }
-        Transpose(DarkRows, DarkCols, n);
-        Transpose(FreeRows, FreeCols, n);
+        Transpose(DarkRows, DarkCols);
+        Transpose(FreeRows, FreeCols);
     }
-    static void Transpose(const std::vector<Line<W>>& in, std::vector<Line<W>>& out, int n) {
-        for (auto& line : out) line.fill(0);
-        for (int y = 0; y < n; ++y) {
-            const std::uint64_t bit = 1ull << (y & 63);
-            const int word = y >> 6;
-            for (int w = 0; w < W; ++w) {
-                for (std::uint64_t bits = in[y][w]; bits; bits &= bits - 1)
-                    out[w * 64 + std::countr_zero(bits)][word] |= bit;
+    static void Transpose(const std::vector<Line<W>>& in, std::vector<Line<W>>& out) {
+        std::uint64_t block[64];
+        for (int bi = 0; bi < W; ++bi)
+            for (int bj = 0; bj < W; ++bj) {
+                for (int r = 0; r < 64; ++r) block[r] = in[bi * 64 + r][bj];
+                Transpose64(block);
+                for (int c = 0; c < 64; ++c) out[bj * 64 + c][bi] = block[c];
             }
-        }
     }
 };
+
+// UNPACK[b]: the eight module bytes of the bits of b, bit i to byte i (in memory order).
+constexpr std::array<std::uint64_t, 256> MakeUnpack() {
+    std::array<std::uint64_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        for (int i = 0; i < 8; ++i)
+            if ((b >> i) & 1) t[b] |= 1ull << (std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i));
+    return t;
+}
+constexpr std::array<std::uint64_t, 256> UNPACK = MakeUnpack();
+
+template <int W>
+void UnpackRow(const Line<W>& bits, int n, std::uint8_t* bytes) {
+    for (int x = 0; x < n; x += 8) {
+        const std::uint64_t v = UNPACK[(bits[x >> 6] >> (x & 63)) & 0xFF];
+        std::memcpy(bytes + x, &v, std::min(8, n - x));
+    }
+}
 
 template <int W>
 void ApplyMask(const Planes<W>& p, int mask, int n, std::vector<Line<W>>& rows, std::vector<Line<W>>& cols) {
@@ -186,10 +241,7 @@ int ChooseMask(ModuleGrid& grid) {
         }
     }
     ApplyMask<W>(planes, best, n, rows, cols);
-    for (int y = 0; y < n; ++y) {
-        std::uint8_t* dark = grid.Dark.data() + static_cast<std::size_t>(y) * n;
-        for (int x = 0; x < n; ++x) dark[x] = (rows[y][x >> 6] >> (x & 63)) & 1;
-    }
+    for (int y = 0; y < n; ++y) UnpackRow<W>(rows[y], n, grid.Dark.data() + static_cast<std::size_t>(y) * n);
     return best;
 }
 
@@ -339,12 +391,13 @@ void Placer::PlaceVersion(ModuleGrid& grid, const std::string& versionStr) {
 QRCode Placer::AddQuietZone(const ModuleGrid& grid) {
     QRCode code(grid.Version);
     const int s = grid.Size;
-    code.ModuleMatrix.assign(s + 8, std::vector<bool>(s + 8, false));
+    // The blank rows grow by the border in place (their words have room for eight more modules).
+    code.ModuleMatrix.resize(s + 8);
+    for (std::vector<bool>& row : code.ModuleMatrix) row.resize(s + 8, false);
     for (int y = 0; y < s; ++y) {
         std::vector<bool>& row = code.ModuleMatrix[y + 4];
         const std::uint8_t* dark = grid.Dark.data() + static_cast<std::size_t>(y) * s;
-        for (int x = 0; x < s; ++x)
-            if (dark[x]) row[x + 4] = true;
+        std::copy(dark, dark + s, row.begin() + 4);
     }
     return code;
 }
