@@ -17,7 +17,8 @@ QRTexture QRCode::GetGraphic(int pixelsPerModule) const {
 QRTexture QRCode::GetGraphic(int pixelsPerModule, QRColor dark, QRColor light) const {
     QRTexture texture;
     const int n = static_cast<int>(ModuleMatrix.size());
-    if (n == 0 || pixelsPerModule <= 0) return texture;
+    // Wider than MAX_PICTURE_SIDE the picture would pass 256 MB: none is made.
+    if (n == 0 || pixelsPerModule <= 0 || pixelsPerModule > MAX_PICTURE_SIDE / n) return texture;
     const int p = pixelsPerModule;
     texture.Width = texture.Height = n * p;
     const std::size_t rowBytes = static_cast<std::size_t>(n) * p * 4;

@@ -20,7 +20,10 @@ public:
     std::vector<std::vector<bool>> ModuleMatrix;
     int version = 0;
 
-    // The symbol drawn with pixelsPerModule by pixelsPerModule squares, black on white.
+    static constexpr int MAX_PICTURE_SIDE = 8192;
+
+    // The symbol drawn with pixelsPerModule by pixelsPerModule squares, black on white. An empty
+    // texture when pixelsPerModule is not positive or the picture would be wider than MAX_PICTURE_SIDE.
     QRTexture GetGraphic(int pixelsPerModule) const;
     QRTexture GetGraphic(int pixelsPerModule, QRColor dark, QRColor light) const;
 };

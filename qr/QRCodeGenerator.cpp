@@ -172,6 +172,8 @@ QRCodeGenerator::QRCodeGenerator()
       galoisField(Tables::galoisField) {}
 
 QRCode QRCodeGenerator::CreateQrCode(const std::string& plainText, ECCLevel eccLevel, bool utf8BOM) {
+    if (static_cast<int>(eccLevel) < 0 || static_cast<int>(eccLevel) > 3)
+        throw std::invalid_argument("unknown QR error-correction level " + std::to_string(static_cast<int>(eccLevel)));
     const EncodingMode mode = GetEncodingFromPlaintext(plainText);
     std::string bytes;
     if (mode == EncodingMode::Byte) bytes = ByteModeBytes(plainText, utf8BOM);
