@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace VornPlugin::QR {
 
@@ -9,6 +10,9 @@ QRCode::QRCode(int version_) : version(version_) {
     const int size = ModulesPerSideFromVersion(version_);
     ModuleMatrix.assign(size, std::vector<bool>(size, false));
 }
+
+QRCode::QRCode(int version_, std::vector<std::vector<bool>> moduleMatrix)
+    : ModuleMatrix(std::move(moduleMatrix)), version(version_) {}
 
 QRTexture QRCode::GetGraphic(int pixelsPerModule) const {
     return GetGraphic(pixelsPerModule, QRColor::Black(), QRColor::White());

@@ -11,6 +11,8 @@ class QRCode {
 public:
     // A blank symbol of the given version: 4 * version + 17 light modules on each side.
     explicit QRCode(int version);
+    // A symbol of the given version with these modules (rows from the top, true = dark).
+    QRCode(int version, std::vector<std::vector<bool>> moduleMatrix);
 
     // Modules on each side of a symbol of this version, quiet zone not counted.
     static int ModulesPerSideFromVersion(int version) { return 4 * version + 17; }
