@@ -9,6 +9,7 @@
 #include "screens/audio/AudioPlayer.h"
 #include "screens/common/Black.h"
 #include "screens/common/CommonTip.h"
+#include "screens/common/FocusShownIn.h"
 #include "screens/common/MenuBackBtn.h"
 #include "screens/common/ScreenFit.h"
 #include "screens/common/ShowEffects.h"
@@ -22,6 +23,8 @@ REGISTER_COMPONENT(MenuBackBtn) {
     r.Field("dontRespondToEscapeKey", &MenuBackBtn::dontRespondToEscapeKey);
     r.Method("OnClick", &MenuBackBtn::OnClick);
 }
+
+REGISTER_COMPONENT(FocusShownIn) { r.Field("Area", &FocusShownIn::Area); }
 
 REGISTER_COMPONENT(WaitingDialog) { r.Base<VornUI::UIBehaviour>(); }
 

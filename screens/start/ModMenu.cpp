@@ -16,6 +16,8 @@
 #include "foundation/localization/Localization.h"
 #include "foundation/security/PlayerPrefsAES.h"
 
+#include "ui/focus/FocusManager.h"
+
 #include "engine/core/Log.h"
 #include "foundation/json/JsonNumber.h"
 
@@ -38,6 +40,8 @@ void ModMenu::Start() {
 
     ScreenPorts::Install();
     Client* client = Client::Create();
+    // The TV edition is played with a remote: every screen is reached by focus from the first one.
+    if (client->Config.TVMode) VornPlugin::Focus::FocusManager::Ins()->SetEnable(true);
     services::RegisterModules(*client);
     // The hot-update client takes the build's version here once it exists; until then no update
     // check can start, which is what the game does anyway (nothing starts the first one).
