@@ -7,6 +7,7 @@
 #include "screens/start/ModMenu.h"
 
 #include "foundation/localization/LanguageEnum.h"
+#include "ui/focus/FocusManager.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -39,6 +40,7 @@ struct DisplayOptions {
     std::string templatePath; // shown under a root canvas instead of the start scene
     std::string language;     // zh, zht or en for this run, ahead of the stored choice
     bool quitOnMenu = false;  // print "menu" and stop after the first frame that shows the main menu
+    bool tv = false;          // play as the TV edition: navigation by the remote's keys
     int windowWidth = 0;      // --window-size WxH: the window's (or headless surface's) pixels
     int windowHeight = 0;
 };
@@ -61,6 +63,10 @@ bool TakeDisplayOptions(std::vector<const char*>& args, DisplayOptions& out, std
         std::string a = args[i] ? args[i] : "";
         if (a == "--quit-on-menu") {
             out.quitOnMenu = true;
+            continue;
+        }
+        if (a == "--tv") {
+            out.tv = true;
             continue;
         }
         if (a == "--window-size") {
@@ -109,11 +115,11 @@ int main(int argc, char** argv) {
     std::string error;
     if (!TakeDisplayOptions(args, display, error) ||
         !engine::Application::ParseCommandLine(static_cast<int>(args.size()), args.data(), options, error)) {
-        std::fprintf(
-            stderr,
-            "%s\nusage: tripletiles [--frames N] [--data-dir DIR] [--headless] [--scene NAME] "
-            "[--template PATH] [--screenshot FILE.png] [--lang zh|zht|en] [--quit-on-menu] [--window-size WxH]\n",
-            error.c_str());
+        std::fprintf(stderr,
+                     "%s\nusage: tripletiles [--frames N] [--data-dir DIR] [--headless] [--scene NAME] "
+                     "[--template PATH] [--screenshot FILE.png] [--lang zh|zht|en] [--quit-on-menu] [--window-size "
+                     "WxH] [--tv]\n",
+                     error.c_str());
         return 2;
     }
     if (!display.language.empty()) {
@@ -130,6 +136,7 @@ int main(int argc, char** argv) {
     engine::Application::Init(options);
     // A notch simulated by the desktop settings shows from the first frame.
     engine::DesktopHost::ApplyDisplaySettings();
+    if (display.tv || engine::DesktopHost::TVModeSetting()) ModMenu::TVModeOverride = true;
     // A build that lacks what the game loads at start stops here, before any window opens.
     if (display.templatePath.empty() && !GameStart::CheckBuildAssets(options.startScene)) return 1;
 
@@ -180,6 +187,8 @@ int main(int argc, char** argv) {
             engine::Log::Error("Cannot open the template " + display.templatePath);
             return 1;
         }
+        // A template on its own has no start-up to turn the remote on.
+        if (ModMenu::TVModeOverride.value_or(false)) VornPlugin::Focus::FocusManager::Ins()->SetEnable(true);
     } else if (!engine::SceneManager::LoadScene(options.startScene)) {
         engine::Log::Error("Cannot open the start scene " + options.startScene);
         return 1;

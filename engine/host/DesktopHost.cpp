@@ -114,6 +114,17 @@ void DesktopHost::ApplyDisplaySettings() {
     Screen::SetSimulatedInsets(simulated);
 }
 
+bool DesktopHost::TVModeSetting() {
+    const JObjectPtr settings = Settings();
+    JTokenPtr value = settings ? settings->Item("TVMode") : nullptr;
+    if (!value || value->IsNone() || value->IsNull()) return false;
+    if (!value->IsBool()) {
+        Log::Warning("DesktopHost: TVMode is not true or false; playing without the remote");
+        return false;
+    }
+    return value->OptBool(false);
+}
+
 std::string DesktopHost::Call(const std::string& method, const std::vector<Arg>& args) {
     // Calls that only ask the platform to do something have nothing to show on the desktop.
     static const char* const quiet[] = {

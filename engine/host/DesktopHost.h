@@ -23,7 +23,8 @@ public:
     // the answer on the next frame), "PayResult" ("success", "failure" or "cancel"; "Pay": false is
     // the older way to say "failure"), "Restore" (false), "DeviceInfo" ({}), "PkgType",
     // "ChannelName", "TDAppID" and "DeviceID" (texts, "desktop" for the first two, "" otherwise),
-    // and "SafeAreaInsets" ({"Left", "Right", "Top", "Bottom"} in pixels) to simulate a notch.
+    // "SafeAreaInsets" ({"Left", "Right", "Top", "Bottom"} in pixels) to simulate a notch, and
+    // "TVMode" (false) to play as the TV edition, driven by a remote.
     static constexpr const char* SETTINGS_FILE = "DesktopHost.json";
     // The analytics calls ("analytics..." methods) land here, in the persistent folder: one JSON
     // line {"method": ..., "args": [...]} per call.
@@ -41,6 +42,8 @@ public:
     // Hands the settings file's "SafeAreaInsets" to the screen as simulated insets (none when the
     // setting is missing; a side that is not a number of pixels >= 0 is logged and taken as 0).
     static void ApplyDisplaySettings();
+    // The settings file's "TVMode": true when it is the boolean true (anything else is logged).
+    static bool TVModeSetting();
 
 private:
     void Answer(int callbackId, std::string json);

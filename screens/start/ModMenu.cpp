@@ -1,5 +1,7 @@
 #include "screens/start/ModMenu.h"
 
+#include "ui/focus/FocusManager.h"
+
 #include "screens/common/ScreenPorts.h"
 #include "screens/menu/MainBoard.h"
 #include "screens/start/StartLanguage.h"
@@ -43,6 +45,9 @@ void ModMenu::Start() {
     // The TV edition is played with a remote: every screen is reached by focus from the first one.
     if (client->Config.TVMode) VornPlugin::Focus::FocusManager::Ins()->SetEnable(true);
     services::RegisterModules(*client);
+    if (TVModeOverride) client->Config.TVMode = *TVModeOverride;
+    // The TV edition is driven by the remote: every screen's focus items take part from here on.
+    if (client->Config.TVMode) VornPlugin::Focus::FocusManager::Ins()->SetEnable(true);
     // The hot-update client takes the build's version here once it exists; until then no update
     // check can start, which is what the game does anyway (nothing starts the first one).
     client->Init([](std::exception_ptr error) {

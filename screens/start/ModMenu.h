@@ -27,6 +27,9 @@ public:
 
     // A language for this run that wins over the stored choice (the program's --lang).
     static inline std::optional<VornPlugin::LanguageEnum> LanguageOverride;
+    // Plays as the TV edition whatever the build's configuration says (the program's --tv, or the
+    // desktop settings).
+    static inline std::optional<bool> TVModeOverride;
 
     void Start() override;
     void OnDestroy() override;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -264,12 +265,18 @@ void FocusItemPress::OnPointerDown() {
     isInvoking = true;
 }
 
+// Runs on the game clock, keeping to the schedule however the frames fall.
 engine::Coroutine FocusItemPress::Repeat() {
-    co_await engine::WaitForSeconds(needWaitforSec);
     const float step = 1.0f / static_cast<float>(std::max(perSec, 1));
+    float elapsed = 0;
+    float due = needWaitforSec;
     for (;;) {
-        OnDown();
-        co_await engine::WaitForSeconds(step);
+        co_await engine::NextFrame();
+        elapsed += engine::Time::deltaTime();
+        while (elapsed >= due) {
+            OnDown();
+            due += step;
+        }
     }
 }
 
