@@ -18,8 +18,6 @@
 #include "foundation/localization/Localization.h"
 #include "foundation/security/PlayerPrefsAES.h"
 
-#include "ui/focus/FocusManager.h"
-
 #include "engine/core/Log.h"
 #include "foundation/json/JsonNumber.h"
 
@@ -42,8 +40,6 @@ void ModMenu::Start() {
 
     ScreenPorts::Install();
     Client* client = Client::Create();
-    // The TV edition is played with a remote: every screen is reached by focus from the first one.
-    if (client->Config.TVMode) VornPlugin::Focus::FocusManager::Ins()->SetEnable(true);
     services::RegisterModules(*client);
     if (TVModeOverride) client->Config.TVMode = *TVModeOverride;
     // The TV edition is driven by the remote: every screen's focus items take part from here on.

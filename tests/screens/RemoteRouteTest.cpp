@@ -10,18 +10,10 @@
 #include "screens/dialogs/LevelDialogs.h"
 #include "screens/money/MoneyDialogs.h"
 
-#include "game/ClientConfig.h"
-
-#include "foundation/json/Json.h"
-#include "foundation/security/DESUtil.h"
-
 #include "ui/focus/FocusManager.h"
 #include "ui/focus/FocusScroll.h"
 
 #include "engine/input/Input.h"
-#include "engine/io/StreamingAssets.h"
-
-#include <fstream>
 
 using namespace apptest;
 using VornPlugin::Focus::FocusItem;
@@ -79,24 +71,12 @@ bool FocusInside(const Component* root) {
 class RemoteRouteTest : public AppFixture, public ::testing::WithParamInterface<Remote> {
 protected:
     void SetUp() override {
-        // The TV edition's build settings: the shipped ones with TVMode switched on, found first.
-        engine::StreamingAssetResult shipped = engine::StreamingAssets::Read(ClientConfig::BUILD_FILE);
-        ASSERT_TRUE(shipped.Ok()) << shipped.error;
-        auto config =
-            VornPlugin::Data::Json::JObject::OptParse(VornPlugin::Security::DESUtil::DefaultDecrypt(shipped.text));
-        ASSERT_NE(config, nullptr);
-        config->Add("TVMode", true);
-        std::filesystem::create_directories(tvAssets.Path() / "StreamingAssets");
-        std::ofstream(tvAssets.Path() / "StreamingAssets" / ClientConfig::BUILD_FILE, std::ios::binary)
-            << VornPlugin::Security::DESUtil::DefaultEncrypt(config->ToString());
-        std::vector<std::filesystem::path> roots = Paths::AssetRoots();
-        roots.insert(roots.begin(), tvAssets.Path());
-        Paths::SetAssetRoots(roots);
+        ModMenu::TVModeOverride = true;
         closeStartSignIn = false;
     }
     void TearDown() override {
         AppFixture::TearDown();
-        Paths::ResetAssetRoots();
+        ModMenu::TVModeOverride.reset();
         Input::Reset();
     }
 
@@ -163,8 +143,6 @@ protected:
         CloseWithBack<Dialog>();
         EXPECT_TRUE(FocusedOn(button->gameObject())) << "the focus did not come back to the button that opened it";
     }
-
-    ScratchDir tvAssets;
 };
 
 TEST_P(RemoteRouteTest, PlaysAndVisitsTheDialogsWithTheRemoteAlone) {
