@@ -9,6 +9,7 @@
 #include "screens/audio/AudioPlayer.h"
 #include "screens/common/Black.h"
 #include "screens/common/CommonTip.h"
+#include "screens/common/FocusMarkerFit.h"
 #include "screens/common/FocusShownIn.h"
 #include "screens/common/MenuBackBtn.h"
 #include "screens/common/ScreenFit.h"
@@ -25,6 +26,13 @@ REGISTER_COMPONENT(MenuBackBtn) {
 }
 
 REGISTER_COMPONENT(FocusShownIn) { r.Field("Area", &FocusShownIn::Area); }
+
+REGISTER_COMPONENT(FocusMarkerFit) {
+    r.Field("Frame", &FocusMarkerFit::Frame);
+    r.Field("Hand", &FocusMarkerFit::Hand);
+    r.Field("Margin", &FocusMarkerFit::Margin);
+    r.Field("MaxSide", &FocusMarkerFit::MaxSide);
+}
 
 REGISTER_COMPONENT(WaitingDialog) { r.Base<VornUI::UIBehaviour>(); }
 

@@ -179,7 +179,10 @@ TEST_P(RemoteRouteTest, PlaysAndVisitsTheDialogsWithTheRemoteAlone) {
         for (const BlockItemView* v : views)
             if (!reached && v->data->Type == pick->data->Type) reached = MoveTo(v->gameObject());
         ASSERT_TRUE(reached) << "the arrows do not reach a block of the wanted face";
-        if (shots && picks == 3) SaveFrame("remote_board_tv.png");
+        if (shots && picks == 3) {
+            Seconds(0.3f); // the marker glides onto the block
+            SaveFrame("remote_board_tv.png");
+        }
         ASSERT_TRUE(dynamic_cast<BlockFocusItem*>(Current()));
         Ref<BlockItemView> picked(Current()->GetComponent<BlockItemView>());
         Press(Key::Ok);
@@ -238,6 +241,7 @@ TEST_P(RemoteRouteTest, PlaysAndVisitsTheDialogsWithTheRemoteAlone) {
     const float top = content->anchoredPosition().y;
     for (int i = 0; i < 8; ++i) Press(Key::Down);
     Seconds(0.5f);
+    if (shots) SaveFrame("remote_levels_tv.png");
     EXPECT_GE(focusedLevel(), firstLevel + 8 * 4 - 4) << "the focus did not go down the list";
     EXPECT_GT(content->anchoredPosition().y, top + 500) << "the list did not scroll with the focus";
     Press(Key::Back);
