@@ -4,6 +4,7 @@
 // goes home, scrolls the level list and opens and closes the daily and shop dialogs with Back.
 #include "app/AppTestSupport.h"
 
+#include "screens/audio/Volumes.h"
 #include "screens/board/BlockFocusItem.h"
 #include "screens/board/GameBoard.h"
 #include "screens/dialogs/GuideDialog.h"
@@ -248,6 +249,32 @@ TEST_P(RemoteRouteTest, PlaysAndVisitsTheDialogsWithTheRemoteAlone) {
     Seconds(0.3f);
     EXPECT_FALSE(MainBoard::Ins->goLevelPanel->activeSelf()) << "Back did not close the level list";
     EXPECT_TRUE(FocusedOn(openList));
+
+    // ---- the drawer: its buttons are reached only while it is open ----
+    GameObject* others = ButtonFor(menu, "BtnOthers")->gameObject();
+    GameObject* music = Menu("BottomBar/OthersMask/Others/TogMusic");
+    EXPECT_FALSE(music->GetComponent<FocusItem>()->IsActive()) << "a button of the closed drawer can take the focus";
+    ASSERT_TRUE(MoveTo(others));
+    Press(Key::Ok);
+    Seconds(MainBoard::PANEL_MOVE_TIME + 0.1f);
+    ASSERT_TRUE(MoveTo(music)) << "the focus does not reach the open drawer";
+    Press(Key::Ok);
+    EXPECT_EQ(Volumes::Music(), 0.0f) << "OK did not switch the music off";
+    Press(Key::Ok);
+    EXPECT_GT(Volumes::Music(), 0.0f);
+    ASSERT_TRUE(MoveTo(others));
+    Press(Key::Ok);
+    Seconds(MainBoard::PANEL_MOVE_TIME + 0.1f);
+    EXPECT_FALSE(music->GetComponent<FocusItem>()->IsActive());
+
+    // ---- the wallpaper panel slides in; Back slides it out ----
+    ASSERT_TRUE(MoveTo(ButtonFor(menu, "BtnWallPaper")->gameObject()));
+    Press(Key::Ok);
+    Seconds(MainBoard::PANEL_MOVE_TIME + 0.1f);
+    ASSERT_TRUE(MainBoard::Ins->isWallpaperOpen);
+    Press(Key::Back);
+    Seconds(MainBoard::PANEL_MOVE_TIME + 0.1f);
+    EXPECT_FALSE(MainBoard::Ins->isWallpaperOpen) << "Back did not close the wallpaper panel";
 
     // ---- the daily and shop dialogs, each closed with Back ----
     OpenAndCloseWithBack<DailySignDialog>(menu, "BtnSign");
