@@ -9,6 +9,7 @@
 #include "screens/audio/AudioPlayer.h"
 #include "screens/common/Black.h"
 #include "screens/common/CommonTip.h"
+#include "screens/common/FocusCellButton.h"
 #include "screens/common/FocusMarkerFit.h"
 #include "screens/common/FocusShownIn.h"
 #include "screens/common/MenuBackBtn.h"
@@ -23,6 +24,11 @@ REGISTER_COMPONENT(MenuBackBtn) {
     r.Field("destroy", &MenuBackBtn::destroy);
     r.Field("dontRespondToEscapeKey", &MenuBackBtn::dontRespondToEscapeKey);
     r.Method("OnClick", &MenuBackBtn::OnClick);
+}
+
+REGISTER_COMPONENT(FocusCellButton) {
+    r.Base<VornPlugin::Focus::FocusScrollerItem>();
+    r.Field("Click", &FocusCellButton::Click);
 }
 
 REGISTER_COMPONENT(FocusShownIn) { r.Field("Area", &FocusShownIn::Area); }

@@ -7,6 +7,7 @@
 #include "screens/audio/Volumes.h"
 #include "screens/board/BlockFocusItem.h"
 #include "screens/board/GameBoard.h"
+#include "screens/common/FocusCellButton.h"
 #include "screens/dialogs/GuideDialog.h"
 #include "screens/dialogs/LevelDialogs.h"
 #include "screens/money/MoneyDialogs.h"
@@ -133,14 +134,17 @@ protected:
 
     // Opens a dialog with the menu button bound to `method` and closes it with Back; the focus
     // comes back to the button.
+    // `inside` runs while the dialog is open.
     template <class Dialog>
-    void OpenAndCloseWithBack(GameObject* screen, const std::string& method) {
+    void OpenAndCloseWithBack(GameObject* screen, const std::string& method,
+                              const std::function<void(Dialog*)>& inside = {}) {
         SCOPED_TRACE(method);
         Button* button = ButtonFor(screen, method);
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(MoveTo(button->gameObject())) << "the focus does not reach " << method;
         Press(Key::Ok);
         Seconds(0.6f);
+        if (inside && FindInScene<Dialog>()) inside(FindInScene<Dialog>());
         CloseWithBack<Dialog>();
         EXPECT_TRUE(FocusedOn(button->gameObject())) << "the focus did not come back to the button that opened it";
     }
@@ -279,7 +283,16 @@ TEST_P(RemoteRouteTest, PlaysAndVisitsTheDialogsWithTheRemoteAlone) {
     // ---- the daily and shop dialogs, each closed with Back ----
     OpenAndCloseWithBack<DailySignDialog>(menu, "BtnSign");
     OpenAndCloseWithBack<LuckyTurnDialog>(menu, "BtnTurn");
-    OpenAndCloseWithBack<AddCoinDialog>(menu, "BtnAddCoin");
+    // The coin shop's rows: the focus goes down them and the list follows.
+    OpenAndCloseWithBack<AddCoinDialog>(menu, "BtnAddCoin", [this, shots](AddCoinDialog* shop) {
+        RectTransform* rows = shop->GetComponentInChildren<VornUI::SimpleScroller>()->content.Get();
+        const float top = rows->anchoredPosition().y;
+        for (int i = 0; i < 3; ++i) Press(Key::Down);
+        Seconds(0.3f);
+        if (shots) SaveFrame("remote_shop_tv.png");
+        EXPECT_TRUE(dynamic_cast<FocusCellButton*>(Current())) << "the focus is not on a row of the shop";
+        EXPECT_GT(rows->anchoredPosition().y, top) << "the shop's list did not follow the focus";
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Remotes, RemoteRouteTest, ::testing::ValuesIn(REMOTES),
