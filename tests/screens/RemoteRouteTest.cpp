@@ -2,6 +2,7 @@
 // controller's buttons) reach the game, never a pointer. A new player starts on the menu, wins
 // level 1 by moving the focus over the blocks, goes on to level 2, pauses and resumes with Back,
 // goes home, scrolls the level list and opens and closes the daily and shop dialogs with Back.
+// Each dialog that opens over the menu takes the focus, and Back closes it.
 #include "app/AppTestSupport.h"
 
 #include "screens/audio/Volumes.h"
@@ -9,6 +10,7 @@
 #include "screens/board/GameBoard.h"
 #include "screens/common/FocusCellButton.h"
 #include "screens/dialogs/GuideDialog.h"
+#include "screens/dialogs/WallpaperDialog.h"
 #include "screens/dialogs/LevelDialogs.h"
 #include "screens/money/MoneyDialogs.h"
 
@@ -293,6 +295,35 @@ TEST_P(RemoteRouteTest, PlaysAndVisitsTheDialogsWithTheRemoteAlone) {
         EXPECT_TRUE(dynamic_cast<FocusCellButton*>(Current())) << "the focus is not on a row of the shop";
         EXPECT_GT(rows->anchoredPosition().y, top) << "the shop's list did not follow the focus";
     });
+}
+
+TEST_P(RemoteRouteTest, EveryDialogOverTheMenuTakesTheFocusAndBackClosesIt) {
+    ASSERT_TRUE(Boot(1280, 720));
+    Seconds(0.6f);
+    CloseWithBack<DailySignDialog>();
+    const std::size_t menuOnly = ModMenu::Ins->TopPage()->Groups.size();
+    const std::vector<std::pair<std::string, std::function<void()>>> dialogs = {
+        {"shop", [] { ShopDialog::Show(); }},
+        {"coins", [] { AddCoinDialog::Show(); }},
+        {"diamonds", [] { AddDiamondDialog::Show(); }},
+        {"prop", [] { BuyPropDialog::Show(2); }},
+        {"praise", [] { PraiseDialog::Show(); }},
+        {"wheel", [] { LuckyTurnDialog::Show(); }},
+        {"wheel upgrade", [] { LuckyTurnUpgradeDialog::Show(); }},
+        {"wallpaper", [this] { WallpaperDialog::Show(&Economy()->listWallpaperInfos[1]); }},
+    };
+    for (const auto& [name, show] : dialogs) {
+        SCOPED_TRACE(name);
+        show();
+        Seconds(0.6f);
+        ASSERT_EQ(ModMenu::Ins->TopPage()->Groups.size(), menuOnly + 1);
+        EXPECT_FALSE(FocusInside(MainBoard::Ins)) << "the focus stayed on the menu beneath";
+        EXPECT_NE(Current(), nullptr);
+        Press(Key::Back);
+        Seconds(0.6f);
+        EXPECT_EQ(ModMenu::Ins->TopPage()->Groups.size(), menuOnly) << "Back did not close the dialog";
+        EXPECT_TRUE(FocusInside(MainBoard::Ins)) << "the focus did not come back to the menu";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Remotes, RemoteRouteTest, ::testing::ValuesIn(REMOTES),
