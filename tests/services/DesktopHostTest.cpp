@@ -268,3 +268,27 @@ TEST_F(DesktopHostTest, SimulatedNotchComesFromTheSettingsAndBadSidesCountAsNone
     EXPECT_EQ(engine::Screen::safeArea().width, 0.0f);
     engine::Screen::SetSimulatedInsets({});
 }
+
+TEST_F(DesktopHostTest, TheTVEditionSettingIsTakenOnlyAsTrueOrFalse) {
+    struct Case {
+        const char* settings;
+        bool tv;
+        int warnings;
+    };
+    const Case cases[] = {
+        {R"({})", false, 0},
+        {R"({"TVMode": true})", true, 0},
+        {R"({"TVMode": false})", false, 0},
+        {R"({"TVMode": "yes"})", false, 1},
+        {R"(not json)", false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        testsupport::WriteFile(data_.Path() / engine::DesktopHost::SETTINGS_FILE, c.settings);
+        testsupport::LogCapture log(engine::LogLevel::Warning);
+        EXPECT_EQ(engine::DesktopHost::TVModeSetting(), c.tv);
+        if (c.warnings >= 0) {
+            EXPECT_EQ(log.Total(), c.warnings);
+        }
+    }
+}

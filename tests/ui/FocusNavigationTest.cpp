@@ -4,9 +4,11 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UITestSupport.h"
 #include "foundation/json/JObject.h"
+#include "ui/SimpleScroller.h"
 #include "ui/UGUIGrey.h"
 #include "ui/UIRegistration.h"
 #include "ui/focus/FocusItem.h"
@@ -476,6 +478,68 @@ TEST_F(FocusTest, DisabledBeforeItsWaitEndsAnItemIsNeverRegistered) {
     EXPECT_EQ(Current(), nullptr);
 }
 
+TEST_F(FocusTest, VisibilitySwitchesFollowWhetherNavigationIsOn) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        Manager()->SetEnable(on);
+        GameObject* hint = GameObject::Create("RemoteHint");
+        hint->AddComponent<EnableOnFocusable>();
+        GameObject* touch = GameObject::Create("TouchHint");
+        touch->AddComponent<DisableOnFocusable>();
+        EXPECT_EQ(hint->activeSelf(), on);
+        EXPECT_EQ(touch->activeSelf(), !on);
+    }
+}
+
+TEST_F(FocusTest, ARecreatedCopyOfAClickedTracedItemGetsTheFocusBack) {
+    TurnOn();
+    auto build = [this] {
+        GameObject* screen = Layer("Levels");
+        GameObject* page = Element("Page", screen->transform());
+        for (const char* name : {"One", "Two"}) {
+            GameObject* row = Element(std::string("Row") + name, page->transform());
+            ClickItem(name, row, {name[0] == 'O' ? 0.0f : 200.0f, 0})->TraceFirstFocus = true;
+        }
+        return screen;
+    };
+    GameObject* screen = build();
+    Frames(4);
+    ASSERT_EQ(CurrentName(), "One");
+    Tap(KeyCode::RightArrow);
+    Tap(KeyCode::Return);
+    EXPECT_EQ(Manager()->FirstFocusItems, std::vector<std::string>{"LevelsPageRowTwoTwo"});
+    engine::Object::DestroyImmediate(screen);
+    Frames(2);
+    build();
+    Frames(4);
+    EXPECT_EQ(CurrentName(), "Two");
+    // Leaving it by an arrow forgets the path.
+    Tap(KeyCode::LeftArrow);
+    EXPECT_TRUE(Manager()->FirstFocusItems.empty());
+}
+
+TEST_F(FocusTest, KeysDoNotChangeAFocusedTextFieldUnlessItIsBeingEdited) {
+    TurnOn();
+    GameObject* screen = Layer("Screen");
+    GameObject* g = Element("Name", screen->transform());
+    auto* field = g->AddComponent<engine::InputField>();
+    field->SetText("abc");
+    g->AddComponent<FocusInputItem>();
+    Frames(4);
+    ASSERT_EQ(CurrentName(), "Name");
+    field->SetText("abcd");
+    Frames(1);
+    EXPECT_EQ(field->text(), "abc");
+    field->ActivateInputField();
+    Frames(1);
+    ASSERT_TRUE(field->isFocused());
+    field->SetText("xyz");
+    Frames(1);
+    events->SetSelectedGameObject(nullptr);
+    Frames(2);
+    EXPECT_EQ(field->text(), "xyz");
+}
+
 // ---- scroll views ----
 
 // A 200 x 200 view over content 600 wide and 1000 high, both measured from their top-left corners.
@@ -577,6 +641,25 @@ TEST_F(FocusScrollTest, TheContentGlidesToTheTargetAndStopsThere) {
     EXPECT_FALSE(buttons[2]->mItem->IsCanMove());
 }
 
+TEST_F(FocusScrollTest, ADragTakesTheContentBackFromTheFocus) {
+    MakeView(false, {0, 0});
+    view->AddComponent<engine::Image>();
+    FocusScrollViewItem* item = Element_(content, {20, -250}, {100, 100});
+    item->UpdatePos();
+    Frames(1);
+    const float moved = ContentAt().y;
+    ASSERT_GT(moved, 0.0f);
+    // The view fills the canvas's top-left 100 x 100 pixels; drag upwards by 30 pixels.
+    events->PointerMove(-1, At(50, 80));
+    events->PointerDown(-1, At(50, 80));
+    events->PointerMove(-1, At(50, 50));
+    Frames(1);
+    EXPECT_FALSE(item->IsCanMove());
+    Seconds(1);
+    EXPECT_LT(ContentAt().y, 150.0f - 1.0f) << "the content stays where the drag left it";
+    events->PointerUp(-1, At(50, 50));
+}
+
 // An aligned scroll-view button gets a bonus when its view item shares the searcher's item's parent,
 // and none (with an error line) when it has no view item.
 TEST_F(FocusScrollTest, AlignedButtonsOfOneListWinAndAMissingViewItemIsLogged) {
@@ -604,6 +687,43 @@ TEST_F(FocusScrollTest, AlignedButtonsOfOneListWinAndAMissingViewItemIsLogged) {
     EXPECT_EQ(errors, std::vector<std::string>{"FocusScrollViewButton : Bare ViewItem is NULL"});
     std::vector<FocusItem*> outside = {from, near};
     EXPECT_EQ(from->Get(FocusDirType::Right, &outside), near);
+}
+
+// A grid list of 60 items, three a row, rows 170 apart in a 1280 high viewport.
+TEST_F(FocusTest, FocusingACellOfARecyclingListScrollsTheListToIt) {
+    TurnOn();
+    GameObject* list = engine::Template::Instantiate("Test/LongGrid");
+    ASSERT_NE(list, nullptr);
+    list->AddComponent<FocusRoot>();
+    auto* scroller = list->GetComponent<VornUI::SimpleScroller>();
+    scroller->cellTemplate->AddComponent<FocusScrollerItem>();
+    auto items = std::make_shared<std::vector<int>>(60);
+    scroller->SetDatas(VornUI::SimpleList(items));
+    // The first cell takes the focus and asks for a scroll to itself; a request made while a
+    // scroll runs is dropped, so let that one end.
+    Seconds(0.5f);
+    FocusScrollerItem* cell21 = nullptr;
+    for (auto* h : scroller->VisibleHolders()) {
+        if (h->ItemIndex == 21) cell21 = h->root->GetComponent<FocusScrollerItem>();
+    }
+    ASSERT_NE(cell21, nullptr);
+    EXPECT_EQ(cell21->index, 21);
+    EXPECT_EQ(cell21->scroller.Get(), scroller);
+    Manager()->Focus(cell21);
+    Seconds(0.5f);
+    // The row's top edge comes to the middle of the viewport, as a jump there would put it.
+    const float glided = scroller->ScrollOffset();
+    EXPECT_GT(glided, 0.0f);
+    scroller->ScrollTo(21, 0.5f, 0.0f);
+    EXPECT_NEAR(glided, scroller->ScrollOffset(), 1.0f);
+
+    // A cell not bound to an item yet asks for the first one.
+    GameObject* loose = Element("Loose", scroller->content.Get());
+    auto* unbound = loose->AddComponent<FocusScrollerItem>();
+    Frames(1);
+    Manager()->Focus(unbound);
+    Seconds(0.5f);
+    EXPECT_NEAR(scroller->ScrollOffset(), 0.0f, 1.0f);
 }
 
 // ---- the marker ----
