@@ -61,6 +61,8 @@ void SendController(Key key, bool down) {
 
 const Remote REMOTES[] = {{"Keyboard", SendKeyboard}, {"Controller", SendController}};
 
+void PrintTo(const Remote& remote, std::ostream* out) { *out << remote.name; }
+
 FocusItem* Current() { return FocusManager::HasIns() ? FocusManager::Ins()->CurrentFocusItem.Get() : nullptr; }
 
 bool FocusedOn(const GameObject* target) { return Current() && Current()->gameObject() == target; }
