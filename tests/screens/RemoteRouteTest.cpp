@@ -198,6 +198,11 @@ TEST_P(RemoteRouteTest, PlaysAndVisitsTheDialogsWithTheRemoteAlone) {
         ASSERT_TRUE(!picked || !picked->IsPickable()) << "OK did not pick the focused block";
         RunUntil([] { return Client::Ins->Level()->isAllBlocksFlyEnd(); }, 3.0f);
         Seconds(0.35f);
+        // The focus stays on the board, on a block left to pick.
+        if (!FindInScene<GameWinDialog>() && !GameBoard::Ins->PickableViews().empty()) {
+            EXPECT_TRUE(dynamic_cast<BlockFocusItem*>(Current()) && Current()->IsActive())
+                << "after a pick the focus is not on a pickable block";
+        }
         ++picks;
     }
     GameWinDialog* win = FindInScene<GameWinDialog>();
@@ -280,6 +285,15 @@ TEST_P(RemoteRouteTest, PlaysAndVisitsTheDialogsWithTheRemoteAlone) {
     Press(Key::Ok);
     Seconds(MainBoard::PANEL_MOVE_TIME + 0.1f);
     ASSERT_TRUE(MainBoard::Ins->isWallpaperOpen);
+    // A locked wallpaper offers itself for sale.
+    PaperlItem* locked = nullptr;
+    for (PaperlItem* paper : MainBoard::Ins->scrPaper->GetComponentsInChildren<PaperlItem>())
+        if (!locked && paper->Info && paper->Info->IsLock) locked = paper;
+    ASSERT_NE(locked, nullptr);
+    ASSERT_TRUE(MoveTo(locked->gameObject())) << "the focus does not reach the wallpapers";
+    Press(Key::Ok);
+    Seconds(0.6f);
+    CloseWithBack<WallpaperDialog>();
     Press(Key::Back);
     Seconds(MainBoard::PANEL_MOVE_TIME + 0.1f);
     EXPECT_FALSE(MainBoard::Ins->isWallpaperOpen) << "Back did not close the wallpaper panel";
