@@ -478,6 +478,25 @@ TEST_F(FocusTest, DisabledBeforeItsWaitEndsAnItemIsNeverRegistered) {
     EXPECT_EQ(Current(), nullptr);
 }
 
+TEST_F(FocusTest, DelayedFocusWaitsFourFramesAndStaysInsideTheCurrentLayer) {
+    TurnOn();
+    GameObject* screen = Layer("Screen");
+    ClickItem("A", screen, {0, 0});
+    FocusItem* b = ClickItem("B", screen, {100, 0});
+    GameObject* other = Layer("Other", -1);
+    FocusItem* c = ClickItem("C", other, {0, -200});
+    Frames(4);
+    ASSERT_EQ(CurrentName(), "A");
+    Manager()->FocusDelayed(b);
+    Frames(3);
+    EXPECT_EQ(CurrentName(), "A");
+    Frames(1);
+    EXPECT_EQ(CurrentName(), "B");
+    Manager()->FocusDelayed(c);
+    Frames(5);
+    EXPECT_EQ(CurrentName(), "B") << "another layer's item is not focused from here";
+}
+
 TEST_F(FocusTest, VisibilitySwitchesFollowWhetherNavigationIsOn) {
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "on" : "off");
