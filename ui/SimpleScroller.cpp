@@ -48,15 +48,18 @@ void SimpleScroller::ClearActive() {
 
 void SimpleScroller::UpdateCellViewsHolder(engine::CellViewsHolder& holder) {
     GameObject* root = holder.root.Get();
-    ISimpleCellView* view = root ? root->GetComponent<ISimpleCellView>() : nullptr;
-    if (!view) {
+    // Every cell view on the root hears the binding (a focus item in the cell keeps its index too).
+    std::vector<ISimpleCellView*> views;
+    if (root) views = root->GetComponents<ISimpleCellView>();
+    if (views.empty()) {
         if (!reportedMissingView_) {
             reportedMissingView_ = true;
             engine::Log::Error("SimpleScroller on " + name() + ": the cell template has no cell view on its root");
         }
         return;
     }
-    view->UpdateCell(static_cast<SimpleViewHolder&>(holder), data_.At(holder.ItemIndex));
+    const std::any data = data_.At(holder.ItemIndex);
+    for (ISimpleCellView* view : views) view->UpdateCell(static_cast<SimpleViewHolder&>(holder), data);
 }
 
 } // namespace VornUI

@@ -6,6 +6,7 @@
 #include "screens/board/BlockHost.h"
 
 #include "game/BlockItem.h"
+#include "game/LevelData.h"
 
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
@@ -47,6 +48,8 @@ public:
     void SetTapTarget(bool on);
     bool IsTapTarget() const;
     bool IsHovered() const { return hovered_; }
+    // Whether a tap would pick it now: uncovered, taking taps and not on its way to the store.
+    bool IsPickable() const { return IsCanClick && IsTapTarget() && data != nullptr && !data->IsFlyEnd; }
 
     // The tile's world centre (where a tap lands on it).
     engine::Vector3 TileWorldCenter() const;

@@ -1,5 +1,6 @@
 #include "screens/board/GameBoard.h"
 
+#include "screens/board/BlockFocusItem.h"
 #include "screens/board/BlockItemView.h"
 #include "screens/board/BoardLinks.h"
 #include "screens/dialogs/LevelDialogs.h"
@@ -13,6 +14,8 @@
 #include "game/LevelModule.h"
 
 #include "foundation/localization/LocalizedUtil.h"
+
+#include "ui/focus/FocusManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -273,6 +276,7 @@ void GameBoard::RefreshBlocks() {
         const BlockData& b = *view->data;
         view->SetState(!rules->IsBeCovered(10 - b.Floor, b.X, b.Y));
     }
+    BlockFocusItem::KeepFocusOnBoard(listBlocks, GetComponent<VornPlugin::Focus::FocusRoot>(), false);
 }
 
 void GameBoard::RefreshPropState() {
@@ -361,6 +365,8 @@ engine::Coroutine GameBoard::FlyIn() {
     for (BlockItemView* view : listBlocks)
         if (view != nullptr) view->prePosition = view->transform()->position();
     if (LevelModule* rules = Rules()) rules->IsLevelStart = true;
+    // A remote player starts on the blocks rather than on the pause button.
+    BlockFocusItem::KeepFocusOnBoard(PickableViews(), GetComponent<VornPlugin::Focus::FocusRoot>(), true);
     OpenGuideWhenDue();
 }
 
@@ -608,9 +614,7 @@ void GameBoard::OpenGuideWhenDue() {
 std::vector<BlockItemView*> GameBoard::PickableViews() const {
     std::vector<BlockItemView*> out;
     for (BlockItemView* view : listBlocks)
-        if (view != nullptr && view->IsCanClick && view->IsTapTarget() && view->data != nullptr &&
-            !view->data->IsFlyEnd)
-            out.push_back(view);
+        if (view != nullptr && view->IsPickable()) out.push_back(view);
     std::stable_sort(out.begin(), out.end(),
                      [](const BlockItemView* a, const BlockItemView* b) { return a->data->Floor > b->data->Floor; });
     return out;

@@ -9,6 +9,9 @@
 #include "screens/audio/AudioPlayer.h"
 #include "screens/common/Black.h"
 #include "screens/common/CommonTip.h"
+#include "screens/common/FocusCellButton.h"
+#include "screens/common/FocusMarkerFit.h"
+#include "screens/common/FocusShownIn.h"
 #include "screens/common/MenuBackBtn.h"
 #include "screens/common/ScreenFit.h"
 #include "screens/common/ShowEffects.h"
@@ -21,6 +24,20 @@ REGISTER_COMPONENT(MenuBackBtn) {
     r.Field("destroy", &MenuBackBtn::destroy);
     r.Field("dontRespondToEscapeKey", &MenuBackBtn::dontRespondToEscapeKey);
     r.Method("OnClick", &MenuBackBtn::OnClick);
+}
+
+REGISTER_COMPONENT(FocusCellButton) {
+    r.Base<VornPlugin::Focus::FocusScrollerItem>();
+    r.Field("Click", &FocusCellButton::Click);
+}
+
+REGISTER_COMPONENT(FocusShownIn) { r.Field("Area", &FocusShownIn::Area); }
+
+REGISTER_COMPONENT(FocusMarkerFit) {
+    r.Field("Frame", &FocusMarkerFit::Frame);
+    r.Field("Hand", &FocusMarkerFit::Hand);
+    r.Field("Margin", &FocusMarkerFit::Margin);
+    r.Field("MaxSide", &FocusMarkerFit::MaxSide);
 }
 
 REGISTER_COMPONENT(WaitingDialog) { r.Base<VornUI::UIBehaviour>(); }

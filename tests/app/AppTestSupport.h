@@ -3,6 +3,7 @@
 // scratch data folder; frames stepped with a fixed delta; taps at window pixels and on objects.
 #pragma once
 
+#include "screens/board/BlockItemView.h"
 #include "screens/dialogs/DailyDialogs.h"
 #include "screens/menu/MainBoard.h"
 #include "screens/menu/MenuRegistration.h"
@@ -12,6 +13,7 @@
 #include "game/Client.h"
 #include "game/GameModule.h"
 #include "game/GameRandom.h"
+#include "game/LevelData.h"
 #include "game/LevelModule.h"
 
 #include "foundation/io/CacheFile.h"
@@ -28,6 +30,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -38,9 +41,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace apptest {
 
@@ -48,6 +53,48 @@ using namespace engine;
 
 // A folder of its own under the system's temporary folder, removed with the object.
 using ScratchDir = testsupport::TempDir;
+
+// The first live component of this type anywhere in the scene.
+template <class T>
+T* FindInScene() {
+    for (GameObject* root : GameObject::GetRootObjects()) {
+        if (T* t = root->GetComponentInChildren<T>()) return t;
+    }
+    return nullptr;
+}
+
+// The button of a screen whose template binds it to `method`.
+inline Button* ButtonFor(GameObject* screen, const std::string& method) {
+    for (Button* b : screen->GetComponentsInChildren<Button>()) {
+        for (const PersistentCall& call : b->onClickCalls()) {
+            if (call.method == method) return b;
+        }
+    }
+    return nullptr;
+}
+
+inline std::map<BlockType, int> StoreFaces(const LevelModule& rules) {
+    std::map<BlockType, int> faces;
+    for (const BlockData* b : rules.listStoreBlockData) ++faces[b->Type];
+    return faces;
+}
+
+// A pick that helps clear the board: a face two of which wait in the store, else the face the
+// most of which are in reach, preferring ones already waiting.
+inline const BlockItemView* WinningPick(const LevelModule& rules, const std::vector<BlockItemView*>& views) {
+    auto store = StoreFaces(rules);
+    std::map<BlockType, int> reach;
+    for (const BlockItemView* v : views) ++reach[v->data->Type];
+    const BlockItemView* best = nullptr;
+    int bestScore = -1;
+    for (const BlockItemView* v : views) {
+        BlockType face = v->data->Type;
+        int inStore = store.count(face) ? store[face] : 0;
+        int score = inStore == 2 ? 1000 : (inStore + reach[face] >= 3 ? 100 + inStore * 10 + reach[face] : reach[face]);
+        if (score > bestScore) best = v, bestScore = score;
+    }
+    return best;
+}
 
 class AppFixture : public ::testing::Test {
 protected:

@@ -210,6 +210,20 @@ TEST_F(MainMenuTest, LevelPanelShowsStarsAndJumpsNearTheHighestUnlockedLevel) {
     EXPECT_TRUE(Menu("Content/Main")->activeSelf());
 }
 
+TEST_F(MainMenuTest, AWheelNotchMovesTheLevelListAboutThreeRows) {
+    OpenLevelPanel();
+    RectTransform* content = LevelList()->content.Get();
+    const float row =
+        static_cast<RectTransform*>(LevelList()->cellTemplate->transform())->sizeDelta().y + LevelList()->spacing.y;
+    const float before = content->anchoredPosition().y;
+    Vector2 at = PixelOf(LevelList()->viewport.Get());
+    Events()->Scroll({at.x, static_cast<float>(Screen::height()) - at.y}, {0.0f, -UISystem::WHEEL_STEP});
+    Frames(1);
+    const float moved = content->anchoredPosition().y - before;
+    EXPECT_GT(moved, 2.5f * row);
+    EXPECT_LT(moved, 3.5f * row);
+}
+
 TEST_F(MainMenuTest, LastLevelShowsPassedAsSoonAsItIsUnlocked) {
     LevelModule* levels = Levels();
     const int last = levels->LevelCount();

@@ -29,35 +29,6 @@
 
 using namespace apptest;
 
-namespace {
-
-// The first live component of this type anywhere in the scene.
-template <class T>
-T* FindInScene() {
-    for (GameObject* root : GameObject::GetRootObjects()) {
-        if (T* t = root->GetComponentInChildren<T>()) return t;
-    }
-    return nullptr;
-}
-
-// The button of a screen whose template binds it to `method`.
-Button* ButtonFor(GameObject* screen, const std::string& method) {
-    for (Button* b : screen->GetComponentsInChildren<Button>()) {
-        for (const PersistentCall& call : b->onClickCalls()) {
-            if (call.method == method) return b;
-        }
-    }
-    return nullptr;
-}
-
-std::map<BlockType, int> StoreFaces(const LevelModule& rules) {
-    std::map<BlockType, int> faces;
-    for (const BlockData* b : rules.listStoreBlockData) ++faces[b->Type];
-    return faces;
-}
-
-} // namespace
-
 class PlayThroughTest : public AppFixture {
 protected:
     void TearDown() override {
@@ -93,23 +64,6 @@ protected:
         Tap(b->transform());
     }
 
-    // A tap that helps clear the board: a face two of which wait in the store, else the face
-    // the most of which are in reach, preferring ones already waiting.
-    const BlockItemView* WinningPick(const std::vector<BlockItemView*>& views) {
-        auto store = StoreFaces(*Levels());
-        std::map<BlockType, int> reach;
-        for (const BlockItemView* v : views) ++reach[v->data->Type];
-        const BlockItemView* best = nullptr;
-        int bestScore = -1;
-        for (const BlockItemView* v : views) {
-            BlockType face = v->data->Type;
-            int inStore = store.count(face) ? store[face] : 0;
-            int score =
-                inStore == 2 ? 1000 : (inStore + reach[face] >= 3 ? 100 + inStore * 10 + reach[face] : reach[face]);
-            if (score > bestScore) best = v, bestScore = score;
-        }
-        return best;
-    }
     // A tap that adds a face the store does not hold yet, when there is one in reach.
     const BlockItemView* SinglePick(const std::vector<BlockItemView*>& views) {
         auto store = StoreFaces(*Levels());
@@ -151,7 +105,7 @@ TEST_F(PlayThroughTest, WinLoseAndComeBack) {
         ASSERT_EQ(FindInScene<GameFailedPreDialog>(), nullptr) << "level 1 was lost after " << taps << " taps";
         auto views = GameBoard::Ins->PickableViews();
         ASSERT_FALSE(views.empty()) << "nothing to tap on a board that is not won";
-        TapView(WinningPick(views));
+        TapView(WinningPick(*Levels(), views));
         ++taps;
     }
     GameWinDialog* win = FindInScene<GameWinDialog>();
@@ -260,7 +214,7 @@ TEST_F(PlayThroughTest, AnUnreachableBackEndNeitherBlocksNorBreaksTheGame) {
     while (!FindInScene<GameWinDialog>() && taps < 400) {
         auto views = GameBoard::Ins->PickableViews();
         ASSERT_FALSE(views.empty());
-        TapView(WinningPick(views));
+        TapView(WinningPick(*Levels(), views));
         ++taps;
     }
     EXPECT_NE(FindInScene<GameWinDialog>(), nullptr) << "level 1 was not won";
