@@ -39,6 +39,7 @@ struct DisplayOptions {
     std::string templatePath; // shown under a root canvas instead of the start scene
     std::string language;     // zh, zht or en for this run, ahead of the stored choice
     bool quitOnMenu = false;  // print "menu" and stop after the first frame that shows the main menu
+    bool checkUpdate = false; // one hot-update check once the client is up (trying a back end)
     int windowWidth = 0;      // --window-size WxH: the window's (or headless surface's) pixels
     int windowHeight = 0;
 };
@@ -61,6 +62,10 @@ bool TakeDisplayOptions(std::vector<const char*>& args, DisplayOptions& out, std
         std::string a = args[i] ? args[i] : "";
         if (a == "--quit-on-menu") {
             out.quitOnMenu = true;
+            continue;
+        }
+        if (a == "--check-update") {
+            out.checkUpdate = true;
             continue;
         }
         if (a == "--window-size") {
@@ -112,7 +117,8 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "%s\nusage: tripletiles [--frames N] [--data-dir DIR] [--headless] [--scene NAME] "
-            "[--template PATH] [--screenshot FILE.png] [--lang zh|zht|en] [--quit-on-menu] [--window-size WxH]\n",
+            "[--template PATH] [--screenshot FILE.png] [--lang zh|zht|en] [--quit-on-menu] [--window-size WxH] "
+            "[--check-update]\n",
             error.c_str());
         return 2;
     }
@@ -125,6 +131,7 @@ int main(int argc, char** argv) {
         }
         ModMenu::LanguageOverride = *lang;
     }
+    ModMenu::CheckUpdateAtStart = display.checkUpdate;
     if (!options.dataDir.empty()) engine::Paths::SetPersistentDataPath(options.dataDir);
     MenuScreens::RegisterTypes();
     engine::Application::Init(options);

@@ -3,9 +3,10 @@
 #include "screens/common/ScreenPorts.h"
 #include "screens/menu/MainBoard.h"
 #include "screens/start/StartLanguage.h"
-#include "screens/start/UpdateClient.h"
 
+#include "services/NativeModule.h"
 #include "services/ServiceModules.h"
+#include "services/update/UpdateManager.h"
 
 #include "game/Client.h"
 #include "game/Defines.h"
@@ -25,8 +26,12 @@
 
 using namespace VornPlugin;
 using VornPlugin::Data::Json::JObject;
+using VornPlugin::Update::UpdateManager;
 
 void ModMenu::Start() {
+    // A patch set left half in place by a killed run is finished, or an unfinished download thrown
+    // away, before anything is loaded from the download folder.
+    UpdateManager::PrepareDownloadDir();
     std::string stored = Security::PlayerPrefsAES::GetString("lang", "");
     LanguageEnum lang = StartLanguage::Choose(stored.empty() ? std::nullopt : std::optional<std::string>(stored),
                                               Localization::SystemLang());
@@ -39,14 +44,20 @@ void ModMenu::Start() {
     ScreenPorts::Install();
     Client* client = Client::Create();
     services::RegisterModules(*client);
-    // The hot-update client takes the build's version here once it exists; until then no update
-    // check can start, which is what the game does anyway (nothing starts the first one).
-    client->Init([](std::exception_ptr error) {
-        if (!error) MainBoard::Show();
+    UpdateManager::Ins()->Init(client->Config.VersionCode);
+    client->Init([this](std::exception_ptr error) {
+        if (error) return;
+        MainBoard::Show();
+        if (CheckUpdateAtStart) {
+            CheckUpdateAtStart = false;
+            CheckUpdateNow();
+        }
     });
 }
 
 void ModMenu::OnDestroy() {
+    if (UpdateManager* updates = UpdateManager::Current(); updates && updates->Listener == this)
+        updates->Listener = nullptr;
     UIMod<ModMenu>::OnDestroy();
     LocalizedDict::Ins().UnLoad();
 }
@@ -57,14 +68,17 @@ void ModMenu::OnApplicationPause(bool paused) {
 }
 
 void ModMenu::CheckUpdateIfNeed() {
-    if (!IsUpdateDue(SUtility::Stamp_NowDateTime(), passUpdateTime)) return;
+    if (IsUpdateDue(SUtility::Stamp_NowDateTime(), passUpdateTime)) CheckUpdateNow();
+}
+
+void ModMenu::CheckUpdateNow() {
     auto args = std::make_shared<JObject>();
     args->Add("appId", Defines::VORN_GAME_CENTER_APPID);
-    // The package kind and device id come from the platform bridge; the desktop has neither.
-    args->Add("pkgType", "");
-    args->Add("udid", "");
+    NativeModule* native = Client::Ins ? Client::Ins->Get<NativeModule>() : nullptr;
+    args->Add("pkgType", native ? native->GetPkgType() : std::string());
+    args->Add("udid", NativeModule::GetDeviceID());
     std::string url = Client::Ins && Client::Ins->Config.CheckUpdateURL ? *Client::Ins->Config.CheckUpdateURL : "";
-    ports::Installed<UpdateClient>::Get().CheckUpdate(url, args, this);
+    UpdateManager::Ins()->CheckUpdate(url, args, this);
 }
 
 void ModMenu::RestartIfUpdate() {
@@ -80,12 +94,12 @@ void ModMenu::OnPassUpdate() {
     RestartIfUpdate();
 }
 
-void ModMenu::OnFindMainUpdate(const std::string&) { ports::Installed<UpdateClient>::Get().GoToMainUpdate(); }
+void ModMenu::OnFindMainUpdate(const std::string&) { UpdateManager::Ins()->GoToMainUpdate(); }
 
 void ModMenu::OnFindPatchUpdate(const std::string& info, float size) {
     engine::Log::Info("Find patch: " + info + ", " + VornPlugin::Data::Json::Number::FormatGeneral(size, 7));
     hasPatch = 1;
-    ports::Installed<UpdateClient>::Get().GotoPatchUpdate();
+    UpdateManager::Ins()->GotoPatchUpdate();
 }
 
 void ModMenu::OnPatchDownloadProgress(const std::string&, float, int, int) {}

@@ -11,7 +11,7 @@
 #include "screens/dialogs/WallpaperDialog.h"
 #include "screens/money/MoneyDialogs.h"
 #include "screens/start/StartLanguage.h"
-#include "screens/start/UpdateClient.h"
+#include "services/update/UpdateManager.h"
 #include "services/AdsModule.h"
 
 #include "common/FakePorts.h"
@@ -486,12 +486,10 @@ class StartModuleUpdateTest : public AppFixture {
 protected:
     void SetUp() override {
         ModMenu::passUpdateTime = 0;
-        ports::Installed<UpdateClient>::Install(&updates);
         SUtility::Clock = [this] { return now; };
         ASSERT_TRUE(Boot());
     }
     void TearDown() override {
-        ports::Installed<UpdateClient>::Install(nullptr);
         SUtility::Clock = nullptr;
         ModMenu::passUpdateTime = 0;
         AppFixture::TearDown();
@@ -500,33 +498,32 @@ protected:
         Application::SetPaused(true);
         Application::SetPaused(false);
     }
-    struct RecordingUpdates : UpdateClient {
-        explicit RecordingUpdates(StartModuleUpdateTest& t) : test(t) {}
-        void CheckUpdate(const std::string&, const VornPlugin::Data::Json::JObjectPtr& args, ModMenu*) override {
-            ++test.checks;
-            test.lastArgs = args;
-        }
-        void GoToMainUpdate() override {}
-        void GotoPatchUpdate() override {}
-        StartModuleUpdateTest& test;
-    } updates{*this};
-    int checks = 0;
-    VornPlugin::Data::Json::JObjectPtr lastArgs;
+    // The members of the last check the start module asked for (null while it asked for none).
+    static VornPlugin::Data::Json::JObjectPtr LastCheck() {
+        auto* updates = VornPlugin::Update::UpdateManager::Current();
+        return updates ? updates->CustomData : nullptr;
+    }
     std::int64_t now = 1700000000;
 };
 
 TEST_F(StartModuleUpdateTest, ResumeChecksOnlyAfterAPassedCheckAndThreeHours) {
+    ASSERT_NE(VornPlugin::Update::UpdateManager::Current(), nullptr) << "the start takes the version";
+    EXPECT_EQ(VornPlugin::Update::UpdateManager::Current()->VersionCode, Client::Ins->Config.VersionCode);
     Resume();
-    EXPECT_EQ(checks, 0) << "nothing starts the first check";
+    EXPECT_EQ(LastCheck(), nullptr) << "nothing starts the first check";
     ModMenu::Ins->OnPassUpdate();
     EXPECT_EQ(ModMenu::passUpdateTime, now);
     now += 10800;
     Resume();
-    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(LastCheck(), nullptr);
     now += 1;
     Resume();
-    ASSERT_EQ(checks, 1);
-    EXPECT_EQ(lastArgs->Item("appId")->AsString(), Defines::VORN_GAME_CENTER_APPID);
+    auto args = LastCheck();
+    ASSERT_NE(args, nullptr);
+    EXPECT_EQ(args->Item("appId")->AsString(), Defines::VORN_GAME_CENTER_APPID);
+    EXPECT_TRUE(args->Item("pkgType")->IsString());
+    EXPECT_FALSE(args->Item("udid")->AsString().empty());
+    EXPECT_EQ(VornPlugin::Update::UpdateManager::Current()->Listener, ModMenu::Ins);
 }
 
 TEST_F(StartModuleUpdateTest, OnlyAFetchedPatchRestartsTheGameOnTheNextPassedCheck) {
