@@ -6,6 +6,7 @@
 
 #include "services/NativeModule.h"
 #include "services/ServiceModules.h"
+#include "services/VornGameCenter.h"
 #include "services/update/UpdateManager.h"
 
 #include "game/Client.h"
@@ -50,7 +51,10 @@ void ModMenu::Start() {
         MainBoard::Show();
         if (CheckUpdateAtStart) {
             CheckUpdateAtStart = false;
-            CheckUpdateNow();
+            // The remote configuration that names the address may not have come yet: the back
+            // end's own address stands in.
+            const auto& configured = Client::Ins->Config.CheckUpdateURL;
+            CheckUpdateNow(configured ? *configured : VornGameCenter::VornGameCenter::CheckUpdateURL());
         }
     });
 }
@@ -68,16 +72,16 @@ void ModMenu::OnApplicationPause(bool paused) {
 }
 
 void ModMenu::CheckUpdateIfNeed() {
-    if (IsUpdateDue(SUtility::Stamp_NowDateTime(), passUpdateTime)) CheckUpdateNow();
+    if (!IsUpdateDue(SUtility::Stamp_NowDateTime(), passUpdateTime)) return;
+    CheckUpdateNow(Client::Ins && Client::Ins->Config.CheckUpdateURL ? *Client::Ins->Config.CheckUpdateURL : "");
 }
 
-void ModMenu::CheckUpdateNow() {
+void ModMenu::CheckUpdateNow(const std::string& url) {
     auto args = std::make_shared<JObject>();
     args->Add("appId", Defines::VORN_GAME_CENTER_APPID);
     NativeModule* native = Client::Ins ? Client::Ins->Get<NativeModule>() : nullptr;
     args->Add("pkgType", native ? native->GetPkgType() : std::string());
     args->Add("udid", NativeModule::GetDeviceID());
-    std::string url = Client::Ins && Client::Ins->Config.CheckUpdateURL ? *Client::Ins->Config.CheckUpdateURL : "";
     UpdateManager::Ins()->CheckUpdate(url, args, this);
 }
 

@@ -39,8 +39,8 @@ public:
     // Asks for an update check when more than UPDATE_INTERVAL seconds have passed since the last
     // passed one.
     void CheckUpdateIfNeed();
-    // Asks for an update check now, with this stack as the listener.
-    void CheckUpdateNow();
+    // Asks for an update check at the address now, with this stack as the listener.
+    void CheckUpdateNow(const std::string& url);
     void RestartIfUpdate();
     // Whether a check is due at `now` after one passed at `passed`.
     static bool IsUpdateDue(std::int64_t now, std::int64_t passed) { return now - passed > UPDATE_INTERVAL; }

@@ -11,6 +11,7 @@
 #include "screens/dialogs/WallpaperDialog.h"
 #include "screens/money/MoneyDialogs.h"
 #include "screens/start/StartLanguage.h"
+#include "services/update/PatchStage.h"
 #include "services/update/UpdateManager.h"
 #include "services/AdsModule.h"
 
@@ -20,6 +21,8 @@
 #include "game/Defines.h"
 #include "game/SUtility.h"
 #include "game/Wallpaper.h"
+
+#include "foundation/resources/ResManager.h"
 
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
@@ -538,6 +541,34 @@ TEST_F(StartModuleUpdateTest, OnlyAFetchedPatchRestartsTheGameOnTheNextPassedChe
     ASSERT_TRUE(RunUntil([&] { return ModMenu::Ins && ModMenu::Ins != mod && MainBoard::Ins; }, 10.0f));
     EXPECT_EQ(ModMenu::Ins->hasPatch, 0);
     EXPECT_TRUE(Client::IsInited());
+}
+
+using StartModuleStageTest = AppFixture;
+
+TEST_F(StartModuleStageTest, TheStartFinishesACommittedPatchSetAndDropsAnUnfinishedOne) {
+    const std::filesystem::path update = data.Path() / "Update";
+    const std::filesystem::path stage = update / VornPlugin::Update::PatchStage::STAGE_DIR_NAME;
+    for (const bool committed : {true, false}) {
+        SCOPED_TRACE(committed ? "committed" : "unfinished");
+        std::filesystem::remove_all(update);
+        testsupport::WriteFile(stage / "Probe", "new");
+        if (committed) testsupport::WriteFile(stage / ".commit", R"({"Move": ["Probe"], "Delete": []})");
+        ASSERT_TRUE(Boot());
+        EXPECT_FALSE(std::filesystem::exists(stage));
+        EXPECT_EQ(std::filesystem::exists(update / "Probe"), committed);
+        EXPECT_EQ(VornPlugin::Update::ResManager::Ins().DownloadedFiles.count("Probe"), committed ? 1u : 0u);
+    }
+}
+
+TEST_F(StartModuleStageTest, TheCheckUpdateFlagStartsOneCheckOnceTheClientIsUp) {
+    ModMenu::CheckUpdateAtStart = true;
+    ASSERT_TRUE(Boot());
+    auto* updates = VornPlugin::Update::UpdateManager::Current();
+    ASSERT_NE(updates, nullptr);
+    ASSERT_NE(updates->CustomData, nullptr);
+    EXPECT_FALSE(ModMenu::CheckUpdateAtStart);
+    EXPECT_EQ(updates->Listener, ModMenu::Ins);
+    EXPECT_EQ(updates->CheckUpdateUrl.rfind("https://", 0), 0u);
 }
 
 // ---- the menu background and the quad split ----
