@@ -1,5 +1,6 @@
 #include "services/update/PatchIndex.h"
 
+#include "foundation/resources/UResources.h"
 #include "foundation/security/DESFileUtil.h"
 #include "foundation/security/DESUtil.h"
 #include "foundation/security/MD5Util.h"
@@ -63,13 +64,13 @@ const Patch* PatchMap::Find(const std::string& name) const {
     return nullptr;
 }
 
-JObjectPtr PatchJson::DicToJObj(const PatchMap& patches) {
+JObjectPtr Patch::DicToJObj(const PatchMap& patches) {
     auto json = std::make_shared<JObject>();
     for (const auto& [name, patch] : patches) json->Add(name, JTokenPtr(patch.ToJObject()));
     return json;
 }
 
-PatchMap PatchJson::CreateDicFromJObj(const JObjectPtr& json) {
+PatchMap Patch::CreateDicFromJObj(const JObjectPtr& json) {
     PatchMap patches;
     if (!json) return patches;
     for (const auto& [name, value] : *json) patches.Set(name, Patch::FromJObject(value->OptObject(nullptr)));
@@ -81,7 +82,7 @@ PatchIndex::PatchIndex(const JObjectPtr& json, int versionCode) {
     PatchVersion = json->Item("PatchVersion")->OptInt(0);
     PatchInfo = OptionalText(json->Item("Info"));
     PatchBaseURL = OptionalText(json->Item("URL"));
-    Patches = PatchJson::CreateDicFromJObj(json->Item("Patches")->OptObject(nullptr));
+    Patches = Patch::CreateDicFromJObj(json->Item("Patches")->OptObject(nullptr));
     CalcTotalSize();
 }
 
@@ -106,7 +107,7 @@ JObjectPtr PatchIndex::ToFileJObject() const {
         json->Add("PatchBaseURL", *PatchBaseURL);
     else
         json->Add("PatchBaseURL", JTokenPtr(std::make_shared<JNull>()));
-    json->Add("Patches", JTokenPtr(PatchJson::DicToJObj(Patches)));
+    json->Add("Patches", JTokenPtr(Patch::DicToJObj(Patches)));
     return json;
 }
 
@@ -137,6 +138,15 @@ PatchMap PatchIndex::FilterUpdatePatch(const PatchIndex& local, const PatchIndex
         if (!have || patch.NeedDelete() || have->Version < patch.Version) fetch.Set(name, patch);
     }
     return fetch;
+}
+
+PatchMap PatchIndex::VerifyPatches() const {
+    PatchMap faulty;
+    for (const auto& [name, patch] : Patches) {
+        const std::optional<std::filesystem::path> file = UResources::ReqFile(name);
+        if (patch.NeedDelete() ? file.has_value() : !file || !FileHasMD5(*file, patch.MD5)) faulty.Set(name, patch);
+    }
+    return faulty;
 }
 
 MainPakIndex::MainPakIndex(const JObjectPtr& json, int versionCode) {

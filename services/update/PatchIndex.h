@@ -18,6 +18,8 @@ using VornPlugin::Data::Json::JObjectPtr;
 // The "Type" of the back end's answer to an update check.
 enum class UpdateType : int { NoUpdate = 0, MainPak = 1, Patch = 2 };
 
+class PatchMap;
+
 // One downloadable file. An empty MD5 marks a file to delete.
 struct Patch {
     int Version = 0;
@@ -30,6 +32,10 @@ struct Patch {
     JObjectPtr ToJObject() const;
     // Missing members read as 0, 0 and the empty text.
     static Patch FromJObject(const JObjectPtr& json);
+    // One member per entry, in the map's order.
+    static JObjectPtr DicToJObj(const PatchMap& patches);
+    // One entry per member; a member that is no object reads as an empty patch.
+    static PatchMap CreateDicFromJObj(const JObjectPtr& json);
 };
 
 // Name to patch, in insertion order (every walk follows it).
@@ -48,13 +54,6 @@ public:
 private:
     std::vector<Entry> entries_;
 };
-
-namespace PatchJson {
-// One member per entry, in the map's order.
-JObjectPtr DicToJObj(const PatchMap& patches);
-// One entry per member; a member that is no object reads as an empty patch.
-PatchMap CreateDicFromJObj(const JObjectPtr& json);
-} // namespace PatchJson
 
 // Where patch files and whole packages come from unless the back end says otherwise.
 struct UpdateHosts {
@@ -97,10 +96,8 @@ public:
     // Reads an index file; CryptoException or a JSON error when it cannot be deciphered or read.
     static PatchIndex ReadFromFile(const std::filesystem::path& path, int versionCode);
 
-    // Entries whose downloaded file (`fileOf` gives it, or nothing) is missing, damaged or, for a
-    // deletion, still there.
-    template <class FileOf>
-    PatchMap VerifyPatches(FileOf fileOf) const;
+    // Entries whose downloaded file is missing or damaged or, for a deletion, still there.
+    PatchMap VerifyPatches() const;
 
     // The server's entries to fetch: new names, deletions, and higher versions than the local ones.
     static PatchMap FilterUpdatePatch(const PatchIndex& local, const PatchIndex& server);
@@ -123,19 +120,5 @@ struct MainPakIndex {
 
 // True for a digest of the file that matches, ignoring case; false when it cannot be read.
 bool FileHasMD5(const std::filesystem::path& path, const std::string& md5);
-
-template <class FileOf>
-PatchMap PatchIndex::VerifyPatches(FileOf fileOf) const {
-    PatchMap faulty;
-    for (const auto& [name, patch] : Patches) {
-        std::optional<std::filesystem::path> file = fileOf(name);
-        if (patch.NeedDelete()) {
-            if (file) faulty.Set(name, patch);
-        } else if (!file || !FileHasMD5(*file, patch.MD5)) {
-            faulty.Set(name, patch);
-        }
-    }
-    return faulty;
-}
 
 } // namespace VornPlugin::Update

@@ -41,7 +41,8 @@ PatchStage::PatchStage(std::filesystem::path downloadDir)
     : downloadDir_(std::move(downloadDir)), folder_(downloadDir_ / STAGE_DIR_NAME) {}
 
 bool PatchStage::Put(const std::string& name, std::string_view bytes, const std::string& md5, std::string& error) {
-    const std::filesystem::path part = folder_ / (name + PART_SUFFIX);
+    // A leading dot: no patch file can have the temporary name.
+    const std::filesystem::path part = folder_ / ("." + name + PART_SUFFIX);
     const std::filesystem::path target = folder_ / name;
     engine::File::Remove(target);
     if (!engine::File::WriteAtomic(part, bytes)) {

@@ -15,7 +15,7 @@ namespace VornPlugin::Update {
 
 class PatchStage {
 public:
-    // Both start with a dot: no patch file may take these names.
+    // Names of the stage's own files start with a dot, which no patch file name may.
     static constexpr const char* STAGE_DIR_NAME = ".stage";
     static constexpr const char* MANIFEST_NAME = ".commit";
 

@@ -82,8 +82,8 @@ PatchStage::Recovery UpdateManager::PrepareDownloadDir() {
 }
 
 bool UpdateManager::IsPatchName(const std::string& name) {
-    if (name.empty() || name == "." || name == ".." || name == INDEX_FILE_NAME || name == PatchStage::STAGE_DIR_NAME)
-        return false;
+    // Names with a leading dot ("..", the index, the stage and its temporary files) are the update's own.
+    if (name.empty() || name.front() == '.') return false;
     for (unsigned char c : name) {
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
     }
@@ -124,8 +124,12 @@ void UpdateManager::Init(int versionCode) {
             why = std::string("it cannot be read (") + e.what() + ")";
         }
         engine::Log::Warning("Update: the patch index is not used, " + why + "; the downloaded files are removed");
+        // The index goes last: a run stopped in between finds it again and finishes the removal.
         const auto files = loader.DownloadedFiles;
-        for (const auto& [name, path] : files) engine::File::Remove(path);
+        for (const auto& [name, path] : files) {
+            if (name != INDEX_FILE_NAME) engine::File::Remove(path);
+        }
+        engine::File::Remove(*file);
         PatchStage(ResManager::FullDownloadDir()).Discard();
         loader.ReadDownloadDir();
     }
@@ -223,8 +227,7 @@ void UpdateManager::OnCheckReply(const std::optional<std::string>& error, const 
 }
 
 void UpdateManager::VerifyPatches() {
-    PatchMap faulty =
-        _patchIndexLocal->VerifyPatches([](const std::string& name) { return UResources::ReqFile(name); });
+    PatchMap faulty = _patchIndexLocal->VerifyPatches();
     if (faulty.empty()) {
         Tell([](IUpdateListener& l) { l.OnVerifySuccess(); });
         Tell([](IUpdateListener& l) { l.OnPassUpdate(); });
