@@ -89,23 +89,16 @@ bool PatchStage::Commit(const std::vector<std::string>& moves, const std::vector
         engine::Log::Error("Update: cannot mark the new patch set as complete; it is not applied");
         return false;
     }
-    return RollForward(downloadDir_);
+    return RollForward(downloadDir_, moves, deletes);
 }
 
 void PatchStage::Discard() { engine::File::RemoveDirectory(folder_); }
 
-bool PatchStage::RollForward(const std::filesystem::path& downloadDir) {
+bool PatchStage::RollForward(const std::filesystem::path& downloadDir, const std::vector<std::string>& moves,
+                             const std::vector<std::string>& deletes) {
     const std::filesystem::path folder = downloadDir / STAGE_DIR_NAME;
-    const std::filesystem::path manifestPath = folder / MANIFEST_NAME;
-    auto text = engine::File::ReadAll(manifestPath);
-    JObjectPtr manifest = text ? JObject::OptParse(*text) : nullptr;
-    if (!manifest) {
-        engine::Log::Error("Update: the staged patch set's manifest cannot be read; the set is thrown away");
-        engine::File::RemoveDirectory(folder);
-        return false;
-    }
     // A file already moved by an earlier, interrupted run is no longer in the stage: the move is done.
-    for (const std::string& name : Names(manifest->Item("Move")->OptArray(nullptr))) {
+    for (const std::string& name : moves) {
         if (!PlainName(name)) continue;
         const std::filesystem::path staged = folder / name;
         if (!engine::File::Exists(staged)) continue;
@@ -114,14 +107,14 @@ bool PatchStage::RollForward(const std::filesystem::path& downloadDir) {
             return false;
         }
     }
-    for (const std::string& name : Names(manifest->Item("Delete")->OptArray(nullptr))) {
+    for (const std::string& name : deletes) {
         if (PlainName(name) && !engine::File::Remove(downloadDir / name)) {
             engine::Log::Error("Update: cannot delete " + name + "; trying again at the next start");
             return false;
         }
     }
     // The mark goes first: a stage without it is only thrown away, which is now harmless.
-    if (!engine::File::Remove(manifestPath)) return false;
+    if (!engine::File::Remove(folder / MANIFEST_NAME)) return false;
     engine::File::RemoveDirectory(folder);
     return true;
 }
@@ -134,7 +127,23 @@ PatchStage::Recovery PatchStage::Recover(const std::filesystem::path& downloadDi
         engine::Log::Info("Update: an unfinished patch download was thrown away");
         return Recovery::Discarded;
     }
-    if (!RollForward(downloadDir)) return Recovery::Failed;
+    auto text = engine::File::ReadAll(folder / MANIFEST_NAME);
+    if (!text) {
+        // Moves may be half done: the stage stays for the next start to finish.
+        engine::Log::Error(
+            "Update: the staged patch set's manifest cannot be read now; trying again at the next start");
+        return Recovery::Failed;
+    }
+    JObjectPtr manifest = JObject::OptParse(*text, nullptr);
+    if (!manifest) {
+        // Written whole and renamed into place, so this is a damaged disk, not an interrupted commit.
+        engine::Log::Error("Update: the staged patch set's manifest is damaged; the set is thrown away");
+        engine::File::RemoveDirectory(folder);
+        return Recovery::Discarded;
+    }
+    if (!RollForward(downloadDir, Names(manifest->Item("Move")->OptArray(nullptr)),
+                     Names(manifest->Item("Delete")->OptArray(nullptr))))
+        return Recovery::Failed;
     engine::Log::Info("Update: a patch set interrupted while it was applied is now complete");
     return Recovery::RolledForward;
 }

@@ -52,7 +52,8 @@ public:
     static Recovery Recover(const std::filesystem::path& downloadDir);
 
 private:
-    static bool RollForward(const std::filesystem::path& downloadDir);
+    static bool RollForward(const std::filesystem::path& downloadDir, const std::vector<std::string>& moves,
+                            const std::vector<std::string>& deletes);
 
     std::filesystem::path downloadDir_;
     std::filesystem::path folder_;

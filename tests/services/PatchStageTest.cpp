@@ -4,6 +4,8 @@
 
 #include "services/update/PatchStage.h"
 
+#include "foundation/security/MD5Util.h"
+
 #include "engine/io/File.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -63,7 +66,15 @@ struct Helper {
         const std::string program = GAME_STAGE_COMMIT_HELPER;
         const std::string folder = dir.string();
         char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), nullptr};
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
+        // No leak report: most runs end in a kill, often right inside it.
+        std::vector<char*> env;
+        for (char** e = environ; *e; ++e) {
+            if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(*e);
+        }
+        std::string asan = "ASAN_OPTIONS=detect_leaks=0";
+        env.push_back(asan.data());
+        env.push_back(nullptr);
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data()) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         out = fds[0];
@@ -147,6 +158,43 @@ TEST(PatchStageTest, CommitKilledAtRandomInstantsLeavesTheOldOrTheWholeNewSet) {
     EXPECT_GT(outcomes[PatchStage::Recovery::Discarded], 0);
     EXPECT_GT(outcomes[PatchStage::Recovery::RolledForward], 0);
     EXPECT_GT(newSeen, outcomes[PatchStage::Recovery::RolledForward]) << "no commit ran to its end";
+}
+
+TEST(PatchStageTest, CommitFailingAtEachFileStepLeavesTheOldOrTheWholeNewSetAfterRecovery) {
+    TempDir data("stage");
+    const std::filesystem::path dir = data / "Update";
+    const FileSet oldSet = Contents("old-", true);
+    const FileSet newSet = Contents("new-", false);
+    std::vector<std::string> moves;
+    for (const auto& [name, bytes] : newSet) moves.push_back(name);
+    // Ends with the first n that the commit never reaches.
+    bool reachedEveryStep = false;
+    for (int n = 1; !reachedEveryStep; ++n) {
+        SCOPED_TRACE("failing operation " + std::to_string(n));
+        ASSERT_LT(n, 200);
+        std::filesystem::remove_all(dir);
+        for (const auto& [name, bytes] : oldSet) WriteFile(dir / name, bytes);
+        PatchStage stage(dir);
+        for (const auto& [name, bytes] : newSet) {
+            std::string error;
+            ASSERT_TRUE(stage.Put(name, bytes, VornPlugin::Security::MD5Util::GetMD5(bytes), error)) << error;
+        }
+        engine::File::FailNthOperation(n);
+        const bool ok = stage.Commit(moves, {"gone"});
+        reachedEveryStep = engine::File::FailurePending();
+        // The first step of the next start's recovery fails too; the start after it finishes.
+        engine::File::FailNthOperation(1);
+        PatchStage::Recover(dir);
+        engine::File::FailNthOperation(0);
+        PatchStage::Recover(dir);
+        const FileSet live = Live(dir);
+        if (ok) {
+            EXPECT_EQ(live, newSet);
+        } else if (live != oldSet) {
+            EXPECT_EQ(live, newSet) << "a mix of the old and the new set is live";
+        }
+        EXPECT_FALSE(engine::File::DirectoryExists(dir / PatchStage::STAGE_DIR_NAME));
+    }
 }
 
 } // namespace

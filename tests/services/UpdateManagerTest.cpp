@@ -333,6 +333,7 @@ TEST_F(UpdateManagerTest, DownloadCutHalfWayPutsNothingLiveAndTheNextCheckResume
     Recorder listener;
     ASSERT_TRUE(Check("fail", listener)) << listener.Joined();
     EXPECT_EQ(listener.calls.front(), "find notice 3");
+    EXPECT_EQ(listener.calls.back().find("MD5"), std::string::npos) << "the transfer itself should fail";
     for (const char* name : {"a", "b", "c", ".patchIndex"}) EXPECT_FALSE(engine::File::Exists(Live(name))) << name;
     EXPECT_TRUE(ResManager::Ins().DownloadedFiles.empty());
 
