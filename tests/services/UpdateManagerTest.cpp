@@ -4,6 +4,7 @@
 #include "services/BackEndTestSupport.h"
 #include "services/ClientTestSupport.h"
 
+#include "services/http/HttpManager.h"
 #include "services/update/IndexSignature.h"
 #include "services/update/PatchStage.h"
 #include "services/update/UpdateManager.h"
@@ -178,13 +179,26 @@ public:
     static std::string Wrap(const JObjectPtr& p) { return R"({"P": )" + p->ToString() + "}"; }
 
     // Starts a check and steps frames until the listener's last call starts with `last` (or ten
-    // seconds pass).
+    // seconds pass); with `last` empty, until the reply has been handled.
     bool Check(const std::string& last, Recorder& listener) {
         auto custom = JObject::Parse(R"({"appId": "A1", "pkgType": "test", "udid": "dev-1"})");
         UpdateManager* updates = UpdateManager::Ins();
         updates->Init(VERSION);
+        std::size_t sent = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            sent = checks.size();
+        }
         updates->CheckUpdate(server.Url("/check"), custom, &listener);
+        if (last.empty()) {
+            RunUntil([&] { return VornPlugin::Http::HttpManager::PendingCount() == 0 && Sent() > sent; });
+            return listener.calls.empty();
+        }
         return RunUntil([&] { return !listener.calls.empty() && listener.calls.back().rfind(last, 0) == 0; });
+    }
+    std::size_t Sent() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return checks.size();
     }
     // A reply saying nothing is newer than patch level `patchVersion`.
     std::string NothingNewer(int patchVersion) const {
@@ -240,6 +254,8 @@ TEST_F(UpdateManagerTest, ListenerCallsInOrder) {
         {"back-end error", [](auto&) { return std::vector<std::string>{R"({"E": "x"})"}; }, "error x"},
         {"whole package", [](auto&) { return std::vector<std::string>{R"({"P": {"Type": 1, "Info": "big"}})"}; },
          "main big"},
+        {"unknown type", [](auto&) { return std::vector<std::string>{R"({"P": {"Type": 3}})"}; }, ""},
+        {"reply not JSON", [](auto&) { return std::vector<std::string>{"<html>busy</html>"}; }, ""},
         {"patch with a deletion, then the check after it",
          [&](UpdateManagerTest& t) {
              return std::vector<std::string>{Wrap(t.PatchP(3, three)), R"({"P": {}})"};
@@ -260,6 +276,9 @@ TEST_F(UpdateManagerTest, ListenerCallsInOrder) {
         EXPECT_TRUE(Check(LastOf(c.calls), listener)) << listener.Joined();
         RunUntil([] { return false; }, 0.1);
         EXPECT_EQ(listener.Joined(), c.calls);
+        if (std::string(c.why) == "unknown type") {
+            EXPECT_EQ(UpdateManager::Ins()->UpdateTypeOfLastReply(), 3);
+        }
         for (const auto& [name, values] : listener.progress) {
             SCOPED_TRACE(name);
             for (std::size_t i = 1; i < values.size(); ++i) EXPECT_LE(values[i - 1], values[i]);
@@ -483,6 +502,20 @@ TEST_F(UpdateManagerTest, WholePackageOpensOnlyHttpsAndStoreAddresses) {
         UpdateManager::Ins()->GoToMainUpdate();
         EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
     }
+}
+
+TEST_F(UpdateManagerTest, PlainHttpIsRefusedForTheCheckAndTheDownloads) {
+    Recorder check;
+    UpdateManager::Ins()->Init(VERSION);
+    UpdateManager::Ins()->CheckUpdate("http://127.0.0.1:1/check", nullptr, &check);
+    EXPECT_EQ(check.Joined(), "error the update check address is not an https address");
+
+    auto p = PatchP(1, {{"a", 1, "A"}});
+    p->Add("URL", "http://127.0.0.1:1/PatchDownload/{0}-{1}");
+    Reply({Wrap(p)});
+    Recorder download;
+    ASSERT_TRUE(Check("fail", download)) << download.Joined();
+    EXPECT_EQ(download.Joined(), "find notice 1, fail the download address is not an https address");
 }
 
 } // namespace
