@@ -44,6 +44,7 @@ struct DisplayOptions {
     std::string language;     // zh, zht or en for this run, ahead of the stored choice
     bool quitOnMenu = false;  // print "menu" and stop after the first frame that shows the main menu
     bool tv = false;          // play as the TV edition: navigation by the remote's keys
+    bool checkUpdate = false; // one hot-update check once the client is up (trying a back end)
     int windowWidth = 0;      // --window-size WxH: the window's (or headless surface's) pixels
     int windowHeight = 0;
 };
@@ -70,6 +71,10 @@ bool TakeDisplayOptions(std::vector<const char*>& args, DisplayOptions& out, std
         }
         if (a == "--tv") {
             out.tv = true;
+            continue;
+        }
+        if (a == "--check-update") {
+            out.checkUpdate = true;
             continue;
         }
         if (a == "--window-size") {
@@ -121,7 +126,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "%s\nusage: tripletiles [--frames N] [--data-dir DIR] [--headless] [--scene NAME] "
                      "[--template PATH] [--screenshot FILE.png] [--lang zh|zht|en] [--quit-on-menu] [--window-size "
-                     "WxH] [--tv]\n",
+                     "WxH] [--tv] [--check-update]\n",
                      error.c_str());
         return 2;
     }
@@ -134,6 +139,7 @@ int main(int argc, char** argv) {
         }
         ModMenu::LanguageOverride = *lang;
     }
+    ModMenu::CheckUpdateAtStart = display.checkUpdate;
     if (!options.dataDir.empty()) engine::Paths::SetPersistentDataPath(options.dataDir);
     MenuScreens::RegisterTypes();
     engine::Application::Init(options);

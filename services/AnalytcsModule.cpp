@@ -2,6 +2,7 @@
 
 #include "services/ClientConfigRemote.h"
 #include "services/NativeModule.h"
+#include "services/update/UpdateManager.h"
 
 #include "game/Client.h"
 #include "game/Defines.h"
@@ -27,6 +28,11 @@ std::string AnalytcsModule::VornGameConfig::UDID() { return NativeModule::GetDev
 std::string AnalytcsModule::VornGameConfig::PkgType() {
     NativeModule* native = Native();
     return native ? native->GetPkgType() : std::string();
+}
+
+int AnalytcsModule::PatchVersionCode() {
+    const VornPlugin::Update::UpdateManager* updates = VornPlugin::Update::UpdateManager::Current();
+    return updates ? updates->PatchVersionCode() : 0;
 }
 
 std::string AnalytcsModule::VornGameConfig::PkgVersion() {

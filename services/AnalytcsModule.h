@@ -34,9 +34,9 @@ public:
         JObjectPtr DeviceInfo() override;
     };
 
-    // The patch version of the installed hot update, for the package version: 0, as no patch can be
-    // installed until the hot update is in the game.
-    static int PatchVersionCode() { return 0; }
+    // The patch version of the installed hot update, for the package version (0 while the hot update
+    // has not started).
+    static int PatchVersionCode();
 
     void Init(const std::shared_ptr<JsonLiteDB>& db, const JObjectPtr& json, std::function<void()> cb) override;
     void Ready() override {}

@@ -54,21 +54,7 @@ std::string NewGuid() {
 
 // Query values keep letters, digits and "-._~"; anything else is percent-encoded so that an id can
 // never add parameters of its own.
-std::string QueryValue(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string QueryValue(const std::string& text) { return engine::PercentEncode(text); }
 
 JArrayPtr ToArray(const std::vector<JTokenPtr>& records) {
     auto array = std::make_shared<JArray>();

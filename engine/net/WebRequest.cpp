@@ -430,25 +430,28 @@ void Drive() {
 
 void WWWForm::AddField(const std::string& name, const std::string& value) { fields_.emplace_back(name, value); }
 
-std::string WWWForm::Encoded() const {
+std::string PercentEncode(std::string_view text) {
     static const char HEX[] = "0123456789ABCDEF";
     std::string out;
-    auto append = [&out](const std::string& text) {
-        for (unsigned char c : text) {
-            if (Unreserved(c)) {
-                out += static_cast<char>(c);
-            } else {
-                out += '%';
-                out += HEX[c >> 4];
-                out += HEX[c & 0x0F];
-            }
+    for (unsigned char c : text) {
+        if (Unreserved(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += HEX[c >> 4];
+            out += HEX[c & 0x0F];
         }
-    };
+    }
+    return out;
+}
+
+std::string WWWForm::Encoded() const {
+    std::string out;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (i > 0) out += '&';
-        append(fields_[i].first);
+        out += PercentEncode(fields_[i].first);
         out += '=';
-        append(fields_[i].second);
+        out += PercentEncode(fields_[i].second);
     }
     return out;
 }

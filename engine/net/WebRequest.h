@@ -8,10 +8,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace engine {
+
+// The text with every byte outside the unreserved set (letters, digits, "-._~") percent-encoded:
+// safe as a query value or as one path segment.
+std::string PercentEncode(std::string_view text);
 
 // The engine's web form: ordered name/value text fields, sent form-encoded
 // (application/x-www-form-urlencoded).

@@ -5,9 +5,11 @@
 #include "screens/common/ScreenPorts.h"
 #include "screens/menu/MainBoard.h"
 #include "screens/start/StartLanguage.h"
-#include "screens/start/UpdateClient.h"
 
+#include "services/NativeModule.h"
 #include "services/ServiceModules.h"
+#include "services/VornGameCenter.h"
+#include "services/update/UpdateManager.h"
 
 #include "game/Client.h"
 #include "game/Defines.h"
@@ -27,8 +29,12 @@
 
 using namespace VornPlugin;
 using VornPlugin::Data::Json::JObject;
+using VornPlugin::Update::UpdateManager;
 
 void ModMenu::Start() {
+    // A patch set left half in place by a killed run is finished, or an unfinished download thrown
+    // away, before anything is loaded from the download folder.
+    UpdateManager::PrepareDownloadDir();
     std::string stored = Security::PlayerPrefsAES::GetString("lang", "");
     LanguageEnum lang = StartLanguage::Choose(stored.empty() ? std::nullopt : std::optional<std::string>(stored),
                                               Localization::SystemLang());
@@ -44,14 +50,23 @@ void ModMenu::Start() {
     if (TVModeOverride) client->Config.TVMode = *TVModeOverride;
     // The TV edition is driven by the remote: every screen's focus items take part from here on.
     if (client->Config.TVMode) VornPlugin::Focus::FocusManager::Ins()->SetEnable(true);
-    // The hot-update client takes the build's version here once it exists; until then no update
-    // check can start, which is what the game does anyway (nothing starts the first one).
-    client->Init([](std::exception_ptr error) {
-        if (!error) MainBoard::Show();
+    UpdateManager::Ins()->Init(client->Config.VersionCode);
+    client->Init([this](std::exception_ptr error) {
+        if (error) return;
+        MainBoard::Show();
+        if (CheckUpdateAtStart) {
+            CheckUpdateAtStart = false;
+            // The remote configuration that names the address may not have come yet: the back
+            // end's own address stands in.
+            const auto& configured = Client::Ins->Config.CheckUpdateURL;
+            CheckUpdateNow(configured ? *configured : VornGameCenter::VornGameCenter::CheckUpdateURL());
+        }
     });
 }
 
 void ModMenu::OnDestroy() {
+    if (UpdateManager* updates = UpdateManager::Current(); updates && updates->Listener == this)
+        updates->Listener = nullptr;
     UIMod<ModMenu>::OnDestroy();
     LocalizedDict::Ins().UnLoad();
 }
@@ -63,13 +78,16 @@ void ModMenu::OnApplicationPause(bool paused) {
 
 void ModMenu::CheckUpdateIfNeed() {
     if (!IsUpdateDue(SUtility::Stamp_NowDateTime(), passUpdateTime)) return;
+    CheckUpdateNow(Client::Ins && Client::Ins->Config.CheckUpdateURL ? *Client::Ins->Config.CheckUpdateURL : "");
+}
+
+void ModMenu::CheckUpdateNow(const std::string& url) {
     auto args = std::make_shared<JObject>();
     args->Add("appId", Defines::VORN_GAME_CENTER_APPID);
-    // The package kind and device id come from the platform bridge; the desktop has neither.
-    args->Add("pkgType", "");
-    args->Add("udid", "");
-    std::string url = Client::Ins && Client::Ins->Config.CheckUpdateURL ? *Client::Ins->Config.CheckUpdateURL : "";
-    ports::Installed<UpdateClient>::Get().CheckUpdate(url, args, this);
+    NativeModule* native = Client::Ins ? Client::Ins->Get<NativeModule>() : nullptr;
+    args->Add("pkgType", native ? native->GetPkgType() : std::string());
+    args->Add("udid", NativeModule::GetDeviceID());
+    UpdateManager::Ins()->CheckUpdate(url, args, this);
 }
 
 void ModMenu::RestartIfUpdate() {
@@ -85,12 +103,12 @@ void ModMenu::OnPassUpdate() {
     RestartIfUpdate();
 }
 
-void ModMenu::OnFindMainUpdate(const std::string&) { ports::Installed<UpdateClient>::Get().GoToMainUpdate(); }
+void ModMenu::OnFindMainUpdate(const std::string&) { UpdateManager::Ins()->GoToMainUpdate(); }
 
 void ModMenu::OnFindPatchUpdate(const std::string& info, float size) {
     engine::Log::Info("Find patch: " + info + ", " + VornPlugin::Data::Json::Number::FormatGeneral(size, 7));
     hasPatch = 1;
-    ports::Installed<UpdateClient>::Get().GotoPatchUpdate();
+    UpdateManager::Ins()->GotoPatchUpdate();
 }
 
 void ModMenu::OnPatchDownloadProgress(const std::string&, float, int, int) {}

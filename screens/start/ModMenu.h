@@ -4,6 +4,8 @@
 // checks and restarts the game once a fetched patch is in place.
 #pragma once
 
+#include "services/update/IUpdateListener.h"
+
 #include "foundation/json/Json.h"
 #include "foundation/localization/LanguageEnum.h"
 #include "ui/UIMod.h"
@@ -13,7 +15,7 @@
 #include <optional>
 #include <string>
 
-class ModMenu : public VornUI::UIMod<ModMenu> {
+class ModMenu : public VornUI::UIMod<ModMenu>, public VornPlugin::Update::IUpdateListener {
 public:
     // Seconds between two update checks started on resume.
     static constexpr std::int64_t UPDATE_INTERVAL = 10800;
@@ -30,6 +32,8 @@ public:
     // Plays as the TV edition whatever the build's configuration says (the program's --tv, or the
     // desktop settings).
     static inline std::optional<bool> TVModeOverride;
+    // One update check once the client is up (the program's --check-update, for trying a back end).
+    static inline bool CheckUpdateAtStart = false;
 
     void Start() override;
     void OnDestroy() override;
@@ -38,21 +42,24 @@ public:
     // Asks for an update check when more than UPDATE_INTERVAL seconds have passed since the last
     // passed one.
     void CheckUpdateIfNeed();
+    // Asks for an update check at the address now, with this stack as the listener.
+    void CheckUpdateNow(const std::string& url);
     void RestartIfUpdate();
     // Whether a check is due at `now` after one passed at `passed`.
     static bool IsUpdateDue(std::int64_t now, std::int64_t passed) { return now - passed > UPDATE_INTERVAL; }
 
     // ---- update listener ----
-    void OnPassUpdate();
-    void OnFindMainUpdate(const std::string& info);
-    void OnFindPatchUpdate(const std::string& info, float size);
-    void OnPatchDownloadProgress(const std::string& patchName, float progress, int currentPatch, int patchCount);
-    void OnPatchDownloadFail(const std::string& error);
-    void OnPatchDownloadFinish();
-    void OnVerifyStart();
-    void OnVerifyFail();
-    void OnVerifySuccess();
-    void OnError(const std::string& error);
+    void OnPassUpdate() override;
+    void OnFindMainUpdate(const std::string& info) override;
+    void OnFindPatchUpdate(const std::string& info, float size) override;
+    void OnPatchDownloadProgress(const std::string& patchName, float progress, int currentPatch,
+                                 int patchCount) override;
+    void OnPatchDownloadFail(const std::string& error) override;
+    void OnPatchDownloadFinish() override;
+    void OnVerifyStart() override;
+    void OnVerifyFail() override;
+    void OnVerifySuccess() override;
+    void OnError(const std::string& error) override;
 };
 
 // ModTip: the second stack of the start scene, under which toasts and effects are shown.

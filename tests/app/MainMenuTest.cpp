@@ -11,7 +11,8 @@
 #include "screens/dialogs/WallpaperDialog.h"
 #include "screens/money/MoneyDialogs.h"
 #include "screens/start/StartLanguage.h"
-#include "screens/start/UpdateClient.h"
+#include "services/update/PatchStage.h"
+#include "services/update/UpdateManager.h"
 #include "services/AdsModule.h"
 
 #include "common/FakePorts.h"
@@ -20,6 +21,8 @@
 #include "game/Defines.h"
 #include "game/SUtility.h"
 #include "game/Wallpaper.h"
+
+#include "foundation/resources/ResManager.h"
 
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
@@ -500,12 +503,10 @@ class StartModuleUpdateTest : public AppFixture {
 protected:
     void SetUp() override {
         ModMenu::passUpdateTime = 0;
-        ports::Installed<UpdateClient>::Install(&updates);
         SUtility::Clock = [this] { return now; };
         ASSERT_TRUE(Boot());
     }
     void TearDown() override {
-        ports::Installed<UpdateClient>::Install(nullptr);
         SUtility::Clock = nullptr;
         ModMenu::passUpdateTime = 0;
         AppFixture::TearDown();
@@ -514,33 +515,32 @@ protected:
         Application::SetPaused(true);
         Application::SetPaused(false);
     }
-    struct RecordingUpdates : UpdateClient {
-        explicit RecordingUpdates(StartModuleUpdateTest& t) : test(t) {}
-        void CheckUpdate(const std::string&, const VornPlugin::Data::Json::JObjectPtr& args, ModMenu*) override {
-            ++test.checks;
-            test.lastArgs = args;
-        }
-        void GoToMainUpdate() override {}
-        void GotoPatchUpdate() override {}
-        StartModuleUpdateTest& test;
-    } updates{*this};
-    int checks = 0;
-    VornPlugin::Data::Json::JObjectPtr lastArgs;
+    // The members of the last check the start module asked for (null while it asked for none).
+    static VornPlugin::Data::Json::JObjectPtr LastCheck() {
+        auto* updates = VornPlugin::Update::UpdateManager::Current();
+        return updates ? updates->CustomData : nullptr;
+    }
     std::int64_t now = 1700000000;
 };
 
 TEST_F(StartModuleUpdateTest, ResumeChecksOnlyAfterAPassedCheckAndThreeHours) {
+    ASSERT_NE(VornPlugin::Update::UpdateManager::Current(), nullptr) << "the start takes the version";
+    EXPECT_EQ(VornPlugin::Update::UpdateManager::Current()->VersionCode, Client::Ins->Config.VersionCode);
     Resume();
-    EXPECT_EQ(checks, 0) << "nothing starts the first check";
+    EXPECT_EQ(LastCheck(), nullptr) << "nothing starts the first check";
     ModMenu::Ins->OnPassUpdate();
     EXPECT_EQ(ModMenu::passUpdateTime, now);
     now += 10800;
     Resume();
-    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(LastCheck(), nullptr);
     now += 1;
     Resume();
-    ASSERT_EQ(checks, 1);
-    EXPECT_EQ(lastArgs->Item("appId")->AsString(), Defines::VORN_GAME_CENTER_APPID);
+    auto args = LastCheck();
+    ASSERT_NE(args, nullptr);
+    EXPECT_EQ(args->Item("appId")->AsString(), Defines::VORN_GAME_CENTER_APPID);
+    EXPECT_TRUE(args->Item("pkgType")->IsString());
+    EXPECT_FALSE(args->Item("udid")->AsString().empty());
+    EXPECT_EQ(VornPlugin::Update::UpdateManager::Current()->Listener, ModMenu::Ins);
 }
 
 TEST_F(StartModuleUpdateTest, OnlyAFetchedPatchRestartsTheGameOnTheNextPassedCheck) {
@@ -555,6 +555,34 @@ TEST_F(StartModuleUpdateTest, OnlyAFetchedPatchRestartsTheGameOnTheNextPassedChe
     ASSERT_TRUE(RunUntil([&] { return ModMenu::Ins && ModMenu::Ins != mod && MainBoard::Ins; }, 10.0f));
     EXPECT_EQ(ModMenu::Ins->hasPatch, 0);
     EXPECT_TRUE(Client::IsInited());
+}
+
+using StartModuleStageTest = AppFixture;
+
+TEST_F(StartModuleStageTest, TheStartFinishesACommittedPatchSetAndDropsAnUnfinishedOne) {
+    const std::filesystem::path update = data.Path() / "Update";
+    const std::filesystem::path stage = update / VornPlugin::Update::PatchStage::STAGE_DIR_NAME;
+    for (const bool committed : {true, false}) {
+        SCOPED_TRACE(committed ? "committed" : "unfinished");
+        std::filesystem::remove_all(update);
+        testsupport::WriteFile(stage / "Probe", "new");
+        if (committed) testsupport::WriteFile(stage / ".commit", R"({"Move": ["Probe"], "Delete": []})");
+        ASSERT_TRUE(Boot());
+        EXPECT_FALSE(std::filesystem::exists(stage));
+        EXPECT_EQ(std::filesystem::exists(update / "Probe"), committed);
+        EXPECT_EQ(VornPlugin::Update::ResManager::Ins().DownloadedFiles.count("Probe"), committed ? 1u : 0u);
+    }
+}
+
+TEST_F(StartModuleStageTest, TheCheckUpdateFlagStartsOneCheckOnceTheClientIsUp) {
+    ModMenu::CheckUpdateAtStart = true;
+    ASSERT_TRUE(Boot());
+    auto* updates = VornPlugin::Update::UpdateManager::Current();
+    ASSERT_NE(updates, nullptr);
+    ASSERT_NE(updates->CustomData, nullptr);
+    EXPECT_FALSE(ModMenu::CheckUpdateAtStart);
+    EXPECT_EQ(updates->Listener, ModMenu::Ins);
+    EXPECT_EQ(updates->CheckUpdateUrl.rfind("https://", 0), 0u);
 }
 
 // ---- the menu background and the quad split ----
