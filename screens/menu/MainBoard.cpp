@@ -5,7 +5,7 @@
 #include "screens/board/GameBoard.h"
 #include "screens/audio/Volumes.h"
 #include "screens/dialogs/DailyDialogs.h"
-#include "screens/dialogs/LaterDialogs.h"
+#include "screens/dialogs/RedeemCodeDialog.h"
 #include "screens/dialogs/WallpaperDialog.h"
 #include "screens/money/MoneyDialogs.h"
 #include "screens/start/ModMenu.h"
@@ -228,7 +228,7 @@ void MainBoard::BtnOthers() {
 
 void MainBoard::BtnSign() { DailySignDialog::Show(); }
 void MainBoard::BtnTurn() { LuckyTurnDialog::Show(); }
-void MainBoard::BtnRedeem() { LaterDialogs::RedeemCodeDialog(); }
+void MainBoard::BtnRedeem() { RedeemCodeDialog::Show(); }
 void MainBoard::BtnRemoveAds() { RemoveAdsDialog::Show(); }
 
 void MainBoard::BtnAddDiamond() {

@@ -5,7 +5,6 @@
 
 #include "screens/common/ScreenPorts.h"
 #include "screens/dialogs/DailyDialogs.h"
-#include "screens/dialogs/LaterDialogs.h"
 #include "screens/dialogs/WallpaperDialog.h"
 #include "screens/money/MoneyDialogs.h"
 
@@ -31,7 +30,6 @@ class DailyDialogsTest : public AppFixture {
 protected:
     void SetUp() override {
         closeStartSignIn = false;
-        LaterDialogs::Requests().clear();
         // Noon of a fixed day, so that "tomorrow" is one step of the clock away.
         std::tm noon = testsupport::LocalTime(2026, 6, 10, 12);
         now = static_cast<int64_t>(std::mktime(&noon));
@@ -40,7 +38,6 @@ protected:
     void TearDown() override {
         AppFixture::TearDown();
         SUtility::Clock = nullptr;
-        LaterDialogs::Requests().clear();
     }
 
     // Starts (or starts again) on the same data folder and waits for the menu.
