@@ -65,12 +65,6 @@ protected:
         ModMenu::Ins->Back(true);
         Frames(1);
     }
-    template <class T>
-    static T* Find() {
-        for (GameObject* root : GameObject::GetRootObjects())
-            if (T* t = root->GetComponentInChildren<T>()) return t;
-        return nullptr;
-    }
     static std::string TextOf(const Ref<Text>& text) { return text ? text->text() : std::string("(none)"); }
     static int Coins() { return Economy()->Coin; }
     static int Diamonds() { return Economy()->Diamond; }

@@ -168,6 +168,7 @@ TEST_F(LumetAdsTest, ThePictureIsDownloadedOnceAndFoundInTheCacheAfterARestart) 
     ASSERT_TRUE(RunUntil([&] { return loaded; }));
     ASSERT_NE(info->ADTexture, nullptr);
     EXPECT_EQ(info->ADTexture->width(), 40);
+    EXPECT_NE(info->QRCodeTexture, nullptr) << "the link's code comes with the picture";
     EXPECT_EQ(pictureGets.load(), 1);
     const std::filesystem::path cached = VornPlugin::Update::UrlCache::PathOf(info->texturePath, info->ImageUrl);
     EXPECT_TRUE(std::filesystem::exists(cached)) << cached;
