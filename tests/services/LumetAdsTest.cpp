@@ -190,6 +190,21 @@ TEST_F(LumetAdsTest, ThePictureIsDownloadedOnceAndFoundInTheCacheAfterARestart) 
     ASSERT_TRUE(RunUntil([&] { return loaded; }));
     EXPECT_EQ(broken->ADTexture, nullptr);
     EXPECT_EQ(broken->QRCodeTexture, nullptr);
+
+    // A picture host that never answers is given up after the fetch time-out.
+    server.NeverAnswer("/img/hung.png");
+    const float timeout = VornPlugin::Update::ResManager::FetchTimeoutSeconds;
+    VornPlugin::Update::ResManager::FetchTimeoutSeconds = 0.5f;
+    auto hung = std::make_shared<LumetAdInfo>(VornPlugin::Data::Json::JObject::Parse(
+        R"({"id": 14, "type": 2, "url": "https://p", "img": ")" + server.Url("/img/hung.png") + R"("})"));
+    loaded = false;
+    const auto started = std::chrono::steady_clock::now();
+    hung->LoadADTextureAysnc([&] { loaded = true; });
+    const bool answered = RunUntil([&] { return loaded; });
+    VornPlugin::Update::ResManager::FetchTimeoutSeconds = timeout;
+    ASSERT_TRUE(answered);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(hung->ADTexture, nullptr);
 }
 
 TEST_F(LumetAdsTest, TheRewardClaim) {
