@@ -155,6 +155,7 @@ private:
 
 TEST_F(ServiceDialogsTest, RedeemACodeFromTheMenuAndSeeTheBalancesRise) {
     ASSERT_TRUE(Boot());
+    VornGameCenter::Settings().RequestTimeout = 1.0f;
     backEnd.SetAnswer([](const std::string& action, const std::string& params) {
         if (action != RedeemCodeDialog::ACTION) return testsupport::LocalBackEnd::Reply{200, R"({"P": null})"};
         const std::string code = JObject::Parse(params)->Item("code")->AsString();
@@ -167,6 +168,11 @@ TEST_F(ServiceDialogsTest, RedeemACodeFromTheMenuAndSeeTheBalancesRise) {
         if (code == "EMPTY") return testsupport::LocalBackEnd::Reply{200, R"({"P": []})"};
         if (code == "HTML") return testsupport::LocalBackEnd::Reply{200, "<html>busy</html>"};
         if (code == "DOWN") return testsupport::LocalBackEnd::Reply{503, "down"};
+        if (code == "SLOW") {
+            // Past the request's time-out: the wait must end without it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            return testsupport::LocalBackEnd::Reply{200, R"({"P": [["coin", 1]]})"};
+        }
         return testsupport::LocalBackEnd::Reply{200, R"({"E": "This code is not valid."})"};
     });
     std::vector<std::string> tips;
@@ -190,6 +196,7 @@ TEST_F(ServiceDialogsTest, RedeemACodeFromTheMenuAndSeeTheBalancesRise) {
         {"WRONG", 100, 50, {"This code is not valid."}, 100, 50, false},
         {"HTML", 100, 50, {"Response format error!"}, 100, 50, false},
         {"DOWN", 100, 50, {}, 100, 50, false},
+        {"SLOW", 100, 50, {}, 100, 50, false},
         {"EMPTY", 100, 50, {}, 100, 50, false},
         {"COINS", 100, 50, {"+7 coins"}, 107, 50, true},
         {"HUGE", INT_MAX - 3, 50, {"+2147483647 coins"}, INT_MAX, 50, true},
