@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace VornPlugin::QR {
 
@@ -389,17 +390,13 @@ void Placer::PlaceVersion(ModuleGrid& grid, const std::string& versionStr) {
 }
 
 QRCode Placer::AddQuietZone(const ModuleGrid& grid) {
-    QRCode code(grid.Version);
     const int s = grid.Size;
-    // The blank rows grow by the border in place (their words have room for eight more modules).
-    code.ModuleMatrix.resize(s + 8);
-    for (std::vector<bool>& row : code.ModuleMatrix) row.resize(s + 8, false);
+    std::vector<std::vector<bool>> rows(s + 8, std::vector<bool>(s + 8, false));
     for (int y = 0; y < s; ++y) {
-        std::vector<bool>& row = code.ModuleMatrix[y + 4];
         const std::uint8_t* dark = grid.Dark.data() + static_cast<std::size_t>(y) * s;
-        std::copy(dark, dark + s, row.begin() + 4);
+        std::copy(dark, dark + s, rows[y + 4].begin() + 4);
     }
-    return code;
+    return QRCode(grid.Version, std::move(rows));
 }
 
 } // namespace VornPlugin::QR

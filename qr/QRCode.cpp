@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace VornPlugin::QR {
 
@@ -10,6 +11,9 @@ QRCode::QRCode(int version_) : version(version_) {
     ModuleMatrix.assign(size, std::vector<bool>(size, false));
 }
 
+QRCode::QRCode(int version_, std::vector<std::vector<bool>> moduleMatrix)
+    : ModuleMatrix(std::move(moduleMatrix)), version(version_) {}
+
 QRTexture QRCode::GetGraphic(int pixelsPerModule) const {
     return GetGraphic(pixelsPerModule, QRColor::Black(), QRColor::White());
 }
@@ -17,7 +21,8 @@ QRTexture QRCode::GetGraphic(int pixelsPerModule) const {
 QRTexture QRCode::GetGraphic(int pixelsPerModule, QRColor dark, QRColor light) const {
     QRTexture texture;
     const int n = static_cast<int>(ModuleMatrix.size());
-    if (n == 0 || pixelsPerModule <= 0) return texture;
+    // Wider than MAX_PICTURE_SIDE the picture would pass 256 MB: none is made.
+    if (n == 0 || pixelsPerModule <= 0 || pixelsPerModule > MAX_PICTURE_SIDE / n) return texture;
     const int p = pixelsPerModule;
     texture.Width = texture.Height = n * p;
     const std::size_t rowBytes = static_cast<std::size_t>(n) * p * 4;

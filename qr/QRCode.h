@@ -11,6 +11,8 @@ class QRCode {
 public:
     // A blank symbol of the given version: 4 * version + 17 light modules on each side.
     explicit QRCode(int version);
+    // A symbol of the given version with these modules (rows from the top, true = dark).
+    QRCode(int version, std::vector<std::vector<bool>> moduleMatrix);
 
     // Modules on each side of a symbol of this version, quiet zone not counted.
     static int ModulesPerSideFromVersion(int version) { return 4 * version + 17; }
@@ -20,7 +22,10 @@ public:
     std::vector<std::vector<bool>> ModuleMatrix;
     int version = 0;
 
-    // The symbol drawn with pixelsPerModule by pixelsPerModule squares, black on white.
+    static constexpr int MAX_PICTURE_SIDE = 8192;
+
+    // The symbol drawn with pixelsPerModule by pixelsPerModule squares, black on white. An empty
+    // texture when pixelsPerModule is not positive or the picture would be wider than MAX_PICTURE_SIDE.
     QRTexture GetGraphic(int pixelsPerModule) const;
     QRTexture GetGraphic(int pixelsPerModule, QRColor dark, QRColor light) const;
 };

@@ -172,6 +172,8 @@ QRCodeGenerator::QRCodeGenerator()
       galoisField(Tables::galoisField) {}
 
 QRCode QRCodeGenerator::CreateQrCode(const std::string& plainText, ECCLevel eccLevel, bool utf8BOM) {
+    if (static_cast<int>(eccLevel) < 0 || static_cast<int>(eccLevel) > 3)
+        throw std::invalid_argument("unknown QR error-correction level " + std::to_string(static_cast<int>(eccLevel)));
     const EncodingMode mode = GetEncodingFromPlaintext(plainText);
     std::string bytes;
     if (mode == EncodingMode::Byte) bytes = ByteModeBytes(plainText, utf8BOM);
@@ -410,22 +412,26 @@ Polynom QRCodeGenerator::CalculateGeneratorPolynom(int numEccWords) const {
 }
 
 Polynom QRCodeGenerator::MultiplyAlphaPolynoms(const Polynom& polynomBase, const Polynom& polynomMultiplier) const {
-    // Terms of one power are summed (XOR of their integer values) in a slot per power.
-    int highest = 0;
+    // Terms of one power are summed (XOR of their integer values) in a slot per power; 0x100 marks a
+    // slot that got a term.
+    int highest = -1;
     for (const PolynomItem& a : polynomMultiplier.PolyItems)
         for (const PolynomItem& b : polynomBase.PolyItems) highest = std::max(highest, a.Exponent + b.Exponent);
+    Polynom result;
+    if (highest < 0) return result;
     std::vector<int> sums(highest + 1, 0);
-    std::vector<bool> present(highest + 1, false);
     for (const PolynomItem& a : polynomMultiplier.PolyItems)
         for (const PolynomItem& b : polynomBase.PolyItems) {
             const int power = a.Exponent + b.Exponent;
-            if (power < 0) continue;
-            sums[power] ^= Tables::FIELD.EXP[ShrinkAlphaExp(a.Coefficient + b.Coefficient) % 255];
-            present[power] = true;
+            if (power >= 0)
+                sums[power] =
+                    (sums[power] ^ Tables::FIELD.EXP[ShrinkAlphaExp(a.Coefficient + b.Coefficient) % 255]) | 0x100;
         }
-    Polynom result;
-    for (int power = highest; power >= 0; --power)
-        if (present[power] && sums[power] != 0) result.PolyItems.push_back({Tables::FIELD.LOG[sums[power]], power});
+    result.PolyItems.reserve(sums.size());
+    for (int power = highest; power >= 0; --power) {
+        const int value = sums[power] & 0xFF;
+        if (value != 0) result.PolyItems.push_back({Tables::FIELD.LOG[value], power});
+    }
     return result;
 }
 

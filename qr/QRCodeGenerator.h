@@ -113,7 +113,8 @@ public:
     QRCodeGenerator();
 
     // The symbol for plainText at eccLevel, quiet zone included. utf8BOM puts the byte-order mark in
-    // front of a text that needs UTF-8. Throws DataTooLongException when the text does not fit.
+    // front of a text that needs UTF-8. Throws DataTooLongException when the text does not fit, and
+    // std::invalid_argument for a level other than L, M, Q, H.
     QRCode CreateQrCode(const std::string& plainText, ECCLevel eccLevel, bool utf8BOM = false);
 
     // --- The steps from the text to the bit stream -------------------------------------------------

@@ -126,6 +126,7 @@ TEST(QREncoder, AnOverLongTextThrowsFromEveryEntryAndNamesTheLimit) {
         EXPECT_NE(std::string(e.what()).find("2953"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(QRGenerator::EncodeString(text.substr(0, 2953)).Empty());
+    EXPECT_THROW(QRCodeGenerator().CreateQrCode("A", static_cast<ECCLevel>(4), false), std::invalid_argument);
 }
 
 TEST(QREncoder, ModeIsTheSmallestThatHoldsEveryCharacter) {
@@ -265,6 +266,7 @@ TEST(QRPicture, SizeOrientationAndColours) {
     QRCode code = QRCodeGenerator().CreateQrCode(link, ECCLevel::H, false);
     EXPECT_EQ(qrtest::DecodeTexture(code.GetGraphic(4)), link);
     EXPECT_TRUE(code.GetGraphic(0).Empty());
+    EXPECT_TRUE(code.GetGraphic(QRCode::MAX_PICTURE_SIDE).Empty());
 }
 
 } // namespace
