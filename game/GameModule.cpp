@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 using namespace VornPlugin::Data::Json;
 
@@ -124,15 +125,35 @@ JObjectPtr GameModule::ToJsonValue() {
     return json;
 }
 
+int GameModule::CapCount(std::int64_t n, const std::string& what) {
+    constexpr std::int64_t MOST = std::numeric_limits<int>::max();
+    if (n >= 0 && n <= MOST) return static_cast<int>(n);
+    engine::Log::Warning("GameModule: " + what + " of " + std::to_string(n) + " taken as " +
+                         std::to_string(n < 0 ? 0 : MOST));
+    return n < 0 ? 0 : static_cast<int>(MOST);
+}
+
+namespace {
+// total + n, kept inside the range of an int.
+int SaturatingAdd(int total, int n, const char* what) {
+    const std::int64_t sum = static_cast<std::int64_t>(total) + n;
+    constexpr std::int64_t MOST = std::numeric_limits<int>::max();
+    constexpr std::int64_t LEAST = std::numeric_limits<int>::min();
+    if (sum >= LEAST && sum <= MOST) return static_cast<int>(sum);
+    engine::Log::Warning(std::string("GameModule: the ") + what + " balance stays at its limit");
+    return static_cast<int>(sum > MOST ? MOST : LEAST);
+}
+} // namespace
+
 void GameModule::AddCoin(int n) {
-    Coin += n;
+    Coin = SaturatingAdd(Coin, n, "coin");
     ports::Installed<ports::Dialogs>::Get().ShowTip(VornPlugin::LocalizedUtil::T("GAMECLIENT_GAMEMODULE_ADDCOIN", n));
     ports::Installed<ports::Sounds>::Get().Play("GetCoin");
     EventOnRefreshCoinDiamond.Trigger();
 }
 
 void GameModule::AddDiamond(int n) {
-    Diamond += n;
+    Diamond = SaturatingAdd(Diamond, n, "diamond");
     ports::Installed<ports::Dialogs>::Get().ShowTip(
         VornPlugin::LocalizedUtil::T("GAMECLIENT_GAMEMODULE_ADDDIAMOND", n));
     ports::Installed<ports::Sounds>::Get().Play("GetCoin");

@@ -40,8 +40,13 @@ public:
     std::string ToJsonKey() override { return "ModGame"; }
     JObjectPtr ToJsonValue() override;
 
+    // A balance never wraps: a sum past the largest int stays there (with one logged line).
     void AddCoin(int n);
     void AddDiamond(int n);
+    // A count of coins or diamonds from outside (a purchase, a redeem code) as an int: negative
+    // counts give 0, counts past the largest int give the largest int, each with a logged line
+    // naming `what`.
+    static int CapCount(std::int64_t n, const std::string& what);
     bool UseCoin(int n);
     bool UseDiamond(int n);
     // Type 1 undo, 2 magic, 3 shuffle; with isCost the coins are taken (30 a prop) or the purchase fails.

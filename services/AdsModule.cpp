@@ -1,8 +1,10 @@
 #include "services/AdsModule.h"
 
+#include "services/LumetAds.h"
 #include "services/NativeModule.h"
 
 #include "game/Client.h"
+#include "game/ports/Dialogs.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -42,12 +44,6 @@ std::string Fraction(float value) {
     while (!out.empty() && out.back() == '0') out.pop_back();
     if (!out.empty() && out.back() == '.') out.pop_back();
     return out;
-}
-
-void LogOnce(bool& done, const char* line) {
-    if (done) return;
-    done = true;
-    engine::Log::Info(line);
 }
 
 } // namespace
@@ -105,14 +101,18 @@ NativeModule* AdsModule::Native() { return Client::Ins ? Client::Ins->Get<Native
 
 bool AdsModule::TVMode() { return Client::Ins != nullptr && Client::Ins->Config.TVMode; }
 
+AdsModule::AdsModule() = default;
+AdsModule::~AdsModule() = default;
+
 void AdsModule::Init(const std::shared_ptr<JsonLiteDB>&, const JObjectPtr&, std::function<void()> cb) {
     if (cb) cb();
     if (NativeModule* native = Native()) native->InitAds();
 }
 
 void AdsModule::Ready() {
-    static bool logged = false;
-    if (TVMode()) LogOnce(logged, "[AdModule]: the house advertisement is not part of this build; none will show");
+    if (!TVMode()) return;
+    lumetAds_ = std::make_unique<LumetAds>();
+    lumetAds_->Init();
 }
 
 void AdsModule::ShowInter(const std::string& placement, Action onStart, Action onFinish) {
@@ -209,14 +209,34 @@ void AdsModule::HideFloat() {
     if (NativeModule* native = Native()) native->HideFloatAds();
 }
 
+std::shared_ptr<LumetAdInfo> AdsModule::LumetAdInfo() const {
+    return TVMode() && lumetAds_ ? lumetAds_->AdInfo : nullptr;
+}
+
+bool AdsModule::IsLumetAdReady() const { return TVMode() && lumetAds_ && lumetAds_->IsShow(); }
+
 void AdsModule::ShowLumetAd(std::function<void(bool onReward)> onReward) {
     if (!TVMode()) return;
-    static bool logged = false;
-    LogOnce(logged, "[AdModule]: no house advertisement in this build; the house ad pays nothing");
-    if (onReward) onReward(false);
+    if (!lumetAds_) lumetAds_ = std::make_unique<LumetAds>();
+    ports::Dialogs& dialogs = ports::Installed<ports::Dialogs>::Get();
+    if (lumetAds_->AdInfo && !lumetAds_->AdInfo->IsRewarded) {
+        dialogs.ShowLumetAd(std::move(onReward));
+        return;
+    }
+    dialogs.ShowWaitTip();
+    lumetAds_->GetAd(
+        [onReward = std::move(onReward)](bool ok, const std::shared_ptr<::LumetAdInfo>&, const std::string& error) {
+            ports::Dialogs& shown = ports::Installed<ports::Dialogs>::Get();
+            shown.HideWaitTip();
+            if (ok) {
+                shown.ShowLumetAd(onReward);
+                return;
+            }
+            shown.ShowTip(error);
+            if (onReward) onReward(false);
+        });
 }
 
 void AdsModule::CloseLumetAd() {
-    static bool logged = false;
-    if (TVMode()) LogOnce(logged, "[AdModule]: no house advertisement in this build; nothing to fetch");
+    if (TVMode() && lumetAds_) lumetAds_->GetAd(nullptr);
 }

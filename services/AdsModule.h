@@ -1,7 +1,7 @@
 // AdsModule: the client's module for advertisements. Saves nothing. Every call goes to the host
 // through the native module: rewarded videos, interstitials, the banner, and the native and floating
 // ads placed over a rectangle of the screen (passed as the rect text of GetCornerInfo). In TV mode it
-// also carries the hooks of the platform's house advertisement.
+// also holds the platform's house advertisement (LumetAds) and opens its dialog.
 #pragma once
 
 #include "game/BaseModule.h"
@@ -10,9 +10,12 @@
 #include "foundation/json/Json.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class LumetAdInfo;
+class LumetAds;
 class NativeModule;
 
 namespace engine {
@@ -49,8 +52,11 @@ public:
     using JObjectPtr = VornPlugin::Data::Json::JObjectPtr;
 
     // Releases the start-up at once, then asks the host to prepare its ads.
+    AdsModule();
+    ~AdsModule() override;
+
     void Init(const std::shared_ptr<JsonLiteDB>& db, const JObjectPtr& json, std::function<void()> cb) override;
-    // In TV mode: sets up the house advertisement.
+    // In TV mode: sets up the house advertisement and fetches the first one.
     void Ready() override;
     void Destroy() override {}
     std::string ToJsonKey() override { return {}; }
@@ -72,14 +78,21 @@ public:
     // at most 6 decimals.
     static std::string GetCornerInfo(const engine::RectTransform* rect, const engine::Camera* camera);
 
-    // The house advertisement (TV mode). Until its client is built, no house ad is ever cached or
-    // ready, showing one answers onReward(false) and closing one fetches nothing.
-    JObjectPtr LumetAdInfo() const { return nullptr; }
-    bool IsLumetAdReady() const { return false; }
+    // The house advertisement's client (TV mode from Ready on; null otherwise).
+    LumetAds* Lumet() const { return lumetAds_.get(); }
+    // The cached house ad (null before the first fetch, and outside TV mode).
+    std::shared_ptr<::LumetAdInfo> LumetAdInfo() const;
+    // False outside TV mode and inside the remote configuration's hide window.
+    bool IsLumetAdReady() const;
+    // Opens the house-ad dialog, fetching an ad first when none unrewarded is cached; a failed
+    // fetch shows its error as a tip and answers onReward(false). Nothing outside TV mode.
     void ShowLumetAd(std::function<void(bool onReward)> onReward);
+    // After the house-ad dialog has closed: in TV mode the next ad is fetched.
     void CloseLumetAd();
 
 private:
     static NativeModule* Native();
     static bool TVMode();
+
+    std::unique_ptr<LumetAds> lumetAds_;
 };

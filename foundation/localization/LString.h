@@ -83,6 +83,8 @@ struct LString {
 
     // Keys set on text nodes of screen templates: template name and node path.
     static constexpr const char* LumetAdDialog_Content_BtnReward_Text = "LumetAdDialog_Content_BtnReward_Text";
+    static constexpr const char* LumetAdDialog_Content_Install_Tip = "LumetAdDialog_Content_Install_Tip";
+    static constexpr const char* LumetAdDialog_Content_View_Tip = "LumetAdDialog_Content_View_Tip";
     static constexpr const char* OrbiPass_Login_Title = "OrbiPass_Login_Title";
     static constexpr const char* OrbiPass_Login_UserName_UserNameInit = "OrbiPass_Login_UserName_UserNameInit";
     static constexpr const char* OrbiPass_Login_Password_PasswordInit = "OrbiPass_Login_Password_PasswordInit";
@@ -142,6 +144,8 @@ struct LString {
     static constexpr const char* PraiseDialog_Content_BG_BottomBtn_OK_Text =
         "PraiseDialog_Content_BG_BottomBtn_OK_Text";
     static constexpr const char* RedeemCodeDialog_Content_Info_Tip = "RedeemCodeDialog_Content_Info_Tip";
+    static constexpr const char* RedeemCodeDialog_Content_Title = "RedeemCodeDialog_Content_Title";
+    static constexpr const char* RedeemCodeDialog_Content_OK_Text = "RedeemCodeDialog_Content_OK_Text";
     static constexpr const char* RemoveAdsDialog_Content_BG_Title = "RemoveAdsDialog_Content_BG_Title";
     static constexpr const char* RemoveAdsDialog_Content_BG_Reward1 = "RemoveAdsDialog_Content_BG_Reward1";
     static constexpr const char* RemoveAdsDialog_Content_BG_Reward2 = "RemoveAdsDialog_Content_BG_Reward2";

@@ -6,11 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/io/StreamingAssets.h"
 #include "engine/net/WebRequest.h"
+
+#include <utility>
 
 namespace VornPlugin::Update {
 
@@ -399,17 +402,45 @@ void ResManager::LoadAssetAsync(const std::string& dir, const std::string& url,
     const std::string cached = UrlCache::PathOf(dir, url);
     if (!engine::File::Exists(cached) && IsRemote(url)) {
         auto web = engine::WebRequest::Get(url);
-        web->OnCompleted([dir, url, callback = std::move(callback)](engine::WebRequest& done) {
+        // Exactly one answer: the finished request, or the time-out.
+        auto answer = std::make_shared<std::function<void(const AssetRequest&)>>(std::move(callback));
+        web->OnCompleted([dir, url, answer](engine::WebRequest& done) {
+            auto callback = std::exchange(*answer, nullptr);
             AssetRequest req = FromWeb(done);
             KeepFetched(dir, url, req);
             if (callback) callback(req);
         });
+        fetches_.push_back({web, engine::Time::realtimeSinceStartup() + FetchTimeoutSeconds, [url, answer] {
+                                auto callback = std::exchange(*answer, nullptr);
+                                AssetRequest req;
+                                req.url = url;
+                                req.error = "TimeOut";
+                                engine::Log::Warning("LoadAsset: cannot fetch " + url + ": TimeOut");
+                                if (callback) callback(req);
+                            }});
         return;
     }
     const std::string address = engine::File::Exists(cached) ? "file:///" + cached : url;
     engine::MainThreadQueue::Post([address, callback = std::move(callback)] {
         if (callback) callback(ReadAddress(address));
     });
+}
+
+void ResManager::Update() {
+    if (fetches_.empty()) return;
+    const float now = engine::Time::realtimeSinceStartup();
+    std::vector<PendingFetch> overdue;
+    std::erase_if(fetches_, [&](PendingFetch& fetch) {
+        if (fetch.web->isDone()) return true;
+        if (now < fetch.deadline) return false;
+        overdue.push_back(std::move(fetch));
+        return true;
+    });
+    // Answered after the walk: a caller may start another fetch from its callback.
+    for (PendingFetch& fetch : overdue) {
+        fetch.web->Abort();
+        fetch.giveUp();
+    }
 }
 
 bool ResManager::SaveAsset(const std::string& dir, const std::string& url, const AssetRequest& request) {

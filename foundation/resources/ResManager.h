@@ -17,6 +17,11 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <vector>
+
+namespace engine {
+class WebRequest;
+} // namespace engine
 
 namespace VornPlugin::Update {
 
@@ -24,6 +29,9 @@ class ResManager : public engine::Behaviour {
 public:
     // The longest a blocking LoadAsset waits for a remote address.
     static constexpr double FETCH_WAIT_SECONDS = 30.0;
+    // The longest an asynchronous fetch of a remote address may take before it is given up with
+    // the error "TimeOut" (a setting; tests shorten it).
+    static inline float FetchTimeoutSeconds = 20.0f;
 
     static constexpr const char* DOWNLOAD_DIR_NAME = "/Update/";
     static constexpr const char* DIR_SPLIT = "_!_";
@@ -52,6 +60,8 @@ public:
     // The first one made becomes the instance and reads the download folder.
     void Awake() override;
     void OnDestroy() override;
+    // Gives up the remote fetches that ran past their time.
+    void Update() override;
 
     // Reads the download folder again and forgets every cache and every waiting callback.
     void ReadDownloadDir();
@@ -110,6 +120,14 @@ private:
     bool CanLoadScene(const std::string& sceneName) const;
     void FinishAsync(const std::string& path, const std::shared_ptr<ObjectQueue>& queue, const CachedObject& result);
     void FinishSceneAsync(const std::string& sceneName, const std::shared_ptr<SceneQueue>& queue);
+
+    // A remote fetch under way, and what answers its caller when it runs out of time.
+    struct PendingFetch {
+        std::shared_ptr<engine::WebRequest> web;
+        float deadline = 0.0f;
+        std::function<void()> giveUp;
+    };
+    std::vector<PendingFetch> fetches_;
 
     // Work posted to later frames holds this weakly, so a dropped manager is never touched.
     std::shared_ptr<ResManager*> self_;

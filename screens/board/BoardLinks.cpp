@@ -1,6 +1,5 @@
 #include "screens/board/BoardLinks.h"
 
-#include "screens/dialogs/LaterDialogs.h"
 #include "screens/money/MoneyDialogs.h"
 #include "screens/menu/MainBoard.h"
 #include "screens/start/ModMenu.h"
@@ -15,7 +14,6 @@ namespace BoardLinks {
 namespace {
 
 VornUI::UIMod<>* overrideStack = nullptr;
-constexpr const char* BLOCKER = "UI/Menu/AlphaBlock";
 
 } // namespace
 
@@ -26,19 +24,19 @@ VornUI::UIMod<>* MenuStack() {
 
 void SetMenuStack(VornUI::UIMod<>* stack) { overrideStack = stack; }
 
-void OverlayDialog(const std::string& templatePath, const VornUI::UIArgs& args) {
+void OverlayDialog(const std::string& templatePath, const VornUI::UIArgs& args, const std::string& blocker) {
     VornUI::UIMod<>* stack = MenuStack();
     if (stack == nullptr) {
         engine::Log::Error("No menu stack to open " + templatePath + " on");
         return;
     }
     // A missing blocker must not keep the dialog from opening: the level would be stuck.
-    if (!engine::Template::Load(BLOCKER)) {
-        engine::Log::Warning(std::string("No blocker template ") + BLOCKER + ", " + templatePath + " opens without it");
+    if (!engine::Template::Load(blocker)) {
+        engine::Log::Warning("No blocker template " + blocker + ", " + templatePath + " opens without it");
         stack->Overlay({templatePath}, args);
         return;
     }
-    stack->Overlay({BLOCKER, templatePath}, args);
+    stack->Overlay({blocker, templatePath}, args);
 }
 
 void Back() {

@@ -16,7 +16,8 @@ VornUI::UIMod<>* MenuStack();
 void SetMenuStack(VornUI::UIMod<>* stack);
 
 // Dialogs: a dim blocker under the template; `args` go to the dialog's show handler.
-void OverlayDialog(const std::string& templatePath, const VornUI::UIArgs& args = {});
+void OverlayDialog(const std::string& templatePath, const VornUI::UIArgs& args = {},
+                   const std::string& blocker = "UI/Menu/AlphaBlock");
 // Closes the top group (the dialog and its blocker), destroying it.
 void Back();
 

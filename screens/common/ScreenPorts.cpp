@@ -3,8 +3,11 @@
 #include "screens/audio/AudioManager.h"
 #include "screens/audio/AudioPlayer.h"
 #include "screens/common/CommonTip.h"
-#include "screens/dialogs/LaterDialogs.h"
+#include "screens/board/BoardLinks.h"
+#include "screens/common/WaitingDialog.h"
 #include "screens/dialogs/LevelDialogs.h"
+#include "screens/dialogs/LumetAdDialog.h"
+#include "screens/dialogs/QRCodeDialog.h"
 
 #include "game/ports/Dialogs.h"
 #include "game/ports/Sounds.h"
@@ -16,7 +19,12 @@ namespace {
 class ScreenDialogs : public ports::Dialogs {
 public:
     void ShowTip(const std::string& text) override { CommonTip::Show(text); }
-    void ShowQRCode(const std::string& url) override { LaterDialogs::QRCodeDialog(url); }
+    void ShowQRCode(const std::string& url) override { QRCodeDialog::Show(url); }
+    void ShowWaitTip() override { WaitingDialog::Show(); }
+    void HideWaitTip() override {
+        if (WaitingDialog::Ins) BoardLinks::Back();
+    }
+    void ShowLumetAd(std::function<void(bool)> onReward) override { LumetAdDialog::Show(std::move(onReward)); }
     void ShowGameFailedPre() override { GameFailedPreDialog::Show(); }
     void ShowGameFailed() override { GameFailedDialog::Show(); }
     void ShowGameWin() override { GameWinDialog::Show(); }

@@ -5,8 +5,8 @@
 #include "screens/board/GameBoard.h"
 #include "screens/audio/Volumes.h"
 #include "screens/dialogs/DailyDialogs.h"
-#include "screens/dialogs/LaterDialogs.h"
 #include "screens/dialogs/OrbiPassUI.h"
+#include "screens/dialogs/RedeemCodeDialog.h"
 #include "screens/dialogs/WallpaperDialog.h"
 #include "screens/money/MoneyDialogs.h"
 #include "screens/start/ModMenu.h"
@@ -231,7 +231,7 @@ void MainBoard::BtnOthers() {
 
 void MainBoard::BtnSign() { DailySignDialog::Show(); }
 void MainBoard::BtnTurn() { LuckyTurnDialog::Show(); }
-void MainBoard::BtnRedeem() { LaterDialogs::RedeemCodeDialog(); }
+void MainBoard::BtnRedeem() { RedeemCodeDialog::Show(); }
 void MainBoard::BtnAccount() {
     const std::string appID = Client::Ins ? Client::Ins->Config.LumetAppID : std::string();
     OrbiPassUI::Show(appID, [](const VornPlugin::Data::Json::JObjectPtr& data) {

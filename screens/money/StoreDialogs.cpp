@@ -42,10 +42,11 @@ std::string TwoDecimals(float value) {
     return ec == std::errc() ? std::string(buf, end) : std::string("0.00");
 }
 
+// The total of a reply's counts; a reply whose counts would wrap an int is capped.
 int Sum(const std::vector<int>& counts) {
-    int total = 0;
+    std::int64_t total = 0;
     for (int n : counts) total += n;
-    return total;
+    return GameModule::CapCount(total, "a purchase of diamonds");
 }
 
 // Without a purchase module: no products, every purchase and restore fails. The answers come a

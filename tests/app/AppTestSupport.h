@@ -193,6 +193,14 @@ protected:
         return t ? t->gameObject() : nullptr;
     }
 
+    // The first open component of that type (a dialog), or null.
+    template <class T>
+    static T* Find() {
+        for (GameObject* root : GameObject::GetRootObjects())
+            if (T* t = root->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+
     static GameModule* Economy() { return Client::Ins ? Client::Ins->Game() : nullptr; }
     static LevelModule* Levels() { return Client::Ins ? Client::Ins->Level() : nullptr; }
 

@@ -5,7 +5,6 @@
 
 #include "screens/common/ScreenPorts.h"
 #include "screens/dialogs/DailyDialogs.h"
-#include "screens/dialogs/LaterDialogs.h"
 #include "screens/dialogs/WallpaperDialog.h"
 #include "screens/money/MoneyDialogs.h"
 
@@ -31,7 +30,6 @@ class DailyDialogsTest : public AppFixture {
 protected:
     void SetUp() override {
         closeStartSignIn = false;
-        LaterDialogs::Requests().clear();
         // Noon of a fixed day, so that "tomorrow" is one step of the clock away.
         std::tm noon = testsupport::LocalTime(2026, 6, 10, 12);
         now = static_cast<int64_t>(std::mktime(&noon));
@@ -40,7 +38,6 @@ protected:
     void TearDown() override {
         AppFixture::TearDown();
         SUtility::Clock = nullptr;
-        LaterDialogs::Requests().clear();
     }
 
     // Starts (or starts again) on the same data folder and waits for the menu.
@@ -67,12 +64,6 @@ protected:
     void CloseTop() {
         ModMenu::Ins->Back(true);
         Frames(1);
-    }
-    template <class T>
-    static T* Find() {
-        for (GameObject* root : GameObject::GetRootObjects())
-            if (T* t = root->GetComponentInChildren<T>()) return t;
-        return nullptr;
     }
     static std::string TextOf(const Ref<Text>& text) { return text ? text->text() : std::string("(none)"); }
     static int Coins() { return Economy()->Coin; }

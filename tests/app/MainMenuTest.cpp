@@ -7,7 +7,6 @@
 #include "screens/board/GameBoard.h"
 #include "screens/audio/Volumes.h"
 #include "screens/common/ScreenPorts.h"
-#include "screens/dialogs/LaterDialogs.h"
 #include "screens/dialogs/WallpaperDialog.h"
 #include "screens/money/MoneyDialogs.h"
 #include "screens/start/StartLanguage.h"
@@ -76,17 +75,7 @@ TEST(MainBoardRulesTest, LevelListStartsEightLevelsBeforeTheHighestUnlocked) {
 
 class MainMenuTest : public AppFixture {
 protected:
-    void SetUp() override {
-        LaterDialogs::Requests().clear();
-        ASSERT_TRUE(Boot()) << "the main menu did not appear";
-        // A fresh game has a sign-in reward waiting, so the menu opened its dialog when it first
-        // showed (Boot closed it again); every test starts after that.
-        LaterDialogs::Requests().clear();
-    }
-    void TearDown() override {
-        LaterDialogs::Requests().clear();
-        AppFixture::TearDown();
-    }
+    void SetUp() override { ASSERT_TRUE(Boot()) << "the main menu did not appear"; }
 
     VornUI::SimpleScroller* LevelList() const { return MainBoard::Ins->scrLevel.Get(); }
     // The cell showing a level (1-based) once the list shows it.
@@ -102,12 +91,6 @@ protected:
     // Whether the desktop host has a rewarded video ready (its settings file, read at each call).
     void VideoReady(bool ready) const {
         testsupport::WriteFile(data.Path() / "DesktopHost.json", ready ? "{}" : R"({"VideoAdsReady": false})");
-    }
-    // The names of the dialogs asked for so far.
-    static std::vector<std::string> Dialogs() {
-        std::vector<std::string> names;
-        for (const auto& r : LaterDialogs::Requests()) names.push_back(r.dialog);
-        return names;
     }
     // The one wallpaper dialog open, or null.
     static WallpaperDialog* OpenWallpaperDialog() {
@@ -457,14 +440,14 @@ TEST_F(MainMenuTest, FreeDiamondButtonWithoutAVideoShowsATip) {
     VideoReady(true);
     ASSERT_EQ(tips.size(), 1u);
     EXPECT_EQ(tips[0], "Free diamonds aren't ready yet. Come back soon!");
-    EXPECT_TRUE(Dialogs().empty());
+    Frames(1);
+    EXPECT_EQ(ModMenu::Ins->GetComponentInChildren<AddDiamondDialog>(), nullptr);
 }
 
 TEST_F(MainMenuTest, FreeDiamondButtonWithAVideoOpensItsDialog) {
     Tap(Menu("TopBar/BtnAddDiamond"));
     Frames(1);
     EXPECT_NE(ModMenu::Ins->GetComponentInChildren<AddDiamondDialog>(), nullptr);
-    EXPECT_TRUE(Dialogs().empty());
 }
 
 TEST_F(MainMenuTest, DailyButtonsOpenTheirDialogs) {

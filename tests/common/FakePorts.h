@@ -33,6 +33,9 @@ public:
         inner_.ShowTip(text);
     }
     void ShowQRCode(const std::string& url) override { inner_.ShowQRCode(url); }
+    void ShowWaitTip() override { inner_.ShowWaitTip(); }
+    void HideWaitTip() override { inner_.HideWaitTip(); }
+    void ShowLumetAd(std::function<void(bool)> onReward) override { inner_.ShowLumetAd(std::move(onReward)); }
     void ShowGameFailedPre() override { inner_.ShowGameFailedPre(); }
     void ShowGameFailed() override { inner_.ShowGameFailed(); }
     void ShowGameWin() override { inner_.ShowGameWin(); }
@@ -94,6 +97,9 @@ private:
         explicit Dialogs(Journal& j) : journal(j) {}
         void ShowTip(const std::string& text) override { journal.push_back("Tip " + text); }
         void ShowQRCode(const std::string& url) override { journal.push_back("QRCode " + url); }
+        void ShowWaitTip() override { journal.push_back("WaitTip"); }
+        void HideWaitTip() override { journal.push_back("WaitTip hidden"); }
+        void ShowLumetAd(std::function<void(bool)>) override { journal.push_back("LumetAdDialog"); }
         void ShowGameFailedPre() override { journal.push_back("GameFailedPreDialog"); }
         void ShowGameFailed() override { journal.push_back("GameFailedDialog"); }
         void ShowGameWin() override { journal.push_back("GameWinDialog"); }

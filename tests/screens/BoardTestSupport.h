@@ -9,7 +9,6 @@
 #include "screens/audio/Volumes.h"
 #include "screens/common/ScreenPorts.h"
 #include "screens/dialogs/GuideDialog.h"
-#include "screens/dialogs/LaterDialogs.h"
 #include "screens/dialogs/LevelDialogs.h"
 
 #include "game/Client.h"
@@ -210,12 +209,6 @@ protected:
         for (GameObject* root : GameObject::GetRootObjects())
             if (T* t = root->GetComponentInChildren<T>()) return t;
         return nullptr;
-    }
-    // The stand-in dialogs asked for, as "<dialog> <detail>".
-    static std::vector<std::string> Asked() {
-        std::vector<std::string> lines;
-        for (const auto& r : LaterDialogs::Requests()) lines.push_back(r.Line());
-        return lines;
     }
     int Calls(const std::string& prefix) const {
         return static_cast<int>(

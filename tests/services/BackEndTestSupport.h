@@ -13,15 +13,29 @@
 
 #include "foundation/json/Json.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace testsupport {
+
+// Steps frames, with a short real pause in each so a local server gets to answer, until done()
+// holds; false when ten seconds of real time pass first.
+inline bool RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        engine::Application::Step(0.02f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 using VornPlugin::VornGameCenter::VornGameCenter;
 

@@ -22,6 +22,7 @@
 using namespace VornPlugin::Data::Json;
 using testsupport::BackEndRun;
 using testsupport::LocalBackEnd;
+using testsupport::RunUntil;
 using testsupport::TlsTestServer;
 using VornPlugin::VornGameCenter::VornGameCenter;
 
@@ -33,17 +34,6 @@ protected:
         engine::WebRequest::Settings().caBundle = server.CaPem().string();
         engine::WebRequest::Settings().connectTimeout = 5.0;
         VornGameCenter::Settings().BaseURL = server.BaseUrl();
-    }
-
-    // Steps frames until done() holds; false when ten seconds of real time pass first.
-    static bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            engine::Application::Step(0.02f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
     }
 
     BackEndRun run;
