@@ -3,9 +3,9 @@
 #include "screens/board/BoardLinks.h"
 #include "screens/common/ScreenKit.h"
 #include "screens/common/WaitTip.h"
+#include "services/QRCodeImage.h"
 
 #include "game/Client.h"
-#include "game/ports/Port.h"
 
 #include "foundation/localization/LString.h"
 #include "foundation/localization/LocalizedUtil.h"
@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -154,8 +155,12 @@ void OrbiPassUI::ShowFindPassword() {
     SetShown(goFindPassword, true);
     const std::string page = OrbiPassLogin::FindPassword();
     if (Text* address = txtFindPassword.Get()) address->SetText(page);
-    // The page's QR code comes with the QR encoder; until then the address is there to type.
-    if (imgQRCode) ports::LogMissingOnce("The QR encoder");
+    // The code, black on white; none when the address cannot be encoded (the address is there to type).
+    if (engine::RawImage* image = imgQRCode.Get()) {
+        std::shared_ptr<engine::Texture2D> code = QRCodeImage::Of(page);
+        image->gameObject()->SetActive(code != nullptr);
+        image->SetTexture(std::move(code));
+    }
 }
 
 void OrbiPassUI::ReqCallback(const OrbiPassLogin::JObjectPtr& data) {

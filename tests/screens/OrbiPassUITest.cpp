@@ -45,6 +45,11 @@ public:
     ~Tips() override { ports::Installed<ports::Dialogs>::Install(nullptr); }
     void ShowTip(const std::string& text) override { shown.push_back(text); }
     void ShowQRCode(const std::string&) override {}
+    void ShowWaitTip() override {}
+    void HideWaitTip() override {}
+    void ShowLumetAd(std::function<void(bool)> onReward) override {
+        if (onReward) onReward(false);
+    }
     void ShowGameFailedPre() override {}
     void ShowGameFailed() override {}
     void ShowGameWin() override {}

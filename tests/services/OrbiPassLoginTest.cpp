@@ -55,6 +55,11 @@ public:
     ~ShownDialogs() override { ports::Installed<ports::Dialogs>::Install(nullptr); }
     void ShowTip(const std::string& text) override { shown.push_back("Tip " + text); }
     void ShowQRCode(const std::string& url) override { shown.push_back("QR " + url); }
+    void ShowWaitTip() override {}
+    void HideWaitTip() override {}
+    void ShowLumetAd(std::function<void(bool)> onReward) override {
+        if (onReward) onReward(false);
+    }
     void ShowGameFailedPre() override {}
     void ShowGameFailed() override {}
     void ShowGameWin() override {}
