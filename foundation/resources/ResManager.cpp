@@ -130,7 +130,22 @@ void ResManager::ReadDownloadDir() {
         engine::File::CreateDirectories(dir);
         return;
     }
-    for (const auto& name : engine::File::ListFiles(dir)) DownloadedFiles[name] = dir / name;
+    for (const auto& name : engine::File::ListFiles(dir)) {
+        // Only plain files: a link could point anywhere on the device.
+        std::error_code ec;
+        if (!IsUsableDownloadName(name) ||
+            !std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name, ec)))
+            continue;
+        DownloadedFiles[name] = dir / name;
+    }
+}
+
+bool ResManager::IsUsableDownloadName(const std::string& name) {
+    auto endsWith = [&name](std::string_view tail) {
+        return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (name.empty() || endsWith(".part") || endsWith(".tmp")) return false;
+    return name[0] != '.' || name == ".patchIndex";
 }
 
 std::optional<std::filesystem::path> ResManager::Downloaded(const std::string& key) const {
@@ -140,12 +155,18 @@ std::optional<std::filesystem::path> ResManager::Downloaded(const std::string& k
 }
 
 ResManager::CachedObject ResManager::LoadFromBundleBytes(const std::string& path, std::type_index type,
-                                                         const std::string& bytes, const char* context) const {
-    std::string why;
-    auto bundle = AssetBundle::LoadFromMemory(bytes, &why);
+                                                         const std::string& bytes, const char* context,
+                                                         std::string* why) const {
+    auto report = [&](const std::string& reason) {
+        if (why != nullptr)
+            *why = reason;
+        else
+            engine::Log::Warning(std::string(context) + ": downloaded " + reason);
+    };
+    std::string error;
+    auto bundle = AssetBundle::LoadFromMemory(bytes, &error);
     if (!bundle) {
-        engine::Log::Warning(std::string(context) + ": downloaded file for \"" + path + "\" is not a bundle (" + why +
-                             ")");
+        report("file for \"" + path + "\" is not a bundle (" + error + ")");
         return {};
     }
     const std::string assetName = LastElement(path);
@@ -155,16 +176,22 @@ ResManager::CachedObject ResManager::LoadFromBundleBytes(const std::string& path
         const std::string ext = dot == std::string::npos ? std::string() : entry->substr(dot);
         auto content = bundle->ReadEntry(*entry);
         auto object = content ? engine::Resources::DecodeUntyped(type, path, ext, *content) : nullptr;
-        if (object) result = CachedObject{type, std::move(object)};
+        if (object)
+            result = CachedObject{type, std::move(object)};
+        else if (why != nullptr)
+            *why = "bundle for \"" + path + "\" holds an asset \"" + assetName + "\" that does not decode";
     } else {
-        engine::Log::Warning(std::string(context) + ": downloaded bundle for \"" + path + "\" has no asset \"" +
-                             assetName + "\"");
+        report("bundle for \"" + path + "\" has no asset \"" + assetName + "\"");
     }
     bundle->Unload();
     return result;
 }
 
 ResManager::CachedObject ResManager::Load(const std::string& path, std::type_index type) {
+    return Load(path, type, nullptr);
+}
+
+ResManager::CachedObject ResManager::Load(const std::string& path, std::type_index type, std::string* why) {
     if (auto it = CachedObjects.find(path); it != CachedObjects.end()) return it->second;
     auto file = Downloaded(ResourceKey(path));
     if (!file) {
@@ -173,10 +200,13 @@ ResManager::CachedObject ResManager::Load(const std::string& path, std::type_ind
         return CachedObject{type, std::move(object)};
     }
     auto bytes = engine::File::ReadAll(*file);
-    if (!bytes) return {};
+    if (!bytes) {
+        if (why != nullptr) *why = "file for \"" + path + "\" cannot be read";
+        return {};
+    }
     // A downloaded bundle replaces the built-in resource outright: a bundle without the asset means
     // the patch removed it, so the built-in copy is not tried.
-    auto result = LoadFromBundleBytes(path, type, *bytes, "Load");
+    auto result = LoadFromBundleBytes(path, type, *bytes, "Load", why);
     if (result.object) CachedObjects[path] = result;
     return result;
 }

@@ -178,6 +178,18 @@ TEST_F(ResourceLoading, MissingDownloadFolderIsCreatedAndLeavesEveryTableEmpty) 
     EXPECT_FALSE(UResources::ReqFile(".patchIndex").has_value());
 }
 
+TEST_F(ResourceLoading, OnlyFinishedPlainFilesDirectlyInTheFolderAreDownloads) {
+    for (const char* name :
+         {"Config", ".patchIndex", "UI_!_Atlas_!_Icon", ".hidden", "Data.part", "Data.tmp", ".Data.part", "sub/Menu"})
+        WriteFile(Download(name), "x");
+    WriteFile(data_ / "outside", "x");
+    std::filesystem::create_symlink(data_ / "outside", Download("Linked"));
+    ResManager::Ins().ReadDownloadDir();
+    std::vector<std::string> names;
+    for (const auto& [name, path] : ResManager::Ins().DownloadedFiles) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{".patchIndex", "Config", "UI_!_Atlas_!_Icon"}));
+}
+
 TEST_F(ResourceLoading, DownloadedFileStandsInForStreamingAssetsOfTheSameStem) {
     WriteFile(assets_ / "StreamingAssets/Config.json", "shipped");
     WriteFile(assets_ / "StreamingAssets/language.txt", "en");
