@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     if (expectMenu)
         engine::Application::AddFrameHook([menuSeen] { *menuSeen = *menuSeen || MainBoard::Ins != nullptr; });
     int code = engine::Application::Run();
-    if (expectMenu && !*menuSeen && code == 0) {
+    if (expectMenu && !*menuSeen && MainBoard::Ins == nullptr && code == 0) {
         engine::Log::Error("Start-up ended without reaching the main menu");
         code = 1;
     }
