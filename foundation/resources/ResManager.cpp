@@ -30,6 +30,22 @@ AssetRequest FromResult(std::string url, engine::StreamingAssetResult result) {
     return req;
 }
 
+// The bytes of a downloaded bundle file; nothing (with the reason) when it cannot be read or is
+// larger than any bundle within the limits could be, so that such a file is never read into memory.
+std::optional<std::string> ReadBundleFile(const std::filesystem::path& file, std::string& why) {
+    const std::uint64_t limit = AssetBundle::Limits().maxBundleBytes;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    // Stored entries and the archive's own records add a little to what the entries hold.
+    if (!ec && size > limit + limit / 8 + 64 * 1024) {
+        why = "file " + file.filename().string() + " holds " + std::to_string(size) + " bytes, more than a bundle may";
+        return std::nullopt;
+    }
+    auto bytes = engine::File::ReadAll(file);
+    if (!bytes) why = "file " + file.filename().string() + " cannot be read";
+    return bytes;
+}
+
 // Runs `work` on a later frame unless the manager is gone by then.
 void Later(const std::shared_ptr<ResManager*>& self, std::function<void(ResManager&)> work) {
     std::weak_ptr<ResManager*> weak = self;
@@ -199,9 +215,13 @@ ResManager::CachedObject ResManager::Load(const std::string& path, std::type_ind
         if (!object) return {};
         return CachedObject{type, std::move(object)};
     }
-    auto bytes = engine::File::ReadAll(*file);
+    std::string reason;
+    auto bytes = ReadBundleFile(*file, reason);
     if (!bytes) {
-        if (why != nullptr) *why = "file for \"" + path + "\" cannot be read";
+        if (why != nullptr)
+            *why = reason;
+        else
+            engine::Log::Warning("Load: downloaded " + reason);
         return {};
     }
     // A downloaded bundle replaces the built-in resource outright: a bundle without the asset means
@@ -238,7 +258,9 @@ void ResManager::LoadAsync(const std::string& path, std::type_index type, Object
     }
     // The bytes are read now; opening the bundle and decoding the asset each take a frame, as the
     // engine's asynchronous bundle loads do.
-    auto bytes = engine::File::ReadAll(*file);
+    std::string reason;
+    auto bytes = ReadBundleFile(*file, reason);
+    if (!bytes) engine::Log::Warning("LoadAsync: downloaded " + reason);
     auto shared = std::make_shared<std::string>(bytes ? std::move(*bytes) : std::string());
     Later(self_, [path, type, queue, shared](ResManager& self) {
         Later(self.self_, [path, type, queue, shared](ResManager& self) {
@@ -293,7 +315,11 @@ std::optional<std::string> ResManager::SceneFromBundle(const std::string& sceneN
 bool ResManager::ReqScene(const std::string& sceneName) {
     if (CachedSceneBundles.count(sceneName) == 0) {
         if (auto file = Downloaded(sceneName)) {
-            if (auto bytes = engine::File::ReadAll(*file)) RecordSceneBundle(sceneName, *bytes);
+            std::string reason;
+            if (auto bytes = ReadBundleFile(*file, reason))
+                RecordSceneBundle(sceneName, *bytes);
+            else
+                engine::Log::Warning("ReqScene: downloaded " + reason);
         }
     }
     return CanLoadScene(sceneName);
@@ -312,7 +338,9 @@ void ResManager::ReqSceneAsync(const std::string& sceneName, SceneCallback callb
     auto queue = std::make_shared<SceneQueue>();
     queue->push_back(std::move(callback));
     AsyncLoadingSceneQueue[sceneName] = queue;
-    auto bytes = engine::File::ReadAll(*file);
+    std::string reason;
+    auto bytes = ReadBundleFile(*file, reason);
+    if (!bytes) engine::Log::Warning("ReqSceneAsync: downloaded " + reason);
     auto shared = std::make_shared<std::string>(bytes ? std::move(*bytes) : std::string());
     Later(self_, [sceneName, queue, shared](ResManager& self) {
         auto it = self.AsyncLoadingSceneQueue.find(sceneName);
