@@ -1,4 +1,4 @@
-// Sample components for trying one framework piece alone, each driven by a sample template under
+// Sample components for trying one framework feature on its own, each driven by a sample template under
 // "Test/Samples/": the screen stack and its dialogs, the pool, the localization board, the
 // recycling list, and the mask and grey effects. Buttons in the templates call their methods by
 // name. Nothing in the game opens them.
