@@ -6,6 +6,8 @@
 #include "screens/start/GameStart.h"
 #include "screens/start/ModMenu.h"
 
+#include "game/Client.h"
+
 #include "foundation/localization/LString.h"
 #include "foundation/localization/LanguageEnum.h"
 #include "foundation/localization/Localization.h"
@@ -209,7 +211,16 @@ int main(int argc, char** argv) {
         engine::Log::Error("Cannot open the start scene " + options.startScene);
         return 1;
     }
+    // A game run that never showed the main menu did not start, whatever stopped it.
+    auto menuSeen = std::make_shared<bool>(false);
+    const bool expectMenu = display.templatePath.empty() && options.startScene == Client::START_SCENE;
+    if (expectMenu)
+        engine::Application::AddFrameHook([menuSeen] { *menuSeen = *menuSeen || MainBoard::Ins != nullptr; });
     int code = engine::Application::Run();
+    if (expectMenu && !*menuSeen && MainBoard::Ins == nullptr && code == 0) {
+        engine::Log::Error("Start-up ended without reaching the main menu");
+        code = 1;
+    }
     bool shotFailed = !display.screenshot.empty() && !device->LastScreenshotResult().value_or(false);
     engine::Application::Shutdown();
     engine::UISystem::Uninstall();

@@ -28,6 +28,13 @@ public:
     // The module's saved state; null writes nothing for it.
     virtual JObjectPtr ToJsonValue() = 0;
 
+    // Why the module could not work from these static tables; empty when it can. Downloaded tables
+    // are checked with this before they replace the built-in ones.
+    virtual std::string CheckTables(const JsonLiteDB& db) const {
+        (void)db;
+        return {};
+    }
+
     // Every frame once start-up has finished (driven by Utility, so it follows the game clock).
     virtual void Update() {}
     // The application was paused (true) or resumed (false), after start-up.

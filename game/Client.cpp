@@ -11,11 +11,13 @@
 #include "game/ports/Ads.h"
 #include "game/ports/Stats.h"
 
+#include "foundation/resources/ResManager.h"
 #include "foundation/resources/UResources.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Resources.h"
 #include "engine/io/TextAsset.h"
 
 #include <stdexcept>
@@ -66,22 +68,59 @@ LuckyTurnModule* Client::LuckyTurn() const { return Get<LuckyTurnModule>(); }
 ports::Ads& Client::Ads() const { return Port<ports::Ads>(); }
 ports::Stats& Client::Analytcs() const { return Port<ports::Stats>(); }
 
+namespace {
+
+// The tables in `text`, or null with the reason in `why`.
+std::shared_ptr<JsonLiteDB> ParseTables(const std::string& text, std::string& why) {
+    try {
+        auto db = std::make_shared<JsonLiteDB>();
+        db->Load(JObject::Parse(text));
+        if (db->Inited()) return db;
+        why = "the tables are not an object";
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<JsonLiteDB> Client::LoadStaticTables(std::string& why) const {
+    using VornPlugin::Update::ResManager;
+    if (VornPlugin::Update::UResources::ReqFile(ResManager::ResourceKey(DATA_RESOURCE))) {
+        // A download that cannot be used costs the player its changes, never the game or its progress.
+        std::string reason = "no text asset";
+        auto found = ResManager::Ins().Load(DATA_RESOURCE, typeid(engine::TextAsset), &reason);
+        std::shared_ptr<JsonLiteDB> db;
+        if (found.object && found.type == std::type_index(typeid(engine::TextAsset)))
+            db = ParseTables(std::static_pointer_cast<engine::TextAsset>(found.object)->text, reason);
+        for (BaseModule* mod : modList) {
+            if (!db) break;
+            reason = mod->CheckTables(*db);
+            if (!reason.empty()) db = nullptr;
+        }
+        if (db) return db;
+        engine::Log::Warning(std::string("[客户端]downloaded \"") + DATA_RESOURCE + "\" not used (" + reason +
+                             "); the built-in tables are used");
+    }
+    auto builtIn = engine::Resources::Load<engine::TextAsset>(DATA_RESOURCE);
+    if (!builtIn) {
+        why = std::string("the static tables \"") + DATA_RESOURCE + "\" are missing";
+        return nullptr;
+    }
+    return ParseTables(builtIn->text, why);
+}
+
 engine::Coroutine Client::StartInit(OnDone onDone) {
     co_await engine::NextFrame();
     exception = nullptr;
 
     // Without the static tables no level can be played: start-up stops here, says so in the one
-    // line of a broken build, and the program ends with status 1. They are a build asset, read
-    // once, here.
-    auto data = VornPlugin::Update::UResources::Load<engine::TextAsset>(DATA_RESOURCE);
-    auto db = std::make_shared<JsonLiteDB>();
-    try {
-        if (!data) throw std::runtime_error(std::string("the static tables \"") + DATA_RESOURCE + "\" are missing");
-        db->Load(JObject::Parse(data->text));
-        if (!db->Inited())
-            throw std::runtime_error(std::string("the static tables \"") + DATA_RESOURCE + "\" are not an object");
-    } catch (const std::exception& e) {
-        exception = std::make_exception_ptr(std::runtime_error(std::string("[客户端]") + e.what()));
+    // line of a broken build, and the program ends with status 1. They are read once, here.
+    std::string why;
+    auto db = LoadStaticTables(why);
+    if (!db) {
+        exception = std::make_exception_ptr(std::runtime_error(std::string("[客户端]") + why));
         engine::Log::Error(std::string(UNUSABLE_ASSET_LINE) + DATA_RESOURCE);
         engine::Application::Quit(1);
         if (onDone) onDone(exception);

@@ -128,6 +128,10 @@ public:
     // The message of a kept failure ("" for none).
     static std::string Describe(const std::exception_ptr& error);
 
+    // The static tables: the downloaded copy when it loads and every module can work from it,
+    // otherwise (one line says why) the built-in copy; null with the reason when neither loads.
+    std::shared_ptr<VornPlugin::Data::JsonLiteDB::JsonLiteDB> LoadStaticTables(std::string& why) const;
+
 private:
     engine::Coroutine StartInit(OnDone onDone);
     void FinishInit(const OnDone& onDone);

@@ -147,11 +147,36 @@ engine::Vector2 LevelModule::GetBlockParentOffset() const {
 
 // ---------------------------------------------------------------- module contract
 
+std::string LevelModule::CheckTables(const JsonLiteDB& db) const {
+    LevelModule probe;
+    try {
+        probe.LoadTables(db);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    if (probe.LevelCount() == 0) return "no levels";
+    for (int n = 1; n <= probe.LevelCount(); ++n) {
+        const LevelData* level = probe.GetLevelData(n);
+        const std::string name = "Level " + std::to_string(n);
+        if (level == nullptr) return name + " is missing";
+        std::size_t positions = 0;
+        for (const FloorData* floor : level->Blocks) positions += floor->posBlock.size();
+        if (positions == 0 || level->TotalNum != static_cast<int>(positions) || level->TotalNum % DESTROY_NUM != 0)
+            return name + ": TotalNum " + std::to_string(level->TotalNum) + " for " + std::to_string(positions) +
+                   " positions";
+        if (level->BlockTypeNum < 1 || level->BlockTypeNum > MAX_BLOCKTYPE_NUM)
+            return name + ": BlockTypeNum " + std::to_string(level->BlockTypeNum);
+    }
+    return {};
+}
+
 void LevelModule::Init(const std::shared_ptr<JsonLiteDB>& db, const JObjectPtr& json, std::function<void()> cb) {
+    tablesRead_ = true;
     if (db) {
         try {
             LoadTables(*db);
         } catch (const std::exception& e) {
+            tablesRead_ = false;
             // Broken level tables leave the game without levels rather than stopping start-up.
             engine::Log::Error(std::string("LevelModule: the level tables cannot be read: ") + e.what());
             floorDatas.clear();
@@ -165,6 +190,7 @@ void LevelModule::Init(const std::shared_ptr<JsonLiteDB>& db, const JObjectPtr& 
         if (JTokenPtr member = json->Item("ModLevel"); member && member->IsObject()) saved = member->AsObject();
     }
     if (!saved) saved = std::make_shared<JObject>();
+    saved_ = saved;
 
     if (JTokenPtr infos = saved->Item("LevelInfo"); infos && infos->IsObject()) {
         for (const auto& [name, value] : *infos->AsObject()) {
@@ -185,6 +211,8 @@ void LevelModule::Init(const std::shared_ptr<JsonLiteDB>& db, const JObjectPtr& 
 }
 
 JObjectPtr LevelModule::ToJsonValue() {
+    // Tables that could not be read leave no levels to hold progress: what was saved is written back.
+    if (!tablesRead_ && saved_) return saved_;
     auto json = std::make_shared<JObject>();
     auto infos = std::make_shared<JObject>();
     for (const auto& [n, info] : dicLevelInfo)

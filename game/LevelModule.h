@@ -49,6 +49,9 @@ public:
     void Destroy() override {}
     std::string ToJsonKey() override { return "ModLevel"; }
     JObjectPtr ToJsonValue() override;
+    // Tables that LoadTables cannot read, or whose levels are not numbered 1 to N each with blocks
+    // in triples and 1 to 28 faces, are refused with the reason.
+    std::string CheckTables(const JsonLiteDB& db) const override;
 
     // ---- tables ----
     // Reads "Floor" then "Level" and makes a progress record per level; a missing table gives none.
@@ -125,4 +128,8 @@ private:
     void Clear();
     // Level rows in table order.
     std::vector<LevelData*> levelOrder_;
+    // The member of the save document as read; written back untouched while the tables could not
+    // be read, so that a failed load never lowers the saved progress.
+    JObjectPtr saved_;
+    bool tablesRead_ = true;
 };

@@ -2,6 +2,7 @@
 // read into memory at once, so the bundle can be unloaded while the objects made from it live on.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,12 +11,23 @@
 
 namespace VornPlugin::Update {
 
+// How much a bundle may hold once inflated. The sizes an archive declares are checked before anything
+// is inflated, and inflating stops at the limit whatever the archive says.
+struct BundleLimits {
+    std::uint64_t maxAssetBytes = 64ull << 20;
+    std::uint64_t maxBundleBytes = 256ull << 20;
+};
+
 class AssetBundle {
 public:
+    // The limits every bundle opened from now on is held to; tests lower them and put them back.
+    static BundleLimits& Limits();
+
     // Entries with this extension are scene templates.
     static constexpr const char* SCENE_EXTENSION = ".scene";
 
-    // The bundle held in bytes, or null (with the reason in *error) when they are not a readable archive.
+    // The bundle held in bytes, or null (with the reason in *error) when they are not a readable archive
+    // or hold more than the limits allow.
     static std::shared_ptr<AssetBundle> LoadFromMemory(const std::string& bytes, std::string* error = nullptr);
 
     // Every entry name, folders included ("UI/Atlas/Icon.json"), in archive order.

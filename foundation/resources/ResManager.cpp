@@ -33,6 +33,22 @@ AssetRequest FromResult(std::string url, engine::StreamingAssetResult result) {
     return req;
 }
 
+// The bytes of a downloaded bundle file; nothing (with the reason) when it cannot be read or is
+// larger than any bundle within the limits could be, so that such a file is never read into memory.
+std::optional<std::string> ReadBundleFile(const std::filesystem::path& file, std::string& why) {
+    const std::uint64_t limit = AssetBundle::Limits().maxBundleBytes;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    // Stored entries and the archive's own records add a little to what the entries hold.
+    if (!ec && size > limit + limit / 8 + 64 * 1024) {
+        why = "file " + file.filename().string() + " holds " + std::to_string(size) + " bytes, more than a bundle may";
+        return std::nullopt;
+    }
+    auto bytes = engine::File::ReadAll(file);
+    if (!bytes) why = "file " + file.filename().string() + " cannot be read";
+    return bytes;
+}
+
 // Runs `work` on a later frame unless the manager is gone by then.
 void Later(const std::shared_ptr<ResManager*>& self, std::function<void(ResManager&)> work) {
     std::weak_ptr<ResManager*> weak = self;
@@ -133,7 +149,22 @@ void ResManager::ReadDownloadDir() {
         engine::File::CreateDirectories(dir);
         return;
     }
-    for (const auto& name : engine::File::ListFiles(dir)) DownloadedFiles[name] = dir / name;
+    for (const auto& name : engine::File::ListFiles(dir)) {
+        // Only plain files: a link could point anywhere on the device.
+        std::error_code ec;
+        if (!IsUsableDownloadName(name) ||
+            !std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name, ec)))
+            continue;
+        DownloadedFiles[name] = dir / name;
+    }
+}
+
+bool ResManager::IsUsableDownloadName(const std::string& name) {
+    auto endsWith = [&name](std::string_view tail) {
+        return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (name.empty() || endsWith(".part") || endsWith(".tmp")) return false;
+    return name[0] != '.' || name == ".patchIndex";
 }
 
 std::optional<std::filesystem::path> ResManager::Downloaded(const std::string& key) const {
@@ -143,12 +174,18 @@ std::optional<std::filesystem::path> ResManager::Downloaded(const std::string& k
 }
 
 ResManager::CachedObject ResManager::LoadFromBundleBytes(const std::string& path, std::type_index type,
-                                                         const std::string& bytes, const char* context) const {
-    std::string why;
-    auto bundle = AssetBundle::LoadFromMemory(bytes, &why);
+                                                         const std::string& bytes, const char* context,
+                                                         std::string* why) const {
+    auto report = [&](const std::string& reason) {
+        if (why != nullptr)
+            *why = reason;
+        else
+            engine::Log::Warning(std::string(context) + ": downloaded " + reason);
+    };
+    std::string error;
+    auto bundle = AssetBundle::LoadFromMemory(bytes, &error);
     if (!bundle) {
-        engine::Log::Warning(std::string(context) + ": downloaded file for \"" + path + "\" is not a bundle (" + why +
-                             ")");
+        report("file for \"" + path + "\" is not a bundle (" + error + ")");
         return {};
     }
     const std::string assetName = LastElement(path);
@@ -158,16 +195,22 @@ ResManager::CachedObject ResManager::LoadFromBundleBytes(const std::string& path
         const std::string ext = dot == std::string::npos ? std::string() : entry->substr(dot);
         auto content = bundle->ReadEntry(*entry);
         auto object = content ? engine::Resources::DecodeUntyped(type, path, ext, *content) : nullptr;
-        if (object) result = CachedObject{type, std::move(object)};
+        if (object)
+            result = CachedObject{type, std::move(object)};
+        else if (why != nullptr)
+            *why = "bundle for \"" + path + "\" holds an asset \"" + assetName + "\" that does not decode";
     } else {
-        engine::Log::Warning(std::string(context) + ": downloaded bundle for \"" + path + "\" has no asset \"" +
-                             assetName + "\"");
+        report("bundle for \"" + path + "\" has no asset \"" + assetName + "\"");
     }
     bundle->Unload();
     return result;
 }
 
 ResManager::CachedObject ResManager::Load(const std::string& path, std::type_index type) {
+    return Load(path, type, nullptr);
+}
+
+ResManager::CachedObject ResManager::Load(const std::string& path, std::type_index type, std::string* why) {
     if (auto it = CachedObjects.find(path); it != CachedObjects.end()) return it->second;
     auto file = Downloaded(ResourceKey(path));
     if (!file) {
@@ -175,11 +218,18 @@ ResManager::CachedObject ResManager::Load(const std::string& path, std::type_ind
         if (!object) return {};
         return CachedObject{type, std::move(object)};
     }
-    auto bytes = engine::File::ReadAll(*file);
-    if (!bytes) return {};
+    std::string reason;
+    auto bytes = ReadBundleFile(*file, reason);
+    if (!bytes) {
+        if (why != nullptr)
+            *why = reason;
+        else
+            engine::Log::Warning("Load: downloaded " + reason);
+        return {};
+    }
     // A downloaded bundle replaces the built-in resource outright: a bundle without the asset means
     // the patch removed it, so the built-in copy is not tried.
-    auto result = LoadFromBundleBytes(path, type, *bytes, "Load");
+    auto result = LoadFromBundleBytes(path, type, *bytes, "Load", why);
     if (result.object) CachedObjects[path] = result;
     return result;
 }
@@ -211,7 +261,9 @@ void ResManager::LoadAsync(const std::string& path, std::type_index type, Object
     }
     // The bytes are read now; opening the bundle and decoding the asset each take a frame, as the
     // engine's asynchronous bundle loads do.
-    auto bytes = engine::File::ReadAll(*file);
+    std::string reason;
+    auto bytes = ReadBundleFile(*file, reason);
+    if (!bytes) engine::Log::Warning("LoadAsync: downloaded " + reason);
     auto shared = std::make_shared<std::string>(bytes ? std::move(*bytes) : std::string());
     Later(self_, [path, type, queue, shared](ResManager& self) {
         Later(self.self_, [path, type, queue, shared](ResManager& self) {
@@ -266,7 +318,11 @@ std::optional<std::string> ResManager::SceneFromBundle(const std::string& sceneN
 bool ResManager::ReqScene(const std::string& sceneName) {
     if (CachedSceneBundles.count(sceneName) == 0) {
         if (auto file = Downloaded(sceneName)) {
-            if (auto bytes = engine::File::ReadAll(*file)) RecordSceneBundle(sceneName, *bytes);
+            std::string reason;
+            if (auto bytes = ReadBundleFile(*file, reason))
+                RecordSceneBundle(sceneName, *bytes);
+            else
+                engine::Log::Warning("ReqScene: downloaded " + reason);
         }
     }
     return CanLoadScene(sceneName);
@@ -285,7 +341,9 @@ void ResManager::ReqSceneAsync(const std::string& sceneName, SceneCallback callb
     auto queue = std::make_shared<SceneQueue>();
     queue->push_back(std::move(callback));
     AsyncLoadingSceneQueue[sceneName] = queue;
-    auto bytes = engine::File::ReadAll(*file);
+    std::string reason;
+    auto bytes = ReadBundleFile(*file, reason);
+    if (!bytes) engine::Log::Warning("ReqSceneAsync: downloaded " + reason);
     auto shared = std::make_shared<std::string>(bytes ? std::move(*bytes) : std::string());
     Later(self_, [sceneName, queue, shared](ResManager& self) {
         auto it = self.AsyncLoadingSceneQueue.find(sceneName);

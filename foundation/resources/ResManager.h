@@ -67,6 +67,9 @@ public:
     void ReadDownloadDir();
 
     CachedObject Load(const std::string& path, std::type_index type);
+    // The same, with the reason a downloaded file gave nothing in *why instead of the log (a caller
+    // that falls back to the built-in copy says so itself, in one line).
+    CachedObject Load(const std::string& path, std::type_index type, std::string* why);
     void LoadAsync(const std::string& path, std::type_index type, ObjectCallback callback);
 
     bool ReqScene(const std::string& sceneName);
@@ -93,6 +96,10 @@ public:
     // Logs that an asynchronous caller asked for a path under way as another type.
     static void WarnTypeMismatch(const std::string& path);
 
+    // Whether a name listed in the download folder is a finished download the loader may use: hidden
+    // names (but ".patchIndex") and the ".part" and ".tmp" names of downloads under way are not.
+    static bool IsUsableDownloadName(const std::string& name);
+
     // Keys of the download table.
     static std::string ResourceKey(const std::string& path);
     static std::string StreamingAssetKey(const std::string& path);
@@ -115,7 +122,7 @@ private:
     static std::string BuiltInScene(const std::string& name);
     std::optional<std::filesystem::path> Downloaded(const std::string& key) const;
     CachedObject LoadFromBundleBytes(const std::string& path, std::type_index type, const std::string& bytes,
-                                     const char* context) const;
+                                     const char* context, std::string* why = nullptr) const;
     void RecordSceneBundle(const std::string& sceneName, const std::string& bytes);
     bool CanLoadScene(const std::string& sceneName) const;
     void FinishAsync(const std::string& path, const std::shared_ptr<ObjectQueue>& queue, const CachedObject& result);

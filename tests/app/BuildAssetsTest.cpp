@@ -119,4 +119,29 @@ TEST_F(BuildAssets, TheProgramExitsWithStatusOne) {
     EXPECT_NE(logged[0].find("Build asset missing or unreadable: Scenes/NoSuchScene"), std::string::npos);
 }
 
+// A game run ends with status 0 only after the main menu was shown: a damaged downloaded "Data" gives
+// way to the built-in tables, and a run that ends before the menu says so and fails.
+TEST_F(BuildAssets, TheProgramSucceedsOnlyWhenTheMainMenuWasShown) {
+    struct Case {
+        const char* what;
+        const char* frames;
+        int status;
+        const char* line; // on stderr
+    };
+    const Case cases[] = {
+        {"a damaged download", "600", 0, "the built-in tables are used"},
+        {"too few frames", "1", 1, "Start-up ended without reaching the main menu"},
+    };
+    const fs::path player = data / "player";
+    testsupport::WriteFile(player / "Update/Data", std::string("PK\x03\x04", 4));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path output = data / "stderr.txt";
+        EXPECT_EQ(
+            RunProgram({"--headless", "--quit-on-menu", "--frames", c.frames, "--data-dir", player.string()}, output),
+            c.status);
+        EXPECT_NE(testsupport::ReadFile(output).find(c.line), std::string::npos) << testsupport::ReadFile(output);
+    }
+}
+
 } // namespace

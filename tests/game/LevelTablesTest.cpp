@@ -46,6 +46,45 @@ TEST(LevelTables, BrokenTablesLeaveNoLevelsAndStartUpGoesOn) {
     EXPECT_EQ(rules.UnlockMaxLevel, 1);
 }
 
+TEST(LevelTables, BrokenTablesWriteTheSavedProgressBackUntouched) {
+    const std::string saved = R"({"LevelInfo":{"1":{"Stars":3},"2":{"Stars":0}},"UnlockMaxLevel":2})";
+    LevelModule rules;
+    rules.Init(Tables(TablesText({{1, 1, {"1;2"}}}, {{1, "1", 1, 3}})), JObject::Parse(R"({"ModLevel":)" + saved + "}"),
+               nullptr);
+    EXPECT_EQ(rules.UnlockMaxLevel, 1);
+    EXPECT_EQ(rules.ToJsonValue()->ToString(), saved);
+}
+
+TEST(LevelTables, TablesThatCannotBePlayedAreRefusedWithTheReason) {
+    const FloorRow three{1, 1, {"1,1", "1,2", "1,3"}};
+    struct Case {
+        const char* what;
+        std::string tables;
+        const char* reason; // "" when accepted
+    };
+    const std::vector<Case> cases = {
+        {"playable", TablesText({three}, {{1, "1", 2}, {2, "1", 1}}), ""},
+        {"no levels", TablesText({three}, {}), "no levels"},
+        {"a bad position", TablesText({{1, 1, {"1;1"}}}, {{1, "1", 1, 3}}), "bad position"},
+        {"a missing floor", TablesText({three}, {{1, "1,9", 1}}), "no floor 9"},
+        {"a gap in the numbers", TablesText({three}, {{1, "1", 1}, {3, "1", 1}}), "Level 2 is missing"},
+        {"a wrong total", TablesText({three}, {{1, "1", 1, 6}}), "TotalNum 6 for 3"},
+        {"not in triples", TablesText({{1, 1, {"1,1", "1,2"}}}, {{1, "1", 1}}), "TotalNum 2 for 2"},
+        {"no faces", TablesText({three}, {{1, "1", 0}}), "BlockTypeNum 0"},
+        {"too many faces", TablesText({three}, {{1, "1", 29}}), "BlockTypeNum 29"},
+    };
+    for (const Case& c : cases) {
+        const std::string why = LevelModule().CheckTables(*Tables(c.tables));
+        if (*c.reason == '\0')
+            EXPECT_EQ(why, "") << c.what;
+        else
+            EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+    }
+    // The shipped levels pass.
+    const auto shipped = testsupport::ReadFile(std::filesystem::path(GAME_SOURCE_ASSETS) / "Resources/Data.json");
+    EXPECT_EQ(LevelModule().CheckTables(*Tables(shipped)), "");
+}
+
 TEST(LevelTables, BottomFloorIsCentredOnTheGrid) {
     struct Case {
         std::vector<std::string> bottom;

@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -78,6 +79,69 @@ TEST_F(WholeGame, AWonLevelAndTheEconomyComeBackAfterARestart) {
     EXPECT_EQ(client->Game()->Coin, 10);
     EXPECT_EQ(client->Game()->Prop_RevokeNum, 11);
     EXPECT_EQ(client->Game()->Prop_MagicNum, 10);
+}
+
+// Progress of a player far into the game: 50 levels open, the first 49 won with three stars.
+std::string FiftyLevelsSave() {
+    std::string infos;
+    for (int n = 1; n <= 50; ++n)
+        infos += (n > 1 ? "," : "") + ("\"" + std::to_string(n) + "\":{\"Stars\":") + (n < 50 ? "3" : "0") + "}";
+    return R"({"ModLevel":{"LevelInfo":{)" + infos + R"(},"UnlockMaxLevel":50}})";
+}
+
+// The level progress of a save file: the open level and how many levels have stars.
+std::pair<int, int> SavedProgress(const std::filesystem::path& file) {
+    auto level = VornPlugin::Data::Json::JObject::Parse(testsupport::ReadFile(file))->Item("ModLevel");
+    int starred = 0;
+    for (const auto& [name, info] : *level->Item("LevelInfo")->AsObject()) starred += info->Item("Stars")->AsInt() > 0;
+    return {level->Item("UnlockMaxLevel")->AsInt(), starred};
+}
+
+TEST_F(WholeGame, ADownloadedDataThatCannotBeUsedIsIgnoredAndNeverLowersTheProgress) {
+    std::string badRow = testsupport::ReadFile(std::filesystem::path(GAME_SOURCE_ASSETS) / "Resources/Data.json");
+    const std::string firstLevel = R"([1,1,18,"1,2",3])";
+    ASSERT_NE(badRow.find(firstLevel), std::string::npos);
+    badRow.replace(badRow.find(firstLevel), firstLevel.size(), R"([1,1,18,"1,99999",3])");
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> write;
+    };
+    const std::vector<Case> cases = {
+        {"a zip header alone", [](const auto& path) { testsupport::WriteFile(path, std::string("PK\x03\x04", 4)); }},
+        {"a bundle without the tables",
+         [](const auto& path) {
+             testsupport::WriteBundle(path, {{"Other.json", "{}"}});
+         }},
+        {"tables that do not parse",
+         [](const auto& path) {
+             testsupport::WriteBundle(path, {{"Data.json", "{\"Le"}});
+         }},
+        {"a level naming a missing floor",
+         [&badRow](const auto& path) {
+             testsupport::WriteBundle(path, {{"Data.json", badRow}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"SaveData", "SaveData.bak", "Update"}) std::filesystem::remove_all(data_ / name);
+        testsupport::WriteFile(data_ / "SaveData", FiftyLevelsSave());
+        c.write(data_ / "Update/Data");
+        for (int run = 0; run < 2; ++run) {
+            Restart();
+            logs.clear();
+            Client* client = Run();
+            ASSERT_NE(client->Level(), nullptr);
+            EXPECT_GE(client->Level()->LevelCount(), 100) << "the built-in levels are played";
+            EXPECT_EQ(client->Level()->UnlockMaxLevel, 50);
+            // One line says the download is not used.
+            EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                                    [](const auto& l) { return l.second.find("\"Data\"") != std::string::npos; }),
+                      1);
+            client->SaveData();
+        }
+        EXPECT_EQ(SavedProgress(data_ / "SaveData"), std::make_pair(50, 49));
+        EXPECT_EQ(SavedProgress(data_ / "SaveData.bak"), std::make_pair(50, 49));
+    }
 }
 
 TEST_F(WholeGame, MidnightIsNoticedOnceAndSaved) {

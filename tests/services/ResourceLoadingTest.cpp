@@ -178,6 +178,31 @@ TEST_F(ResourceLoading, MissingDownloadFolderIsCreatedAndLeavesEveryTableEmpty) 
     EXPECT_FALSE(UResources::ReqFile(".patchIndex").has_value());
 }
 
+TEST_F(ResourceLoading, OnlyFinishedPlainFilesDirectlyInTheFolderAreDownloads) {
+    for (const char* name :
+         {"Config", ".patchIndex", "UI_!_Atlas_!_Icon", ".hidden", "Data.part", "Data.tmp", ".Data.part", "sub/Menu"})
+        WriteFile(Download(name), "x");
+    WriteFile(data_ / "outside", "x");
+    std::filesystem::create_symlink(data_ / "outside", Download("Linked"));
+    ResManager::Ins().ReadDownloadDir();
+    std::vector<std::string> names;
+    for (const auto& [name, path] : ResManager::Ins().DownloadedFiles) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{".patchIndex", "Config", "UI_!_Atlas_!_Icon"}));
+}
+
+TEST_F(ResourceLoading, ADownloadLargerThanAnyBundleCouldBeIsNotRead) {
+    const BundleLimits saved = AssetBundle::Limits();
+    AssetBundle::Limits().maxBundleBytes = 1024;
+    WriteFile(Download("UI_!_Atlas_!_Icon"), std::string(200 * 1024, 'x'));
+    WriteFile(Download("Menu"), std::string(200 * 1024, 'x'));
+    ResManager::Ins().ReadDownloadDir();
+    testsupport::LogCapture log(engine::LogLevel::Warning);
+    EXPECT_EQ(UResources::Load<engine::TextAsset>("UI/Atlas/Icon"), nullptr);
+    EXPECT_FALSE(UResources::ReqScene("Menu"));
+    AssetBundle::Limits() = saved;
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "204800 bytes, more than a bundle may"), 2);
+}
+
 TEST_F(ResourceLoading, DownloadedFileStandsInForStreamingAssetsOfTheSameStem) {
     WriteFile(assets_ / "StreamingAssets/Config.json", "shipped");
     WriteFile(assets_ / "StreamingAssets/language.txt", "en");
