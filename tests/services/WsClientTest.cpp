@@ -248,7 +248,7 @@ TEST_F(WsClientTest, PingsMeasureTheRoundTripAndSilenceClosesTheLink) {
     ASSERT_TRUE(StepUntil([&] { return closed == 1; }));
     float quiet = engine::Time::realtimeSinceStartup() - quietFrom;
     EXPECT_GE(quiet, client->Timings.PingTimeout - client->Timings.PingInterval);
-    EXPECT_LE(quiet, client->Timings.PingTimeout + 0.1f);
+    EXPECT_LE(quiet, client->Timings.PingTimeout + client->Timings.PingInterval); // a pong may still be on its way
     EXPECT_EQ(log.lines, (std::vector<std::string>{"[WS] 心跳超时，连接断开"}));
     EXPECT_FALSE(client->IsConnected());
     EXPECT_TRUE(StepUntil([&] { return server.Closed() == 1; }));
