@@ -25,6 +25,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -516,6 +517,71 @@ TEST_F(UpdateManagerTest, PlainHttpIsRefusedForTheCheckAndTheDownloads) {
     Recorder download;
     ASSERT_TRUE(Check("fail", download)) << download.Joined();
     EXPECT_EQ(download.Joined(), "find notice 1, fail the download address is not an https address");
+}
+
+TEST_F(UpdateManagerTest, IndexRulesForFetchingVerifyingAndTheStoredFile) {
+    auto names = [](const PatchMap& map) {
+        std::string all;
+        for (const auto& [name, patch] : map) all += (all.empty() ? "" : " ") + name;
+        return all;
+    };
+    auto index = [](std::vector<std::pair<std::string, Patch>> entries) {
+        PatchIndex i;
+        for (const auto& [name, patch] : entries) i.UpdatePatch(name, patch);
+        return i;
+    };
+
+    // Fetched: newer versions, new names and every deletion; equal or older versions are left out.
+    const PatchIndex local = index({{"a", {2, 1, "A"}}, {"b", {1, 1, "B"}}, {"c", {3, 1, "C"}}, {"d", {1, 1, "D"}}});
+    const PatchIndex server =
+        index({{"a", {2, 1, "A2"}}, {"b", {2, 1, "B2"}}, {"c", {1, 1, "C1"}}, {"d", {1, 1, ""}}, {"e", {1, 1, "E"}}});
+    EXPECT_EQ(names(PatchIndex::FilterUpdatePatch(local, server)), "b d e");
+
+    // Verified against the files on disk: digests compare ignoring case; a deletion whose file is
+    // back is offered again.
+    WriteFile(Live("upper"), "U");
+    WriteFile(Live("lower"), "L");
+    WriteFile(Live("damaged"), "X");
+    WriteFile(Live("back"), "again");
+    ResManager::Ins().ReadDownloadDir();
+    std::string upper = MD5Util::GetMD5("U");
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const PatchIndex installed = index({{"upper", {1, 1, upper}},
+                                        {"lower", {1, 1, MD5Util::GetMD5("L")}},
+                                        {"damaged", {1, 1, MD5Util::GetMD5("Y")}},
+                                        {"missing", {1, 1, MD5Util::GetMD5("M")}},
+                                        {"back", {1, 0, ""}},
+                                        {"gone", {1, 0, ""}}});
+    EXPECT_EQ(names(installed.VerifyPatches()), "damaged missing back");
+
+    // The stored file: four members in order, a null base address, and no notice when read back.
+    PatchIndex stored = index({{"a", {1, 1.5f, "ab"}}});
+    stored.Version = VERSION;
+    stored.PatchVersion = 3;
+    stored.PatchBaseURL.reset();
+    EXPECT_EQ(
+        stored.ToFileJObject()->ToString(),
+        R"({"Version":8,"PatchVersion":3,"PatchBaseURL":null,"Patches":{"a":{"Version":1,"Size":1.5,"MD5":"ab"}}})");
+    ASSERT_TRUE(stored.WriteToFile(Live(".patchIndex")));
+    const PatchIndex read = PatchIndex::ReadFromFile(Live(".patchIndex"), VERSION + 1);
+    EXPECT_EQ(read.Version, VERSION);
+    EXPECT_EQ(read.PatchVersion, 3);
+    EXPECT_FALSE(read.PatchBaseURL.has_value());
+    EXPECT_FALSE(read.PatchInfo.has_value());
+    ASSERT_NE(read.Patches.Find("a"), nullptr);
+    EXPECT_EQ(read.Patches.Find("a")->MD5, "ab");
+
+    // A member that is no object, or an MD5 that is no text, reads as empty.
+    const PatchMap odd = Patch::CreateDicFromJObj(JObject::Parse(R"({"x": 5, "y": {"Version": 2, "MD5": 7}})"));
+    EXPECT_EQ(names(odd), "x y");
+    EXPECT_EQ(odd.Find("x")->Version, 0);
+    EXPECT_TRUE(odd.Find("x")->NeedDelete());
+    EXPECT_EQ(odd.Find("y")->Version, 2);
+    EXPECT_TRUE(odd.Find("y")->NeedDelete());
+
+    // No installed index before the first Init.
+    if (UpdateManager* updates = UpdateManager::Current()) engine::Object::DestroyImmediate(updates->gameObject());
+    EXPECT_EQ(UpdateManager::Ins()->PatchVersionCode(), -1);
 }
 
 } // namespace

@@ -223,6 +223,29 @@ TEST_F(FocusTest, SearchPicksTheBestNeighbourInEachLayout) {
     }
 }
 
+// An item on the very point of the searching one is logged and passed over, but only a negative
+// Dot lets it get that far: with any other its dot of 0 already leaves it out.
+TEST_F(FocusTest, ACandidateOnTheSamePointIsLoggedAndSkippedWhenDotIsNegative) {
+    for (const float dot : {-0.5f, 0.2f}) {
+        SCOPED_TRACE(dot);
+        GameObject* root = Layer("Screen");
+        FocusItem* from = Item("From", root, {0, 0});
+        FocusItem* twin = Item("Twin", root, {0, 0});
+        FocusItem* right = Item("Right", root, {100, 0});
+        from->Dot = dot;
+        std::vector<std::string> errors;
+        const auto token = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+            if (level == engine::LogLevel::Error) errors.emplace_back(line);
+        });
+        std::vector<FocusItem*> all = {from, twin, right};
+        EXPECT_EQ(from->Get(FocusDirType::Right, &all), right);
+        engine::Log::RemoveListener(token);
+        EXPECT_EQ(errors,
+                  dot < 0 ? std::vector<std::string>{"找到完全重合的点，跳过Twin"} : std::vector<std::string>{});
+        engine::Object::DestroyImmediate(root);
+    }
+}
+
 // ---- the manager ----
 
 TEST_F(FocusTest, OffRegistersNothingAndKeysDoNothingOnInitialisesOnce) {
