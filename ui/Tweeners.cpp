@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -105,21 +107,28 @@ TweenCanvasGroupAlpha* TweenCanvasGroupAlpha::Begin(engine::GameObject* go, floa
 
 // ---------------------------------------------------------------- colour
 
-engine::Graphic* TweenColor::Target() {
-    if (!mCached) {
-        mCached = true;
-        mGraphic = OnSelfOrChildren<engine::Graphic>(gameObject());
+void TweenColor::Cache() {
+    if (mCached) return;
+    mCached = true;
+    mGraphic = gameObject()->GetComponent<engine::Graphic>();
+    if (engine::Renderer* renderer = gameObject()->GetComponent<engine::Renderer>()) {
+        renderer->material(); // its own copy from here on, so other users keep their colour
+        mRenderer = renderer;
     }
-    return mGraphic.Get();
+    if (!mGraphic && !mRenderer) mGraphic = gameObject()->GetComponentInChildren<engine::Graphic>(true);
 }
 
 engine::Color TweenColor::value() {
-    engine::Graphic* g = Target();
-    return g ? g->color() : engine::Color{0.0f, 0.0f, 0.0f, 1.0f};
+    Cache();
+    if (engine::Graphic* g = mGraphic.Get()) return g->color();
+    if (engine::Renderer* r = mRenderer.Get()) return r->material()->GetColor("_Color");
+    return engine::Color{0.0f, 0.0f, 0.0f, 1.0f};
 }
 
 void TweenColor::SetValue(engine::Color color) {
-    if (engine::Graphic* g = Target()) g->SetColor(color);
+    Cache();
+    if (engine::Graphic* g = mGraphic.Get()) g->SetColor(color);
+    if (engine::Renderer* r = mRenderer.Get()) r->material()->SetColor("_Color", color);
 }
 
 void TweenColor::OnUpdate(float factor, bool) { SetValue(engine::Color::Lerp(from, to, factor)); }

@@ -12,6 +12,7 @@ class AudioSource;
 class CanvasGroup;
 class Graphic;
 class RectTransform;
+class Renderer;
 class Slider;
 class Text;
 class Transform;
@@ -65,8 +66,9 @@ private:
     bool mCached = false;
 };
 
-// The colour of a graphic on the object, else of the first one among its children. (The engine
-// has no lights and no per-renderer materials; the graphic is the one target.)
+// The colour of a graphic on the object and of its renderer's own material ("_Color"); without
+// either, of the first graphic among its children. Reads the graphic first, then the material.
+// (The engine has no lights, so those are no target here.)
 class TweenColor : public UITweener {
 public:
     engine::Color from = engine::Color::white();
@@ -85,8 +87,9 @@ protected:
     void OnUpdate(float factor, bool isFinished) override;
 
 private:
-    engine::Graphic* Target();
+    void Cache();
     engine::Ref<engine::Graphic> mGraphic;
+    engine::Ref<engine::Renderer> mRenderer;
     bool mCached = false;
 };
 

@@ -5,6 +5,8 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -433,6 +435,26 @@ TEST_F(TweenerTest, MembersWriteTheirPropertyAsTheyShould) {
     turn->to = {0.0f, 0.0f, 360.0f};
     turn->Sample(0.5f, false);
     EXPECT_NEAR(std::fabs(rect->localEulerAngles().z), 180.0f, 1e-2f);
+
+    // Colour: the graphic and the renderer's own material together; the shared material stays.
+    auto* mesh = GameObject::Create("Mesh");
+    auto* meshRenderer = mesh->AddComponent<engine::MeshRenderer>();
+    auto* painted = GameObject::Create("Painted", std::make_unique<engine::RectTransform>());
+    auto* paintedImage = painted->AddComponent<engine::Image>();
+    auto* paintedRenderer = painted->AddComponent<engine::MeshRenderer>();
+    const engine::Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    for (GameObject* target : {mesh, painted}) {
+        SCOPED_TRACE(target->name);
+        auto* tint = target->AddComponent<TweenColor>();
+        tint->from = red;
+        tint->to = blue;
+        tint->Sample(1.0f, true);
+        EXPECT_EQ(tint->value(), blue);
+    }
+    EXPECT_EQ(meshRenderer->material()->GetColor("_Color"), blue);
+    EXPECT_EQ(paintedRenderer->material()->GetColor("_Color"), blue);
+    EXPECT_EQ(paintedImage->color(), blue);
+    EXPECT_EQ(engine::Material::Default()->GetColor("_Color"), engine::Color::white());
 
     // Slider carry and text rounding.
     auto* barGo = GameObject::Create("Bar", std::make_unique<engine::RectTransform>());
