@@ -1,6 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/json/Utf.h"
@@ -105,6 +106,10 @@ void InputField::ActivateInputField() {
     focused_ = true;
     caretOn_ = true;
     focusTime_ = Time::unscaledTime();
+    // Typed text and edit keys go to the selected object: a field activated without a tap on it
+    // (by the remote's OK, or from code) takes the selection so that the keyboard reaches it.
+    EventSystem* es = EventSystem::current();
+    if (es && es->currentSelectedGameObject() != gameObject()) es->SetSelectedGameObject(gameObject());
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
     Refresh();
 }

@@ -11,6 +11,7 @@
 #include "game/SUtility.h"
 
 #include "ui/UIArgs.h"
+#include "ui/focus/FocusManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -78,6 +79,8 @@ void LumetAdDialog::Update() {
     // The back key is this dialog's, also while its button is still hidden: the menu under it
     // must not take the press.
     engine::BackKey::Take();
+    // With remote navigation the back button's cancel item answers the key (only once it shows).
+    if (VornPlugin::Focus::FocusManager::HasIns() && VornPlugin::Focus::FocusManager::Ins()->Enable()) return;
     engine::GameObject* back = btnBack.Get();
     if (back && back->activeSelf()) OnCloseClick();
 }

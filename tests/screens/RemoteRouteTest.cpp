@@ -2,7 +2,9 @@
 // controller's buttons) reach the game, never a pointer. A new player starts on the menu, wins
 // level 1 by moving the focus over the blocks, goes on to level 2, pauses and resumes with Back,
 // goes home, scrolls the level list and opens and closes the daily and shop dialogs with Back.
-// Each dialog that opens over the menu takes the focus, and Back closes it.
+// Each dialog that opens over the menu takes the focus, and Back closes it. The TV edition's own
+// screens: the account screen typed in with the remote, and the house advertisement (from a local
+// TLS server) whose reward OK claims and whose Back waits for its back button.
 #include "app/AppTestSupport.h"
 
 #include "screens/audio/Volumes.h"
@@ -10,14 +12,34 @@
 #include "screens/board/GameBoard.h"
 #include "screens/common/FocusCellButton.h"
 #include "screens/dialogs/GuideDialog.h"
-#include "screens/dialogs/WallpaperDialog.h"
 #include "screens/dialogs/LevelDialogs.h"
+#include "screens/dialogs/LumetAdDialog.h"
+#include "screens/dialogs/OrbiPassUI.h"
+#include "screens/dialogs/QRCodeDialog.h"
+#include "screens/dialogs/RedeemCodeDialog.h"
+#include "screens/dialogs/WallpaperDialog.h"
 #include "screens/money/MoneyDialogs.h"
+
+#include "services/AdsModule.h"
+#include "services/LoginModule.h"
+#include "services/LumetAds.h"
+#include "services/NativeModule.h"
+
+#include "common/TlsTestServer.h"
 
 #include "ui/focus/FocusManager.h"
 #include "ui/focus/FocusScroll.h"
 
 #include "engine/input/Input.h"
+#include "engine/net/WebRequest.h"
+#include "engine/render/PixelBuffer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 using namespace apptest;
 using VornPlugin::Focus::FocusItem;
@@ -45,7 +67,9 @@ void SendKeyboard(Key key, bool down) {
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.keysym.sym = codes[static_cast<int>(key)].sym;
     e.key.keysym.scancode = codes[static_cast<int>(key)].scan;
+    // As the program's event pump does: the key state, and the edit keys of a field being typed in.
     Input::HandleEvent(e);
+    UISystem::HandleEvent(e);
 }
 
 void SendController(Key key, bool down) {
@@ -118,6 +142,28 @@ protected:
             if (Current() == before) return false;
         }
         return FocusedOn(target);
+    }
+
+    // Text as the remote's on-screen keyboard sends it, a character at a time.
+    static void TypeText(const std::string& text) {
+        for (char c : text) {
+            SDL_Event typed{};
+            typed.type = SDL_TEXTINPUT;
+            typed.text.text[0] = c;
+            UISystem::HandleEvent(typed);
+            Frames(1);
+        }
+    }
+
+    // Frames with a short real pause each, so that a local server gets to answer.
+    static bool WaitFor(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
 
     bool WaitForPlay() {
@@ -327,6 +373,14 @@ TEST_P(RemoteRouteTest, EveryDialogOverTheMenuTakesTheFocusAndBackClosesIt) {
         {"wheel", [] { LuckyTurnDialog::Show(); }},
         {"wheel upgrade", [] { LuckyTurnUpgradeDialog::Show(); }},
         {"wallpaper", [this] { WallpaperDialog::Show(&Economy()->listWallpaperInfos[1]); }},
+        {"redeem code", [] { RedeemCodeDialog::Show(); }},
+        {"account", [] { OrbiPassUI::Show("app", nullptr); }},
+        {"link as a QR code", [] { Client::Ins->Get<NativeModule>()->OpenNativeView("https://help.example.com/faq"); }},
+        {"user centre as a QR code",
+         [] {
+             Client::Ins->Config.UseLumet = true;
+             Client::Ins->Get<LoginModule>()->OpenUserCenter();
+         }},
     };
     for (const auto& [name, show] : dialogs) {
         SCOPED_TRACE(name);
@@ -340,6 +394,135 @@ TEST_P(RemoteRouteTest, EveryDialogOverTheMenuTakesTheFocusAndBackClosesIt) {
         EXPECT_EQ(ModMenu::Ins->TopPage()->Groups.size(), menuOnly) << "Back did not close the dialog";
         EXPECT_TRUE(FocusInside(MainBoard::Ins)) << "the focus did not come back to the menu";
     }
+}
+
+TEST_P(RemoteRouteTest, TheAccountScreenIsTypedInAndClosedWithTheRemote) {
+    const bool shots = GetParam().send == SendKeyboard;
+    ASSERT_TRUE(Boot(1280, 720));
+    Seconds(0.6f);
+    CloseWithBack<DailySignDialog>();
+    Client::Ins->Config.SupportQRCode = true;
+    GameObject* account = ButtonFor(MainBoard::Ins->gameObject(), "BtnAccount")->gameObject();
+    ASSERT_TRUE(MoveTo(account)) << "the focus does not reach the account button";
+    Press(Key::Ok);
+    Seconds(0.6f);
+    OrbiPassUI* screen = FindInScene<OrbiPassUI>();
+    ASSERT_NE(screen, nullptr) << "OK did not open the account screen";
+    InputField* name = screen->inpLoginUserName.Get();
+    ASSERT_TRUE(FocusedOn(name->gameObject())) << "the focus does not start on the user name";
+
+    // OK starts typing; Back leaves the field and nothing else.
+    Press(Key::Ok);
+    ASSERT_TRUE(name->isFocused()) << "OK did not start typing in the field";
+    TypeText("player_7");
+    Press(Key::Back);
+    EXPECT_FALSE(name->isFocused()) << "Back did not leave the field";
+    ASSERT_EQ(FindInScene<OrbiPassUI>(), screen) << "Back while typing closed the screen";
+    EXPECT_EQ(name->text(), "player_7");
+    // Out of the field, the arrows move on and OK on the field types again; OK also ends it.
+    Press(Key::Down);
+    EXPECT_TRUE(FocusedOn(screen->inpLoginPassword->gameObject()));
+    Press(Key::Up);
+    Press(Key::Ok);
+    ASSERT_TRUE(name->isFocused());
+    TypeText("x");
+    Press(Key::Ok);
+    EXPECT_FALSE(name->isFocused()) << "OK did not end typing";
+    EXPECT_EQ(name->text(), "player_7x");
+    Seconds(0.3f);
+    if (shots) SaveFrame("remote_account_tv.png");
+
+    // The find-password page shows its QR code; Back goes back to the login page.
+    ASSERT_TRUE(MoveTo(screen->goFindPasswordButton.Get())) << "the focus does not reach the find-password link";
+    Press(Key::Ok);
+    Seconds(0.3f);
+    ASSERT_TRUE(screen->goFindPassword->activeSelf());
+    EXPECT_TRUE(screen->imgQRCode->gameObject()->activeSelf());
+    EXPECT_TRUE(FocusInside(screen->goFindPassword->GetComponent<VornPlugin::Focus::FocusRoot>()))
+        << "the focus stayed on the login page beneath";
+    Press(Key::Back);
+    Seconds(0.3f);
+    EXPECT_FALSE(screen->goFindPassword->activeSelf()) << "Back did not leave the find-password page";
+    ASSERT_EQ(FindInScene<OrbiPassUI>(), screen);
+    EXPECT_TRUE(FocusInside(screen) && Current()->IsActive());
+
+    Press(Key::Back);
+    Seconds(0.6f);
+    EXPECT_EQ(FindInScene<OrbiPassUI>(), nullptr) << "Back did not close the account screen";
+    EXPECT_TRUE(FocusedOn(account)) << "the focus did not come back to the account button";
+}
+
+TEST_P(RemoteRouteTest, TheHouseAdPaysWithOkAndClosesWithBackOnceItsButtonShows) {
+    const bool shots = GetParam().send == SendKeyboard;
+    testsupport::TlsTestServer server;
+    std::atomic<int> claims{0};
+    server.Post("/api/Adv/get_adv", [&server](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"code": 1, "msg": "", "data": {"id": 5, "type": 1, "url": "https://play.example/get/5",)"
+                        R"( "img": ")" +
+                            server.Url("/ad.png") + R"(", "rewarded": false}})",
+                        "application/json");
+    });
+    server.Post("/api/Adv/get_adv_reward", [&claims](const httplib::Request&, httplib::Response& res) {
+        ++claims;
+        res.set_content(R"({"code": 1, "msg": "", "data": {"reward": true}})", "application/json");
+    });
+    server.Get("/ad.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(PixelBuffer(200, 200, {240, 140, 60, 255}).EncodePNG(), "image/png");
+    });
+    const WebSettings webSaved = WebRequest::Settings();
+    const LumetAdsSettings lumetSaved = LumetAds::Settings();
+    WebRequest::Settings().caBundle = server.CaPem().string();
+    WebRequest::Settings().reachability = 1;
+    LumetAds::Settings().BaseURL = server.BaseUrl();
+    LumetAds::Settings().RequestTimeout = 2.0f;
+
+    ASSERT_TRUE(Boot(1280, 720));
+    Seconds(0.6f);
+    CloseWithBack<DailySignDialog>();
+    const std::size_t menuOnly = ModMenu::Ins->TopPage()->Groups.size();
+    AdsModule* ads = Client::Ins->Get<AdsModule>();
+    std::vector<bool> rewards;
+    auto show = [&] {
+        ads->ShowLumetAd([&rewards](bool reward) { rewards.push_back(reward); });
+        return WaitFor([] { return FindInScene<LumetAdDialog>() != nullptr; });
+    };
+
+    // The reward button takes the focus, and OK claims the reward.
+    ASSERT_TRUE(show()) << "the house ad did not open";
+    Seconds(0.6f);
+    LumetAdDialog* dialog = FindInScene<LumetAdDialog>();
+    EXPECT_TRUE(FocusInside(dialog));
+    Press(Key::Ok);
+    ASSERT_TRUE(WaitFor([&] { return !rewards.empty(); })) << "OK did not claim the reward";
+    EXPECT_EQ(rewards, std::vector<bool>{true});
+    EXPECT_EQ(claims.load(), 1);
+    Seconds(0.6f);
+    EXPECT_EQ(FindInScene<LumetAdDialog>(), nullptr) << "a granted claim closes the dialog";
+    EXPECT_TRUE(FocusInside(MainBoard::Ins));
+
+    // Back does nothing until the back button shows, then closes the dialog alone.
+    ASSERT_TRUE(show());
+    Seconds(0.6f);
+    dialog = FindInScene<LumetAdDialog>();
+    Press(Key::Back);
+    Seconds(0.3f);
+    ASSERT_EQ(FindInScene<LumetAdDialog>(), dialog) << "Back worked before the back button showed";
+    EXPECT_EQ(ModMenu::Ins->TopPage()->Groups.size(), menuOnly + 1);
+    EXPECT_TRUE(FocusInside(dialog));
+    Seconds(LumetAdDialog::BACK_DELAY_SECONDS);
+    ASSERT_TRUE(dialog->btnBack->activeSelf());
+    if (shots) SaveFrame("remote_house_ad_tv.png");
+    Press(Key::Back);
+    Seconds(0.6f);
+    EXPECT_EQ(FindInScene<LumetAdDialog>(), nullptr) << "Back did not close the house ad";
+    EXPECT_EQ(ModMenu::Ins->TopPage()->Groups.size(), menuOnly) << "Back closed more than the house ad";
+    EXPECT_TRUE(FocusInside(MainBoard::Ins));
+    EXPECT_EQ(rewards.size(), 1u);
+
+    Stop();
+    server.Stop();
+    WebRequest::Settings() = webSaved;
+    LumetAds::Settings() = lumetSaved;
 }
 
 INSTANTIATE_TEST_SUITE_P(Remotes, RemoteRouteTest, ::testing::ValuesIn(REMOTES),

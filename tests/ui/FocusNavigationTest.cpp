@@ -582,6 +582,37 @@ TEST_F(FocusTest, KeysDoNotChangeAFocusedTextFieldUnlessItIsBeingEdited) {
     EXPECT_EQ(field->text(), "xyz");
 }
 
+TEST_F(FocusTest, OkTypesInAFocusedFieldAndOkOrBackEndsTypingWithoutClosingAnything) {
+    for (KeyCode end : {KeyCode::Return, KeyCode::Escape}) {
+        SCOPED_TRACE(end == KeyCode::Return ? "OK" : "Back");
+        TurnOn();
+        GameObject* screen = Layer("Screen");
+        GameObject* g = Element("Name", screen->transform());
+        auto* field = g->AddComponent<engine::InputField>();
+        g->AddComponent<FocusInputItem>();
+        GameObject* back = Element("Back", screen->transform(), {0, 300}, {40, 40});
+        back->AddComponent<engine::Button>()->onClick.AddListener([this] { clicks["back"]++; });
+        back->AddComponent<FocusCancelItem>();
+        Frames(4);
+        ASSERT_EQ(CurrentName(), "Name");
+        Tap(KeyCode::Return);
+        ASSERT_TRUE(field->isFocused()) << "OK did not start typing";
+        events->TextInput("ab");
+        Frames(1);
+        Seconds(0.4f);
+        Tap(end);
+        EXPECT_FALSE(field->isFocused());
+        EXPECT_EQ(field->text(), "ab");
+        EXPECT_EQ(clicks["back"], 0) << "the key that ended typing also went on";
+        // Out of the field, Back is the screen's again.
+        Tap(KeyCode::Escape);
+        EXPECT_EQ(clicks["back"], 1);
+        engine::Object::DestroyImmediate(screen);
+        clicks.clear();
+        Frames(2);
+    }
+}
+
 // ---- scroll views ----
 
 // A 200 x 200 view over content 600 wide and 1000 high, both measured from their top-left corners.

@@ -341,7 +341,38 @@ void FocusInputItem::Update() {
         if (inputItem->text() != strInput) inputItem->SetTextWithoutNotify(strInput);
     } else {
         strInput = inputItem->text();
+        typedFrame_ = engine::Time::frameCount();
     }
+}
+
+bool FocusInputItem::Typing() const {
+    return inputItem && (inputItem->isFocused() || typedFrame_ + 1 >= engine::Time::frameCount());
+}
+
+bool FocusInputItem::EndTyping() {
+    if (!Typing()) return false;
+    StopTyping();
+    return true;
+}
+
+void FocusInputItem::StopTyping() {
+    typedFrame_ = -2;
+    if (!inputItem) return;
+    // Without the selection, Backspace is the back key again rather than an edit.
+    engine::EventSystem* es = engine::EventSystem::current();
+    if (es && es->currentSelectedGameObject() == inputItem->gameObject()) es->SetSelectedGameObject(nullptr);
+    inputItem->DeactivateInputField();
+}
+
+void FocusInputItem::OnPointerDown() { okEndsTyping_ = Typing(); }
+
+void FocusInputItem::OnPointerUp() {
+    if (!okEndsTyping_) {
+        FocusItem::OnPointerUp();
+        return;
+    }
+    okEndsTyping_ = false;
+    StopTyping();
 }
 
 // ---- key items ----

@@ -153,7 +153,8 @@ public:
     void OnFocused() override;
 };
 
-// A text field that keys do not edit while it is focused but not being typed in.
+// A text field that keys do not edit while it is focused but not being typed in. OK starts
+// typing in it; while typing, OK or Back ends it (and Back then closes nothing).
 class FocusInputItem : public FocusItem {
 public:
     engine::Ref<engine::InputField> inputItem;
@@ -163,6 +164,17 @@ public:
     void OnFocused() override;
     void OnLostFocuse() override;
     void Update() override;
+    void OnPointerDown() override;
+    void OnPointerUp() override;
+    // Ends typing when the field is being typed in, or was until this frame's keys (a keyboard's
+    // Escape or Enter ends it before the focus keys are read); true when it was.
+    bool EndTyping();
+
+private:
+    bool Typing() const;
+    void StopTyping();
+    int typedFrame_ = -2;
+    bool okEndsTyping_ = false;
 };
 
 // Clicked by the Back key (the last enabled one).

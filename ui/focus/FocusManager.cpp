@@ -329,11 +329,27 @@ FocusCancelItem* FocusManager::BackTarget() {
     return c;
 }
 
+bool FocusManager::BackEndsTyping() {
+    auto* input = dynamic_cast<FocusInputItem*>(CurrentFocusItem.Get());
+    return input && input->EndTyping();
+}
+
 void FocusManager::OnKeyBackDown() {
+    // Back while typing in a field only leaves the field; its release closes nothing either.
+    if (BackEndsTyping()) {
+        backEndedTyping_ = true;
+        return;
+    }
     if (FocusCancelItem* c = BackTarget()) c->OnBackDown();
 }
 
 void FocusManager::OnKeyBackUp() {
+    const bool endedTyping = backEndedTyping_;
+    backEndedTyping_ = false;
+    if (endedTyping || BackEndsTyping()) {
+        engine::BackKey::Take();
+        return;
+    }
     if (FocusCancelItem* c = BackTarget()) {
         // The press is answered here; screens that listen for an unanswered back key leave it.
         engine::BackKey::Take();

@@ -137,6 +137,8 @@ public:
 
 private:
     void InitFocus();
+    // Ends typing in the focused text field, when there is typing to end.
+    bool BackEndsTyping();
     void RemoveKeyHandlers();
     void UpdateList();
     void ChooseFocus();
@@ -149,6 +151,8 @@ private:
     bool clickEnable_ = false;
     bool backEnable_ = false;
     bool canUpdate = false;
+    // The Back press ended typing, so its release does nothing.
+    bool backEndedTyping_ = false;
     struct KeyHandler {
         engine::UIEvent<> FocusInputListener::*event;
         std::uint64_t token;
