@@ -142,7 +142,7 @@ void DailySignDialog::SetSignBtn(bool show) {
     SetShown(goSigntip, !show);
 }
 
-void DailySignDialog::Sign(bool isAdsSign) {
+void DailySignDialog::Sign(bool _isAdsSign) {
     DailySignModule* rules = SignRules();
     if (!rules || !rules->IsCanSign()) return;
     SetSignBtn(false);
@@ -150,7 +150,7 @@ void DailySignDialog::Sign(bool isAdsSign) {
         todayItem->SetToday(false);
         todayItem->SetTick();
     }
-    const SignItemData* reward = rules->Sign(isAdsSign);
+    const SignItemData* reward = rules->Sign(_isAdsSign);
     if (reward != nullptr && CoinDiamond::Ins) CoinDiamond::Ins->GetCurrencyEff(Vector3::zero(), reward->CurrencyType);
 }
 

@@ -66,7 +66,7 @@ public:
     SignItem* todayItem = nullptr;
 
 private:
-    void Sign(bool isAdsSign);
+    void Sign(bool _isAdsSign);
 };
 
 // A slot's label on the wheel: its currency and amount.

@@ -237,24 +237,49 @@ TEST_F(ScreenFitTest, FitsOncePerScreenSizeAndRefusesATallLimitBelowTheWideOne) 
 }
 
 TEST_F(ScreenFitTest, FullScreenPanelCoversTheGameAreaOrStopsAtTheSafeArea) {
+    // A cut-out of 400 pixels on one side of a landscape screen reaches into the game area.
+    constexpr ScreenInsets WIDE_LEFT{400.0f, 0.0f, 0.0f, 0.0f};
+    constexpr ScreenInsets WIDE_RIGHT{0.0f, 400.0f, 0.0f, 0.0f};
     struct Case {
         const char* name;
         int w, h;
-        bool notch;
-        bool extendToTop;
+        ScreenInsets insets;
+        bool extendToTop, extendToBottom, extendToLeft, extendToRight;
         Vector2 size;
-        float centreY;
+        Vector2 centre;
     };
     const Case cases[] = {
-        {"16:9, the whole game area", 1280, 720, false, true, {960, 1280}, 0},
-        {"9:16 notch, reaching the top", 720, 1280, true, true, {720, 1280}, 0},
-        {"9:16 notch, below the notch", 720, 1280, true, false, {720, 1180}, -50},
+        {"16:9, the whole game area", 1280, 720, {}, true, true, true, true, {960, 1280}, {0, 0}},
+        {"9:16 notch, reaching the top", 720, 1280, NOTCH, true, true, true, true, {720, 1280}, {0, 0}},
+        {"9:16 notch, below the notch", 720, 1280, NOTCH, false, true, true, true, {720, 1180}, {0, -50}},
+        {"9:16 notch, above the home bar too", 720, 1280, NOTCH, false, false, true, true, {720, 1140}, {0, -30}},
+        {"16:9, clear of a left cut-out",
+         1280,
+         720,
+         WIDE_LEFT,
+         true,
+         true,
+         false,
+         true,
+         {906.667f, 1280},
+         {26.667f, 0}},
+        {"16:9, over a left cut-out", 1280, 720, WIDE_LEFT, true, true, true, true, {960, 1280}, {0, 0}},
+        {"16:9, clear of a right cut-out",
+         1280,
+         720,
+         WIDE_RIGHT,
+         true,
+         true,
+         true,
+         false,
+         {906.667f, 1280},
+         {-26.667f, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         MakeLayout({720, 1280});
-        Screen::SetSimulatedInsets(c.notch ? NOTCH : ScreenInsets{});
+        Screen::SetSimulatedInsets(c.insets);
         SetScreen(c.w, c.h);
         ASSERT_TRUE(fit->Fit());
         // A page of another root canvas, stretched over it as the menu stack places pages.
@@ -265,11 +290,14 @@ TEST_F(ScreenFitTest, FullScreenPanelCoversTheGameAreaOrStopsAtTheSafeArea) {
         RectTransform* page = Child("Page", stack->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f});
         auto* full = page->gameObject()->AddComponent<FullScreen>();
         full->ExtendToTop = c.extendToTop;
+        full->ExtendToBottom = c.extendToBottom;
+        full->ExtendToLeft = c.extendToLeft;
+        full->ExtendToRight = c.extendToRight;
         full->Apply();
         EXPECT_NEAR(page->rect().width, c.size.x, 0.01f);
         EXPECT_NEAR(page->rect().height, c.size.y, 0.01f);
-        EXPECT_NEAR(page->localPosition().x, 0.0f, 0.01f);
-        EXPECT_NEAR(page->localPosition().y, c.centreY, 0.01f);
+        EXPECT_NEAR(page->localPosition().x, c.centre.x, 0.01f);
+        EXPECT_NEAR(page->localPosition().y, c.centre.y, 0.01f);
         TearDown();
     }
 }
