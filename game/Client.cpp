@@ -60,6 +60,23 @@ BaseModule& Client::Add(std::unique_ptr<BaseModule> mod) {
     return added;
 }
 
+void Client::AddModules(const ServiceModules& services) {
+    auto service = [this](const std::function<void(Client&)>& add) {
+        if (add) add(*this);
+    };
+    service(services.Native);
+    Add<EventModule>();
+    service(services.Ads);
+    service(services.Analytcs);
+    service(services.Login);
+    service(services.IAP);
+    service(services.Notification);
+    Add<GameModule>();
+    Add<LevelModule>();
+    Add<DailySignModule>();
+    Add<LuckyTurnModule>();
+}
+
 EventModule* Client::Event() const { return Get<EventModule>(); }
 GameModule* Client::Game() const { return Get<GameModule>(); }
 LevelModule* Client::Level() const { return Get<LevelModule>(); }

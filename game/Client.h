@@ -25,6 +25,11 @@ class Stats;
 
 class EventModule;
 class GameModule;
+// The platform service modules live above the game; the client names them only to hand them out.
+class NativeModule;
+class LoginModule;
+class IAPModule;
+class NotificationModule;
 class LevelModule;
 class DailySignModule;
 class LuckyTurnModule;
@@ -43,8 +48,25 @@ public:
 
     // Logs the start and, unless start-up already finished, runs it over the modules added so far;
     // onDone gets null on success or the failure that was kept. The game's module list is added
-    // before this by the services' RegisterModules.
+    // before this by the services' RegisterModules, through AddModules.
     void Init(OnDone onDone);
+
+    // The platform service modules, each made by the layer that owns it in its place of the module
+    // order (the game knows them only as modules). An empty entry leaves its place out.
+    struct ServiceModules {
+        std::function<void(Client&)> Native, Ads, Analytcs, Login, IAP, Notification;
+    };
+    // Adds every module of the game in its fixed order, which is also the order of Init, Ready,
+    // Destroy and of the save document: the Android bridge, the event bus, advertisements,
+    // statistics, login, purchases, notifications, then the economy, the level rules, the daily
+    // sign-in and the lucky wheel.
+    void AddModules(const ServiceModules& services);
+    // Makes a module of type T as Add does, keeps it in mod and returns it.
+    template <class T>
+    T& AddModule(T*& mod) {
+        mod = &Add<T>();
+        return *mod;
+    }
     // Adds a module at the end of the list (the order of Init, Ready, Destroy and of the save
     // document), owned by the client. Returns it.
     BaseModule& Add(std::unique_ptr<BaseModule> mod);
@@ -90,6 +112,23 @@ public:
     // The advertisement and statistics ports.
     ports::Ads& Ads() const;
     ports::Stats& Analytcs() const;
+    // The platform service modules (null when not added); usable where their headers are included.
+    template <class M = NativeModule>
+    M* Native() const {
+        return Get<M>();
+    }
+    template <class M = LoginModule>
+    M* Login() const {
+        return Get<M>();
+    }
+    template <class M = IAPModule>
+    M* IAP() const {
+        return Get<M>();
+    }
+    template <class M = NotificationModule>
+    M* Notification() const {
+        return Get<M>();
+    }
 
     // Writes the save document when start-up has finished; nothing before.
     void Save();

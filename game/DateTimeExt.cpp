@@ -5,10 +5,8 @@
 #include <charconv>
 
 namespace {
-constexpr int64_t BASE_OFFSET = 8 * 3600; // the base is 08:00 of the epoch's day
-
 // Days from 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+constexpr int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -16,13 +14,19 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
-} // namespace
 
-int64_t DateTimeExt::ToTimeStamp(const std::tm& t) {
+// Seconds from 1970-01-01 00:00:00 of the clock values of a date and time, with no zone applied.
+constexpr int64_t ClockSeconds(const std::tm& t) {
     const int64_t days =
         DaysFromCivil(t.tm_year + 1900, static_cast<unsigned>(t.tm_mon + 1), static_cast<unsigned>(t.tm_mday));
-    return days * 86400 + t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec - BASE_OFFSET;
+    return days * 86400 + t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
 }
+
+constexpr int64_t BASE_OFFSET = ClockSeconds(DateTimeExt::BaseDataTime);
+static_assert(BASE_OFFSET == 8 * 3600);
+} // namespace
+
+int64_t DateTimeExt::ToTimeStamp(const std::tm& t) { return ClockSeconds(t) - BASE_OFFSET; }
 
 std::tm DateTimeExt::ToDateTime(int64_t stamp) {
     const std::time_t t = static_cast<std::time_t>(stamp + BASE_OFFSET);

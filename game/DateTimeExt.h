@@ -9,6 +9,16 @@
 
 class DateTimeExt {
 public:
+    // The base of the stamps: 1970-01-01 08:00:00 (a Thursday), taken as clock values.
+    static constexpr std::tm BaseDataTime = [] {
+        std::tm base{};
+        base.tm_year = 70;
+        base.tm_mday = 1;
+        base.tm_hour = 8;
+        base.tm_wday = 4;
+        return base;
+    }();
+
     // Seconds between the date and time (its clock values) and the base.
     static int64_t ToTimeStamp(const std::tm& time);
     // The base plus the seconds, as clock values.

@@ -8,26 +8,18 @@
 #include "services/NotificationModule.h"
 
 #include "game/Client.h"
-#include "game/DailySignModule.h"
-#include "game/EventModule.h"
-#include "game/GameModule.h"
-#include "game/LevelModule.h"
-#include "game/LuckyTurnModule.h"
 
 namespace services {
 
 void RegisterModules(Client& client) {
-    client.Add<NativeModule>();
-    client.Add<EventModule>();
-    client.Add<AdsModule>();
-    client.Add<AnalytcsModule>();
-    client.Add<LoginModule>();
-    client.Add<IAPModule>();
-    client.Add<NotificationModule>();
-    client.Add<GameModule>();
-    client.Add<LevelModule>();
-    client.Add<DailySignModule>();
-    client.Add<LuckyTurnModule>();
+    Client::ServiceModules services;
+    services.Native = [](Client& c) { c.Add<NativeModule>(); };
+    services.Ads = [](Client& c) { c.Add<AdsModule>(); };
+    services.Analytcs = [](Client& c) { c.Add<AnalytcsModule>(); };
+    services.Login = [](Client& c) { c.Add<LoginModule>(); };
+    services.IAP = [](Client& c) { c.Add<IAPModule>(); };
+    services.Notification = [](Client& c) { c.Add<NotificationModule>(); };
+    client.AddModules(services);
 }
 
 } // namespace services

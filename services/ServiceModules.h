@@ -1,5 +1,5 @@
-// The game's module list: every module the client starts, in start-up order. Called once on a new
-// client before its Init; adding a module is its own file pair plus one line here.
+// The game's module list: every module the client starts, in start-up order (Client::AddModules
+// fixes the order; this hands it the service modules). Called once on a new client before its Init.
 #pragma once
 
 class Client;

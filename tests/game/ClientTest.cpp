@@ -2,12 +2,15 @@
 #include "game/ClientTestSupport.h"
 
 #include "game/DailySignModule.h"
+#include "game/EventModule.h"
 #include "game/GameModule.h"
 #include "game/LevelModule.h"
 #include "game/LuckyTurnModule.h"
 #include "game/SaveData.h"
 
+#include "services/AdsModule.h"
 #include "services/AnalytcsModule.h"
+#include "services/IAPModule.h"
 #include "services/LoginModule.h"
 #include "services/NativeModule.h"
 #include "services/NotificationModule.h"
@@ -40,6 +43,13 @@ TEST_F(ClientStartUp, FirstRunStartsFromDefaultsAndTheFirstSaveWritesEveryMember
     EXPECT_TRUE(Logged(engine::LogLevel::Info, "[客户端]初始化完成"));
     EXPECT_EQ(client->modList.size(), 11u);
     EXPECT_EQ(client->modList.front(), static_cast<BaseModule*>(client->Get<NativeModule>()));
+    // Every module in its place, and the typed accessors give the same objects.
+    const std::vector<BaseModule*> order = {
+        client->Native(), client->Event(), client->Get<AdsModule>(), client->Get<AnalytcsModule>(),
+        client->Login(),  client->IAP(),   client->Notification(),   client->Game(),
+        client->Level(),  client->Sign(),  client->LuckyTurn()};
+    EXPECT_EQ(client->modList, order);
+    EXPECT_EQ(std::count(order.begin(), order.end(), nullptr), 0);
     EXPECT_EQ(client->Config.TypeName, "desktop");
     EXPECT_EQ(client->modList.back(), static_cast<BaseModule*>(client->LuckyTurn()));
     ASSERT_NE(client->DB, nullptr);
@@ -129,6 +139,10 @@ TEST_F(ClientStartUp, AComponentModuleIsAddedToTheClientsObject) {
     ASSERT_NE(mod, nullptr);
     EXPECT_EQ(client->gameObject()->GetComponent<ComponentModule>(), mod);
     EXPECT_EQ(client->modList.back(), static_cast<BaseModule*>(mod));
+    // The out-parameter form keeps the new module where it is asked to.
+    EventModule* plain = nullptr;
+    EXPECT_EQ(&client->AddModule(plain), plain);
+    EXPECT_EQ(client->modList.back(), static_cast<BaseModule*>(plain));
 }
 
 TEST_F(ClientStartUp, AModuleThatAnswersLaterHoldsBackEveryModuleAfterIt) {

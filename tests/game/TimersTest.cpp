@@ -153,6 +153,8 @@ TEST(DateTimeExtStamps, TheBaseIsEightInTheMorningOfTheEpochsDay) {
     base.tm_mday = 1;
     base.tm_hour = 8;
     EXPECT_EQ(DateTimeExt::ToTimeStamp(base), 0);
+    EXPECT_EQ(DateTimeExt::ToTimeStamp(DateTimeExt::BaseDataTime), 0);
+    EXPECT_EQ(DateTimeExt::GetDayOfWeek(DateTimeExt::BaseDataTime), 4);
     const std::tm back = DateTimeExt::ToDateTime(86400 + 3600);
     EXPECT_EQ(back.tm_mday, 2);
     EXPECT_EQ(back.tm_hour, 9);
