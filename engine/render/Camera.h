@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
+#include <array>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,9 @@ public:
     Rect rect{0, 0, 1, 1}; // viewport, fractions of the screen
     // Cameras draw in order of depth.
     float depth = 0.0f;
+    // Per object layer: renderers farther from the camera than this are not drawn; 0 leaves the
+    // layer to the far plane.
+    std::array<float, 32> layerCullDistances{};
 
     // The enabled camera of least depth (the first made among equals), or null.
     static Camera* main();

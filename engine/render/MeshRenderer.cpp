@@ -64,6 +64,11 @@ void MeshRenderer::Render(Batch& batch, const Camera& camera) {
     MeshFilter* filter = GetComponent<MeshFilter>();
     const Mesh* mesh = filter ? filter->mesh.get() : nullptr;
     if (!mesh || mesh->vertices.empty()) return;
+    const int layer = gameObject()->layer;
+    if (layer >= 0 && layer < 32) {
+        const float limit = camera.layerCullDistances[static_cast<std::size_t>(layer)];
+        if (limit > 0 && (transform()->position() - camera.transform()->position()).magnitude() > limit) return;
+    }
     Material* m = sharedMaterial();
     const Color tint = m->GetColor("_Color");
     const auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };

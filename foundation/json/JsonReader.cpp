@@ -974,7 +974,7 @@ std::shared_ptr<JToken> JsonReader::BuildValue() {
     return BuildScalar();
 }
 
-std::shared_ptr<JToken> JsonReader::BuildScalar() {
+inline std::shared_ptr<JToken> JsonReader::BuildScalar() {
     std::shared_ptr<JToken> node;
     switch (lex_) {
     case Lex::String: node = MakeNode<JString>(lexText_); break;

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/resources/UResources.h"
@@ -15,9 +16,8 @@ void CameraLayerCull::Start() {
     for (const LayerCullData& d : LayerCull) {
         if (d.Layer >= 0 && d.Layer < 32) distances[static_cast<std::size_t>(d.Layer)] = Bias * d.Distance;
     }
-    // Our scenes draw through the UI renderer, which has no camera and no far plane: nothing is
-    // far enough away to cull. The distances are kept where a camera would read them.
     distances_ = distances;
+    if (auto* camera = GetComponent<engine::Camera>()) camera->layerCullDistances = distances;
 }
 
 void CommonPlayerSetting::Awake() {

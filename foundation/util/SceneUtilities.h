@@ -20,7 +20,8 @@ struct LayerCullData {
     int Distance = 0;
 };
 
-// Per-layer cull distances for the camera beside it, scaled by Bias.
+// Per-layer cull distances for the camera beside it, scaled by Bias: meshes of a layer farther away
+// than its distance are not drawn.
 class CameraLayerCull : public Singleton<CameraLayerCull> {
 public:
     static inline float Bias = 1.0f;

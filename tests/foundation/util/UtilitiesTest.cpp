@@ -1,12 +1,18 @@
 // The small utilities and scene components: a template places each component with its fields,
+// the camera leaves out meshes of a layer beyond its cull distance,
 // the transform and layer helpers' edge cases, the cached integer texts, and the Chinese face that
 // each language draws with.
 #include "foundation/l10n/L10nTestSupport.h"
+
+#include "engine/ui/UITestSupport.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Font.h"
 #include "engine/render/Screen.h"
 #include "foundation/json/Json.h"
@@ -64,6 +70,45 @@ TEST(SceneUtilitiesTest, ATemplatePlacesEachComponentWithItsFields) {
     Application::SetTargetFrameRate(oldRate);
     Screen::SetNeverSleep(false);
     Object::DestroyImmediate(scene);
+}
+
+class LayerCullTest : public uitest::UITest {};
+
+// A red square 10 units in front of an orthographic camera, on layer 3.
+TEST_F(LayerCullTest, MeshesBeyondTheirLayersDistanceAreNotDrawn) {
+    const struct {
+        int layer;
+        int distance;
+        bool drawn;
+    } cases[] = {
+        {3, 0, true},  // no distance: the far plane decides
+        {3, 20, true}, // within reach
+        {3, 5, false}, // too far away
+        {4, 5, true},  // another layer's distance
+    };
+    for (const auto& c : cases) {
+        GameObject* cameraObject = GameObject::Create("Camera");
+        auto* camera = cameraObject->AddComponent<Camera>();
+        camera->orthographic = true;
+        auto* cull = cameraObject->AddComponent<CameraLayerCull>();
+        cull->LayerCull = {{c.layer, c.distance}};
+        GameObject* square = GameObject::Create("Square");
+        square->layer = 3;
+        square->transform()->SetPosition({0, 0, 10});
+        Mesh mesh;
+        mesh.vertices = {{-2, -2, 0}, {-2, 2, 0}, {2, 2, 0}, {2, -2, 0}};
+        mesh.triangles = {0, 1, 2, 0, 2, 3};
+        square->AddComponent<MeshFilter>()->SetMeshData(mesh);
+        auto* renderer = square->AddComponent<MeshRenderer>();
+        renderer->SetSharedMaterial(Material::Default());
+        renderer->SetMaterialColor(Color::red());
+        Application::Step(0.016f);
+        EXPECT_EQ(camera->layerCullDistances[static_cast<std::size_t>(c.layer)], static_cast<float>(c.distance));
+        const PixelRGBA centre = Frame().GetPixel(180, 320);
+        EXPECT_EQ(centre.r == 255 && centre.g == 0, c.drawn) << "layer " << c.layer << ", distance " << c.distance;
+        Object::DestroyImmediate(cameraObject);
+        Object::DestroyImmediate(square);
+    }
 }
 
 TEST(TransformExtensionsTest, CounteractScaleFindOrCreateAndFinders) {
