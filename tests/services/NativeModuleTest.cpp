@@ -62,6 +62,7 @@ TEST(NativeModuleTest, TheProxyAnswersTheModuleWhileItLivesAndDropsAnswersAfter)
     testsupport::RestartHeadless();
     auto host = std::make_shared<ProxyHost>();
     engine::NativeHost::SetCurrent(host);
+    Client::Create();
     NativeModule native;
     std::vector<std::string> seen;
     native.Init(nullptr, nullptr, [&seen] { seen.push_back("started"); });
@@ -81,6 +82,7 @@ TEST(NativeModuleTest, TheProxyAnswersTheModuleWhileItLivesAndDropsAnswersAfter)
     host->onEvent("User.Logout", "{}");
     EXPECT_EQ(seen.size(), 3u);
 
+    Client::Ins = nullptr;
     engine::NativeHost::SetCurrent(nullptr);
     engine::Application::Shutdown();
 }
