@@ -35,18 +35,21 @@ constexpr const char* EMPTY_DEVICE_ID = "00000000-0000-0000-0000-000000000000";
 
 void NativeModule::Init(const std::shared_ptr<JsonLiteDB>&, const JObjectPtr&, std::function<void()> cb) {
     nativeDelegate = std::make_shared<NativeDelegate>();
-    std::weak_ptr<NativeDelegate> weak = nativeDelegate;
     auto& host = engine::NativeHost::Current();
-    host.SetCallback(
-        [weak](int id, const std::string& json) {
-            if (auto d = weak.lock()) d->OnCallback(id, json);
-        },
-        [weak](const std::string& name, const std::string& json) {
-            if (auto d = weak.lock()) d->OnEvent(name, json);
-        });
+    auto proxy = std::make_shared<const AndroidDelegate>(nativeDelegate);
+    host.SetCallback([proxy](int id, const std::string& json) { proxy->onCallback(id, json); },
+                     [proxy](const std::string& name, const std::string& json) { proxy->onEvent(name, json); });
     const int id =
         nativeDelegate->WrapCallback([cb = std::move(cb)](const JObjectPtr& answer) { OnInitAnswer(answer, cb); });
     host.Call("init", {Arg(id)});
+}
+
+void NativeModule::AndroidDelegate::onCallback(int id, const std::string& content) const {
+    if (auto target = target_.lock()) target->OnCallback(id, content);
+}
+
+void NativeModule::AndroidDelegate::onEvent(const std::string& evt, const std::string& content) const {
+    if (auto target = target_.lock()) target->OnEvent(evt, content);
 }
 
 void NativeModule::OnInitAnswer(const JObjectPtr& answer, const std::function<void()>& cb) {

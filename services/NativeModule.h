@@ -18,6 +18,19 @@ class NativeModule : public BaseModule {
 public:
     using Callback = NativeDelegate::Callback;
 
+    // The callback proxy handed to the host at start: both answers go on to the module's
+    // NativeDelegate. It holds that table weakly, so answers that arrive after the module is gone are
+    // dropped.
+    class AndroidDelegate {
+    public:
+        explicit AndroidDelegate(std::weak_ptr<NativeDelegate> target) : target_(std::move(target)) {}
+        void onCallback(int id, const std::string& content) const;
+        void onEvent(const std::string& evt, const std::string& content) const;
+
+    private:
+        std::weak_ptr<NativeDelegate> target_;
+    };
+
     void Init(const std::shared_ptr<JsonLiteDB>& db, const JObjectPtr& json, std::function<void()> cb) override;
     void Ready() override {}
     void Destroy() override;
@@ -81,8 +94,7 @@ public:
     // The cached device id ("" until first asked).
     static inline std::string _deviceID;
 
-    // Shared with the host's callback sink, which holds it weakly: answers that arrive after the
-    // module is gone are dropped.
+    // Shared with the AndroidDelegate handed to the host.
     std::shared_ptr<NativeDelegate> nativeDelegate;
 
 private:

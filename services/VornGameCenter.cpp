@@ -108,15 +108,15 @@ std::int64_t VornGameCenter::Now() {
 // ---- start and session ----
 
 void VornGameCenter::ReadValues() {
-    hbInterval_ = engine::PlayerPrefs::GetInt(PREF_HB_INTERVAL, 0);
+    hbInterval = engine::PlayerPrefs::GetInt(PREF_HB_INTERVAL, 0);
     config_ = JObject::OptParse(engine::PlayerPrefs::GetString(PREF_CONFIG, ""));
     const std::string now = engine::PlayerPrefs::GetString(PREF_SE_NOW, "");
     if (!now.empty()) {
         const auto comma = now.find(',');
         const auto start = comma == std::string::npos ? std::nullopt : ParseLong(now.substr(comma + 1));
         if (start && comma > 0) {
-            sessionID_ = now.substr(0, comma);
-            sessionStart_ = *start;
+            sessionID = now.substr(0, comma);
+            sessionStart = *start;
         } else {
             engine::Log::Warning("[VornGameCenter] the stored session \"" + now + "\" is unreadable; a new one starts");
         }
@@ -127,7 +127,13 @@ void VornGameCenter::ReadValues() {
         if (!stored)
             engine::Log::Warning("[VornGameCenter] the stored event list is unreadable; it is dropped");
         else
-            for (const auto& record : *stored) logList_.push_back(record);
+            // Only objects are event records; anything else would stop every report of the run.
+            for (const auto& record : *stored) {
+                if (record && record->IsObject())
+                    logList.push_back(record);
+                else
+                    engine::Log::Warning("[VornGameCenter] a stored event that is not an object is dropped");
+            }
     }
 }
 
@@ -136,13 +142,13 @@ void VornGameCenter::Init(std::shared_ptr<VornGameConfig> config) {
     appConfig_ = std::move(config);
 
     const std::int64_t now = Now();
-    if (!sessionID_.empty()) {
+    if (!sessionID.empty()) {
         const auto alive = ParseLong(engine::PlayerPrefs::GetString(PREF_SE_ALIVE, "")).value_or(0);
-        const bool canContinue = alive >= sessionStart_ && now >= alive;
+        const bool canContinue = alive >= sessionStart && now >= alive;
         if (canContinue && now - alive > SESSION_INTERVAL) {
             auto close = std::make_shared<JObject>();
             close->Add("type", "close");
-            close->Add("sid", sessionID_);
+            close->Add("sid", sessionID);
             close->Add("time", alive);
             AddLog(close);
             NewSession();
@@ -163,13 +169,13 @@ void VornGameCenter::Init(std::shared_ptr<VornGameConfig> config) {
 }
 
 void VornGameCenter::NewSession() {
-    sessionID_ = NewGuid();
-    sessionStart_ = Now();
-    engine::PlayerPrefs::SetString(PREF_SE_NOW, sessionID_ + "," + std::to_string(sessionStart_));
+    sessionID = NewGuid();
+    sessionStart = Now();
+    engine::PlayerPrefs::SetString(PREF_SE_NOW, sessionID + "," + std::to_string(sessionStart));
     auto open = std::make_shared<JObject>();
     open->Add("type", "open");
-    open->Add("sid", sessionID_);
-    open->Add("time", sessionStart_);
+    open->Add("sid", sessionID);
+    open->Add("time", sessionStart);
     AddLog(open);
 }
 
@@ -177,7 +183,7 @@ JObjectPtr VornGameCenter::Record(const char* type) {
     auto record = std::make_shared<JObject>();
     record->Add("type", type);
     record->Add("time", Now());
-    record->Add("sid", sessionID_);
+    record->Add("sid", sessionID);
     record->Add("uid", curUid_);
     return record;
 }
@@ -197,42 +203,42 @@ void VornGameCenter::ResetRun() {
     appConfig_.reset();
     curUid_.reset();
     config_ = std::make_shared<JObject>();
-    sessionID_.clear();
-    sessionStart_ = 0;
-    hbInterval_ = 0;
-    logList_.clear();
-    sendingList_.reset();
+    sessionID.clear();
+    sessionStart = 0;
+    hbInterval = 0;
+    logList.clear();
+    sendingList.reset();
     retryWait_ = 0.0f;
 }
 
 // ---- event log and reports ----
 
 void VornGameCenter::AddLog(const JObjectPtr& record) {
-    logList_.push_back(record);
+    logList.push_back(record);
     WriteLog();
 }
 
 void VornGameCenter::WriteLog() {
     auto all = std::make_shared<JArray>();
-    if (sendingList_)
-        for (const auto& record : *sendingList_) all->Add(record);
-    for (const auto& record : logList_) all->Add(record);
+    if (sendingList)
+        for (const auto& record : *sendingList) all->Add(record);
+    for (const auto& record : logList) all->Add(record);
     engine::PlayerPrefs::SetString(PREF_SE_LOG, all->ToString());
     // Unconfirmed events must survive a crash as well as a clean exit.
     engine::PlayerPrefs::Save();
 }
 
 void VornGameCenter::SendLogs() {
-    if (sendingList_ || logList_.empty()) return;
-    JArrayPtr batch = ToArray(logList_);
-    sendingList_ = std::make_unique<std::vector<JTokenPtr>>(std::move(logList_));
-    logList_.clear();
+    if (sendingList || logList.empty()) return;
+    JArrayPtr batch = ToArray(logList);
+    sendingList = std::make_unique<std::vector<JTokenPtr>>(std::move(logList));
+    logList.clear();
 
     auto body = std::make_shared<JObject>();
     body->Add("logs", batch);
     body->Add("time", Now());
     bool hasOpen = false;
-    for (const auto& record : *sendingList_) hasOpen = hasOpen || record->Item("type")->OptString("") == "open";
+    for (const auto& record : *sendingList) hasOpen = hasOpen || record->Item("type")->OptString("") == "open";
     if (hasOpen) {
         const std::string appId = appConfig_ ? appConfig_->AppID() : std::string();
         if (appId.empty()) {
@@ -254,20 +260,20 @@ void VornGameCenter::OnReport(const std::optional<std::string>& netErr, const st
                               const JTokenPtr& ret) {
     if (netErr) {
         engine::Log::Error("[VornGameCenter] Report failed: " + *netErr);
-        std::vector<JTokenPtr> again = sendingList_ ? std::move(*sendingList_) : std::vector<JTokenPtr>();
-        again.insert(again.end(), logList_.begin(), logList_.end());
-        logList_ = std::move(again);
-        sendingList_.reset();
+        std::vector<JTokenPtr> again = sendingList ? std::move(*sendingList) : std::vector<JTokenPtr>();
+        again.insert(again.end(), logList.begin(), logList.end());
+        logList = std::move(again);
+        sendingList.reset();
         retryWait_ = Settings().ReportRetryDelay;
         return;
     }
     if (err) engine::Log::Error("[VornGameCenter] Report error: " + *err);
-    sendingList_.reset();
+    sendingList.reset();
     WriteLog();
     if (!ret || !ret->IsObject()) return;
     JObjectPtr result = ret->AsObject();
-    hbInterval_ = result->Item("hbTime")->OptInt(0);
-    engine::PlayerPrefs::SetInt(PREF_HB_INTERVAL, hbInterval_);
+    hbInterval = result->Item("hbTime")->OptInt(0);
+    engine::PlayerPrefs::SetInt(PREF_HB_INTERVAL, hbInterval);
     if (JTokenPtr config = result->Item("config"); config->IsObject()) {
         config_ = config->AsObject();
         engine::PlayerPrefs::SetString(PREF_CONFIG, config_->ToString());
@@ -342,12 +348,12 @@ void VornGameCenter::Update() {
             retryWait_ -= dt;
         else
             SendLogs();
-        if (hbInterval_ > 0) {
+        if (hbInterval > 0) {
             lastHeartbeat += dt;
-            if (lastHeartbeat >= static_cast<float>(hbInterval_)) {
+            if (lastHeartbeat >= static_cast<float>(hbInterval)) {
                 lastHeartbeat = 0.0f;
                 auto p = std::make_shared<JObject>();
-                p->Add("sessionId", sessionID_);
+                p->Add("sessionId", sessionID);
                 RequestAPI(
                     "Client.Alive", p,
                     [](const std::optional<std::string>& netErr, const std::optional<std::string>&, const JTokenPtr&) {

@@ -108,11 +108,11 @@ public:
     static inline ConfigEvent OnConfigInited;
 
     // The run's state as the session logic sees it (tests and diagnostics).
-    static const std::string& SessionID() { return sessionID_; }
-    static std::int64_t SessionStart() { return sessionStart_; }
-    static int HeartbeatInterval() { return hbInterval_; }
-    static int PendingCount() { return static_cast<int>(logList_.size()); }
-    static bool IsSending() { return sendingList_ != nullptr; }
+    static const std::string& SessionID() { return sessionID; }
+    static std::int64_t SessionStart() { return sessionStart; }
+    static int HeartbeatInterval() { return hbInterval; }
+    static int PendingCount() { return static_cast<int>(logList.size()); }
+    static bool IsSending() { return sendingList != nullptr; }
     // Forgets everything of this run, as a new start of the program would (the component goes too).
     static void ResetRun();
 
@@ -138,11 +138,11 @@ private:
     static inline std::shared_ptr<VornGameConfig> appConfig_;
     static inline std::optional<std::string> curUid_;
     static inline JObjectPtr config_ = std::make_shared<VornPlugin::Data::Json::JObject>();
-    static inline std::string sessionID_;
-    static inline std::int64_t sessionStart_ = 0;
-    static inline int hbInterval_ = 0;
-    static inline std::vector<JTokenPtr> logList_;
-    static inline std::unique_ptr<std::vector<JTokenPtr>> sendingList_;
+    static inline std::string sessionID;
+    static inline std::int64_t sessionStart = 0;
+    static inline int hbInterval = 0;
+    static inline std::vector<JTokenPtr> logList;
+    static inline std::unique_ptr<std::vector<JTokenPtr>> sendingList;
     // Seconds of connected time still to wait before a failed batch goes out again.
     static inline float retryWait_ = 0.0f;
 

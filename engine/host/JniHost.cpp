@@ -214,7 +214,7 @@ JniHost::~JniHost() {
     }
 }
 
-jobject JniHost::JavaIns(JNIEnv* env) {
+jobject JniHost::GetJavaIns(JNIEnv* env) {
     if (ins_) return ins_;
     jmethodID ins = env->GetStaticMethodID(pluginClass_, "ins", "()Lcom/corvane/NativePluginBase;");
     if (Failed(env, "finding NativePluginBase.ins") || !ins) return nullptr;
@@ -231,7 +231,7 @@ void JniHost::SetCallback(CallbackSink onCallback, EventSink onEvent) {
     ThreadEnv thread(vm_);
     JNIEnv* env = thread.get();
     if (!env) return;
-    jobject ins = JavaIns(env);
+    jobject ins = GetJavaIns(env);
     if (!ins) return;
     jmethodID setCallback = env->GetMethodID(pluginClass_, "setCallback", DELEGATE_SIGNATURE);
     if (Failed(env, "finding setCallback") || !setCallback) return;
@@ -261,7 +261,7 @@ std::string JniHost::Call(const std::string& method, const std::vector<Arg>& arg
     ThreadEnv thread(vm_);
     JNIEnv* env = thread.get();
     if (!env) return {};
-    jobject ins = JavaIns(env);
+    jobject ins = GetJavaIns(env);
     if (!ins) return {};
     jmethodID id = nullptr;
     if (auto it = methods_.find(method); it != methods_.end()) {

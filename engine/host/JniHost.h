@@ -40,7 +40,7 @@ public:
 private:
     explicit JniHost(JavaVM* vm) : vm_(vm) {}
     // The singleton, fetched on first use and kept.
-    jobject JavaIns(JNIEnv* env);
+    jobject GetJavaIns(JNIEnv* env);
     // Logs and clears a pending Java exception; true when there was one.
     static bool Failed(JNIEnv* env, const std::string& what);
 

@@ -275,6 +275,17 @@ TEST_F(VornGameCenterTest, StoredValuesOfTheWrongKindReadAsEmpty) {
     EXPECT_EQ(BackEndRun::StoredTypes(), "open");
 }
 
+TEST_F(VornGameCenterTest, AStoredEventThatIsNoObjectIsDroppedAndTheOthersGoOut) {
+    testsupport::LogCapture log(engine::LogLevel::Warning);
+    engine::PlayerPrefs::SetString(VornGameCenter::PREF_SE_LOG, R"([1,{"type":"valid","time":5},"x"])");
+    Init();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "not an object is dropped"), 2);
+    EXPECT_EQ(BackEndRun::StoredTypes(), "valid open");
+    Frames(1);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Types(Reports()[0]), "valid open");
+}
+
 TEST_F(VornGameCenterTest, RequestAPIGivesExactlyOneOutcome) {
     struct Case {
         const char* why;
