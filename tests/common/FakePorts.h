@@ -14,11 +14,37 @@
 #include "game/ports/Sounds.h"
 #include "game/ports/Stats.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
+
+// Installed as the dialogs while it lives: records each tip (after `tipPrefix`) and each link shown
+// as a QR code ("QR " + link); the house advertisement answers "not rewarded" at once.
+class ShownDialogs : public ports::Dialogs {
+public:
+    explicit ShownDialogs(std::string tipPrefix = "Tip ") : tipPrefix_(std::move(tipPrefix)) {
+        ports::Installed<ports::Dialogs>::Install(this);
+    }
+    ~ShownDialogs() override { ports::Installed<ports::Dialogs>::Install(nullptr); }
+    void ShowTip(const std::string& text) override { shown.push_back(tipPrefix_ + text); }
+    void ShowQRCode(const std::string& url) override { shown.push_back("QR " + url); }
+    void ShowWaitTip() override {}
+    void HideWaitTip() override {}
+    void ShowLumetAd(std::function<void(bool)> onReward) override {
+        if (onReward) onReward(false);
+    }
+    void ShowGameFailedPre() override {}
+    void ShowGameFailed() override {}
+    void ShowGameWin() override {}
+    std::vector<std::string> shown;
+
+private:
+    std::string tipPrefix_;
+};
 
 // Watches the tips of real dialogs: records each tip's text and passes every call on.
 class TipSpy : public ports::Dialogs {

@@ -9,13 +9,13 @@
 #include "services/OrbiPassLogin.h"
 
 #include "game/Client.h"
-#include "game/ports/Dialogs.h"
 
 #include "foundation/localization/LString.h"
 #include "foundation/localization/LocalizedDict.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/localization/LocalizedUtil.h"
 
+#include "common/FakePorts.h"
 #include "common/TlsTestServer.h"
 
 #include "engine/io/Paths.h"
@@ -38,23 +38,6 @@ namespace {
 using VornPlugin::LocalizedUtil;
 using VornPlugin::LString;
 using VornPlugin::Data::Json::JObjectPtr;
-
-class Tips : public ports::Dialogs {
-public:
-    Tips() { ports::Installed<ports::Dialogs>::Install(this); }
-    ~Tips() override { ports::Installed<ports::Dialogs>::Install(nullptr); }
-    void ShowTip(const std::string& text) override { shown.push_back(text); }
-    void ShowQRCode(const std::string&) override {}
-    void ShowWaitTip() override {}
-    void HideWaitTip() override {}
-    void ShowLumetAd(std::function<void(bool)> onReward) override {
-        if (onReward) onReward(false);
-    }
-    void ShowGameFailedPre() override {}
-    void ShowGameFailed() override {}
-    void ShowGameWin() override {}
-    std::vector<std::string> shown;
-};
 
 class OrbiPassUITest : public HelpersTest {
 protected:
@@ -139,7 +122,7 @@ protected:
 
     testsupport::TempDir data{"orbipass-ui"};
     testsupport::TlsTestServer server;
-    Tips tips;
+    testsupport::ShownDialogs tips{""};
     Client* client = nullptr;
     std::vector<std::string> answers;
 

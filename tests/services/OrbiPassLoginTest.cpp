@@ -8,12 +8,12 @@
 #include "services/http/HttpManager.h"
 
 #include "game/Client.h"
-#include "game/ports/Dialogs.h"
 
 #include "foundation/localization/LString.h"
 #include "foundation/localization/LocalizedUtil.h"
 #include "foundation/security/PlayerPrefsAES.h"
 
+#include "common/FakePorts.h"
 #include "common/TestSupport.h"
 #include "common/TlsTestServer.h"
 
@@ -47,24 +47,6 @@ using VornPlugin::LString;
 using VornPlugin::Security::PlayerPrefsAES;
 
 namespace {
-
-// Tips and QR codes the login shows.
-class ShownDialogs : public ports::Dialogs {
-public:
-    ShownDialogs() { ports::Installed<ports::Dialogs>::Install(this); }
-    ~ShownDialogs() override { ports::Installed<ports::Dialogs>::Install(nullptr); }
-    void ShowTip(const std::string& text) override { shown.push_back("Tip " + text); }
-    void ShowQRCode(const std::string& url) override { shown.push_back("QR " + url); }
-    void ShowWaitTip() override {}
-    void HideWaitTip() override {}
-    void ShowLumetAd(std::function<void(bool)> onReward) override {
-        if (onReward) onReward(false);
-    }
-    void ShowGameFailedPre() override {}
-    void ShowGameFailed() override {}
-    void ShowGameWin() override {}
-    std::vector<std::string> shown;
-};
 
 // The account service: keeps each request's path and form body, answers as the test says.
 class AccountService {
@@ -152,7 +134,7 @@ protected:
     testsupport::TempDir data{"orbipass"};
     TlsTestServer server;
     AccountService service{server};
-    ShownDialogs dialogs;
+    testsupport::ShownDialogs dialogs; // the tips and QR codes the login shows
     Client* client = nullptr;
 
 private:
