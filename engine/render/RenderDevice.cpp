@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderResources.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
 
 #include <SDL.h>
 
@@ -78,6 +79,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceOptions& op
 
 RenderDevice::~RenderDevice() {
     batch_.reset();
+    if (fill_) SDL_DestroyTexture(fill_);
     auto& devices = LiveDevices();
     devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
     // Destroying the renderer frees every texture made on it; Texture2D notices by the serial.
@@ -232,13 +234,81 @@ void RenderDevice::BeginFrame(Color clear) {
     drawn_ = false;
 }
 
-void RenderDevice::DrawRun(SDL_Texture* native, std::span<const Vertex> vertices) {
+bool RenderDevice::PlainSoftwareSurface() const {
+    return surface_ != nullptr && window_ == nullptr && rendererName_ == "software" &&
+           surface_->format->format == SDL_PIXELFORMAT_RGB888;
+}
+
+std::uint32_t RenderDevice::OpaqueTextureFormat() const {
+    return PlainSoftwareSurface() ? std::uint32_t{SDL_PIXELFORMAT_RGB888} : std::uint32_t{SDL_PIXELFORMAT_UNKNOWN};
+}
+
+bool RenderDevice::DrawRectangleRun(std::span<const Vertex> vertices) {
+    // Exactly the corner order the UI's quads come in (lower left, upper left, upper right; upper
+    // right, lower right, lower left): SDL then draws the two triangles, each through a block the
+    // size of its bounds blended onto the target. A copy of a block of the colour is that blend.
+    if (!PlainSoftwareSurface() || vertices.size() != 6) return false;
+    const Vertex& bl = vertices[0];
+    const Vertex& tl = vertices[1];
+    const Vertex& tr = vertices[2];
+    const Vertex& br = vertices[4];
+    auto same = [](const Vertex& a, const Vertex& b) {
+        return a.x == b.x && a.y == b.y && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    if (!same(tr, vertices[3]) || !same(bl, vertices[5])) return false;
+    const bool upright = bl.x == tl.x && tl.y == tr.y && tr.x == br.x && br.y == bl.y && tl.x < tr.x && tl.y < bl.y;
+    const bool oneColour = bl.r == tl.r && bl.g == tl.g && bl.b == tl.b && bl.a == tl.a && tl.r == tr.r &&
+                           tl.g == tr.g && tl.b == tr.b && tl.a == tr.a && tr.r == br.r && tr.g == br.g &&
+                           tr.b == br.b && tr.a == br.a;
+    auto whole = [](float v, int limit) { return v >= 0.0f && v <= static_cast<float>(limit) && v == std::floor(v); };
+    if (!upright || !oneColour || !whole(tl.x, width_) || !whole(tr.x, width_) || !whole(tl.y, height_) ||
+        !whole(bl.y, height_)) {
+        return false;
+    }
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (SDL_GetRenderDrawBlendMode(renderer_, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
+    constexpr int BLOCK_W = 256, BLOCK_H = 16;
+    const std::uint32_t colour =
+        (std::uint32_t{tl.a} << 24) | (std::uint32_t{tl.r} << 16) | (std::uint32_t{tl.g} << 8) | std::uint32_t{tl.b};
+    const bool fresh = fill_ == nullptr;
+    if (fresh) {
+        fill_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, BLOCK_W, BLOCK_H);
+        if (fill_ == nullptr) return false;
+        SDL_SetTextureBlendMode(fill_, SDL_BLENDMODE_BLEND);
+    }
+    if (fresh || colour != fillColour_) {
+        std::vector<std::uint32_t> block(BLOCK_W * BLOCK_H, colour);
+        if (SDL_UpdateTexture(fill_, nullptr, block.data(), BLOCK_W * 4) != 0) return false;
+        fillColour_ = colour;
+    }
+    const int x0 = static_cast<int>(tl.x), x1 = static_cast<int>(tr.x);
+    const int y0 = static_cast<int>(tl.y), y1 = static_cast<int>(bl.y);
+    for (int y = y0; y < y1; y += BLOCK_H) {
+        for (int x = x0; x < x1; x += BLOCK_W) {
+            const SDL_Rect from{0, 0, std::min(BLOCK_W, x1 - x), std::min(BLOCK_H, y1 - y)};
+            const SDL_Rect to{x, y, from.w, from.h};
+            SDL_RenderCopy(renderer_, fill_, &from, &to);
+        }
+    }
+    return true;
+}
+
+void RenderDevice::DrawRun(const Texture2D* texture, SDL_Texture* native, std::span<const Vertex> vertices) {
+    if (native == nullptr && DrawRectangleRun(vertices)) return;
+    // An opaque texture drawn as it is needs no blending: the software renderer then copies its
+    // texels straight, the very pixels it blends them into otherwise.
+    const bool plain = texture != nullptr && native != nullptr && texture->IsOpaqueNative(native) &&
+                       std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) {
+                           return v.r == 255 && v.g == 255 && v.b == 255 && v.a == 255;
+                       });
+    if (plain) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
     const Vertex* data = vertices.data();
     const int stride = static_cast<int>(sizeof(Vertex));
     if (SDL_RenderGeometryRaw(renderer_, native, &data->x, stride, reinterpret_cast<const SDL_Color*>(&data->r), stride,
                               &data->u, stride, static_cast<int>(vertices.size()), nullptr, 0, 0) != 0) {
         Log::Error(std::string("Batch: drawing failed: ") + SDL_GetError());
     }
+    if (plain) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
 }
 
 std::span<const Vertex> RenderDevice::VerticesOf(const Run& run) const {
@@ -284,7 +354,8 @@ void RenderDevice::CacheLeadingRuns(std::size_t count) {
     if (SDL_SetRenderTarget(renderer_, cache_) != 0) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
     Clear(renderer_, frame_.clear);
-    for (std::size_t i = 0; i < count; ++i) DrawRun(frame_.runs[i].native, VerticesOf(frame_.runs[i]));
+    for (std::size_t i = 0; i < count; ++i)
+        DrawRun(frame_.runs[i].texture.get(), frame_.runs[i].native, VerticesOf(frame_.runs[i]));
     SDL_SetRenderTarget(renderer_, nullptr);
     cached_.runs.assign(frame_.runs.begin(), frame_.runs.begin() + static_cast<std::ptrdiff_t>(count));
     const Run& last = frame_.runs[count - 1];
@@ -310,7 +381,8 @@ void RenderDevice::DrawCollected() {
     } else {
         Clear(renderer_, frame_.clear);
     }
-    for (std::size_t i = from; i < frame_.runs.size(); ++i) DrawRun(frame_.runs[i].native, VerticesOf(frame_.runs[i]));
+    for (std::size_t i = from; i < frame_.runs.size(); ++i)
+        DrawRun(frame_.runs[i].texture.get(), frame_.runs[i].native, VerticesOf(frame_.runs[i]));
 }
 
 void RenderDevice::QueueRun(const std::shared_ptr<Texture2D>& texture, SDL_Texture* native,
@@ -318,14 +390,14 @@ void RenderDevice::QueueRun(const std::shared_ptr<Texture2D>& texture, SDL_Textu
     if (vertices.empty()) return;
     if (!inFrame_) {
         // Drawing outside BeginFrame/EndFrame goes straight to the target over what is there.
-        DrawRun(native, vertices);
+        DrawRun(texture.get(), native, vertices);
         haveShown_ = false;
         return;
     }
     Run run{texture, native, frame_.vertices.size(), vertices.size()};
     frame_.vertices.insert(frame_.vertices.end(), vertices.begin(), vertices.end());
     frame_.runs.push_back(std::move(run));
-    if (drawn_) DrawRun(native, vertices);
+    if (drawn_) DrawRun(texture.get(), native, vertices);
 }
 
 bool RenderDevice::SameAsShown() const {

@@ -65,6 +65,11 @@ public:
     SDL_Renderer* NativeRenderer() const { return renderer_; }
     SDL_Window* NativeWindow() const { return window_; }
 
+    // The pixel format that an opaque texture is best kept in here: the very format of the headless
+    // surface, which the software renderer then copies texels into without blending; 0 (unknown)
+    // where textures keep their alpha channel whatever they hold.
+    std::uint32_t OpaqueTextureFormat() const;
+
     // Output size in pixels (follows window resizes).
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -131,7 +136,12 @@ private:
     void CacheLeadingRuns(std::size_t count);
     // Clears the target and sends the runs collected so far; later runs of the frame go straight out.
     void DrawCollected();
-    void DrawRun(SDL_Texture* native, std::span<const Vertex> vertices);
+    void DrawRun(const Texture2D* texture, SDL_Texture* native, std::span<const Vertex> vertices);
+    // The headless surface of the software renderer, in the format the cheaper paths are made for.
+    bool PlainSoftwareSurface() const;
+    // On the software renderer, an untextured run of one upright rectangle of whole pixels, drawn
+    // as copies of a small block of its colour: the same blend of each pixel the triangles give.
+    bool DrawRectangleRun(std::span<const Vertex> vertices);
     std::span<const Vertex> VerticesOf(const Run& run) const;
     bool SameAsShown() const;
     bool OpenWindow(const RenderDeviceOptions& options);
@@ -161,6 +171,8 @@ private:
     bool drawn_ = false; // the frame being collected is already on the target
     bool forceRedraw_ = false;
     SDL_Texture* cache_ = nullptr; // the leading runs of `cached_`, drawn over its clear colour
+    SDL_Texture* fill_ = nullptr;  // a block of one colour (fillColour_), for DrawRectangleRun
+    std::uint32_t fillColour_ = 0;
     Frame cached_;
     bool cacheValid_ = false;
     std::size_t lastCommonRuns_ = 0; // with the frame before, when the last frame was drawn

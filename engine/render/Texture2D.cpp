@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <utility>
 
 namespace engine {
@@ -22,6 +23,14 @@ void DesaturateAll(std::uint8_t* rgba, std::size_t size) {
         rgba[i + 1] = grey.g;
         rgba[i + 2] = grey.b;
     }
+}
+
+// No pixel of the tightly packed RGBA bytes lets anything through.
+bool RowsOpaque(const std::uint8_t* rgba, std::size_t size) {
+    for (std::size_t i = 3; i < size; i += 4) {
+        if (rgba[i] != 255) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -360,7 +369,7 @@ void Texture2D::ReleaseNative() {
     nativeDevice_ = 0;
 }
 
-bool Texture2D::UploadFromRawFile() {
+bool Texture2D::ReadRawBands(const std::function<bool(std::uint8_t* band, int y, int rows)>& each) const {
     if (source_.extension() != ".rgba") return false;
     std::ifstream in(source_, std::ios::binary);
     std::string header(16, '\0');
@@ -373,11 +382,37 @@ bool Texture2D::UploadFromRawFile() {
     for (int y = 0; y < pixels_.height; y += BAND_ROWS) {
         const int rows = std::min(BAND_ROWS, pixels_.height - y);
         if (!in.read(reinterpret_cast<char*>(band.data()), static_cast<std::streamsize>(rowBytes * rows))) return false;
-        if (desaturated_) DesaturateAll(band.data(), rowBytes * rows);
-        SDL_Rect area{0, y, pixels_.width, rows};
-        if (SDL_UpdateTexture(native_, &area, band.data(), static_cast<int>(rowBytes)) != 0) return false;
+        if (!each(band.data(), y, rows)) return false;
     }
     return true;
+}
+
+bool Texture2D::UploadFromRawFile() {
+    const int rowBytes = pixels_.width * 4;
+    return ReadRawBands([&](std::uint8_t* band, int y, int rows) {
+        if (desaturated_) DesaturateAll(band, static_cast<std::size_t>(rowBytes) * rows);
+        return Upload(SDL_Rect{0, y, pixels_.width, rows}, band, rowBytes);
+    });
+}
+
+bool Texture2D::AllOpaque() const {
+    if (PixelsResident()) return RowsOpaque(pixels_.rgba.data(), pixels_.rgba.size());
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels_.width) * 4;
+    return ReadRawBands([&](std::uint8_t* band, int, int rows) { return RowsOpaque(band, rowBytes * rows); });
+}
+
+bool Texture2D::Upload(const SDL_Rect& area, const std::uint8_t* rgba, int rowBytes) {
+    if (!nativeOpaque_) return SDL_UpdateTexture(native_, &area, rgba, rowBytes) == 0;
+    // 0x00RRGGBB words, the unused byte zero as the renderer itself writes it.
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+    for (int y = 0; y < area.h; ++y) {
+        const std::uint8_t* from = rgba + static_cast<std::size_t>(y) * rowBytes;
+        std::uint32_t* to = &rows[static_cast<std::size_t>(y) * area.w];
+        for (int x = 0; x < area.w; ++x, from += 4) {
+            to[x] = (std::uint32_t{from[0]} << 16) | (std::uint32_t{from[1]} << 8) | from[2];
+        }
+    }
+    return SDL_UpdateTexture(native_, &area, rows.data(), area.w * 4) == 0;
 }
 
 SDL_Texture* Texture2D::NativeFor(RenderDevice& device) {
@@ -386,13 +421,19 @@ SDL_Texture* Texture2D::NativeFor(RenderDevice& device) {
         (nativeDevice_ != device.Serial() || nativeWidth_ != pixels_.width || nativeHeight_ != pixels_.height)) {
         ReleaseNative();
     }
+    // New pixels that are no longer all opaque need a texture with alpha.
+    if (native_ != nullptr && nativeOpaque_ && !dirty_.Empty() && !AllOpaque()) ReleaseNative();
     if (native_ == nullptr) {
         // One failure per device and pixel size is enough; it would fail again every frame.
         if (failedDevice_ == device.Serial() && failedWidth_ == pixels_.width && failedHeight_ == pixels_.height) {
             return nullptr;
         }
-        native_ = SDL_CreateTexture(device.NativeRenderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                    pixels_.width, pixels_.height);
+        // An opaque image in the device's own format draws by plain copies where no blending is asked.
+        const std::uint32_t opaqueFormat = device.OpaqueTextureFormat();
+        nativeOpaque_ = opaqueFormat != SDL_PIXELFORMAT_UNKNOWN && AllOpaque();
+        native_ = SDL_CreateTexture(device.NativeRenderer(),
+                                    nativeOpaque_ ? opaqueFormat : std::uint32_t{SDL_PIXELFORMAT_RGBA32},
+                                    SDL_TEXTUREACCESS_STATIC, pixels_.width, pixels_.height);
         if (native_ == nullptr) {
             Log::Error("Texture2D: cannot create a " + std::to_string(pixels_.width) + "x" +
                        std::to_string(pixels_.height) + " texture \"" + name + "\": " + SDL_GetError());
@@ -415,7 +456,7 @@ SDL_Texture* Texture2D::NativeFor(RenderDevice& device) {
         EnsurePixels();
         SDL_Rect area{dirty_.x0, dirty_.y0, dirty_.x1 - dirty_.x0, dirty_.y1 - dirty_.y0};
         const std::uint8_t* first = &pixels_.rgba[(static_cast<std::size_t>(area.y) * pixels_.width + area.x) * 4];
-        if (SDL_UpdateTexture(native_, &area, first, pixels_.width * 4) != 0) {
+        if (!Upload(area, first, pixels_.width * 4)) {
             Log::Error("Texture2D: cannot upload \"" + name + "\": " + SDL_GetError());
         }
         dirty_ = {};

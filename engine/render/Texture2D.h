@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -99,6 +101,11 @@ public:
 
     // The device texture, created or refreshed as needed; nullptr when the device cannot make it.
     SDL_Texture* NativeFor(RenderDevice& device);
+    // This device texture (the current one) holds no alpha: every pixel is opaque, kept in the
+    // device's opaque format (see RenderDevice::OpaqueTextureFormat).
+    bool IsOpaqueNative(const SDL_Texture* native) const {
+        return native != nullptr && native == native_ && nativeOpaque_;
+    }
 
     // Luminance weights used for the grey copy.
     static PixelRGBA Desaturate(PixelRGBA p);
@@ -127,6 +134,13 @@ private:
     // Sends the whole image to the device straight from a raw source file, in bands; false (and
     // nothing assumed sent) when the file cannot be read as the image it was.
     bool UploadFromRawFile();
+    // Reads the raw source file a band of rows at a time, handing each on; false when the file
+    // cannot be read as this image or a band is refused.
+    bool ReadRawBands(const std::function<bool(std::uint8_t* band, int y, int rows)>& each) const;
+    // Every pixel has full alpha (read from the raw source file when the pixels were let go).
+    bool AllOpaque() const;
+    // Sends RGBA rows to native_, turned into its opaque format first when it has one.
+    bool Upload(const SDL_Rect& area, const std::uint8_t* rgba, int rowBytes);
 
     mutable PixelBuffer pixels_;
     std::filesystem::path source_;
@@ -139,6 +153,7 @@ private:
     std::uint64_t nativeDevice_ = 0; // serial of the device native_ belongs to
     int nativeWidth_ = 0;
     int nativeHeight_ = 0;
+    bool nativeOpaque_ = false; // native_ is in the device's opaque format
     DirtyRect dirty_;
     bool filterDirty_ = true;
     std::uint64_t failedDevice_ = 0; // the device that could not make this texture, at this size

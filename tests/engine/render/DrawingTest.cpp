@@ -644,3 +644,85 @@ TEST(GreyMaterial, LargeTexturesGreyOnlyWhatIsDrawnWithTheSamePixels) {
         }
     }
 }
+
+namespace {
+
+// The UI's corner order for a quad: lower left, upper left, upper right; upper right, lower right,
+// lower left (the whole texture mapped onto it).
+std::array<Vertex, 6> UiQuad(float x0, float y0, float x1, float y1, PixelRGBA c) {
+    auto v = [&](float x, float y, float u, float t) { return Vertex{x, y, c.r, c.g, c.b, c.a, u, t}; };
+    return {v(x0, y1, 0, 1), v(x0, y0, 0, 0), v(x1, y0, 1, 0), v(x1, y0, 1, 0), v(x1, y1, 1, 1), v(x0, y1, 0, 1)};
+}
+
+// Pixels of every colour, alpha fixed or varying.
+std::vector<std::uint8_t> Noise(int w, int h, std::uint32_t seed, bool opaque) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        rgba[i] = static_cast<std::uint8_t>(seed >> 24);
+        if (opaque && i % 4 == 3) rgba[i] = 255;
+    }
+    return rgba;
+}
+
+} // namespace
+
+TEST(RenderDevice, CheaperPathsGiveTheRenderersOwnPixels) {
+    // Rectangles of one colour and opaque textures are drawn by copies rather than triangle by
+    // triangle; each must come out exactly as SDL's own triangles over the same background.
+    constexpr int W = 48, H = 32;
+    auto device = rendertest::Headless(W, H);
+    ASSERT_NE(device, nullptr);
+    auto background = Texture2D::FromPixels(W, H, Noise(W, H, 7, true));
+    auto opaque = Texture2D::FromPixels(13, 9, Noise(13, 9, 11, true));
+    background->SetFilterMode(FilterMode::Point);
+    opaque->SetFilterMode(FilterMode::Point);
+    // The same opaque pixels in a texture of SDL's own, kept with their alpha channel.
+    SDL_Texture* reference = SDL_CreateTexture(device->NativeRenderer(), SDL_PIXELFORMAT_RGBA32,
+                                               SDL_TEXTUREACCESS_STATIC, opaque->width(), opaque->height());
+    ASSERT_NE(reference, nullptr);
+    SDL_SetTextureBlendMode(reference, SDL_BLENDMODE_BLEND);
+    auto refresh = [&] { SDL_UpdateTexture(reference, nullptr, opaque->Pixels().rgba.data(), opaque->width() * 4); };
+    refresh();
+
+    struct Case {
+        const char* what;
+        bool textured;
+        std::array<Vertex, 6> quad;
+    };
+    const Case cases[] = {
+        {"dimming the whole frame", false, UiQuad(0, 0, W, H, {0, 0, 0, 160})},
+        {"a faint rectangle", false, UiQuad(3, 5, 40, 29, {12, 200, 99, 3})},
+        {"an opaque rectangle", false, UiQuad(1, 2, 47, 31, {255, 128, 7, 255})},
+        {"a clear rectangle", false, UiQuad(10, 0, 20, 32, {10, 20, 30, 0})},
+        {"off whole pixels", false, UiQuad(2.5f, 3, 30, 20.5f, {90, 60, 30, 200})},
+        {"the opaque texture stretched", true, UiQuad(0, 0, W, H, {255, 255, 255, 255})},
+        {"the opaque texture off whole pixels", true, UiQuad(1.5f, 2.25f, 45, 30, {255, 255, 255, 255})},
+        {"the opaque texture tinted and faded", true, UiQuad(4, 3, 44, 28, {200, 180, 255, 128})},
+    };
+    auto drawn = [&](const Case& c, bool ours) {
+        device->BeginFrame();
+        device->GetBatch().Submit(Quad(0, 0, W, H), background);
+        if (ours) device->GetBatch().Submit(c.quad, c.textured ? opaque : nullptr);
+        device->EndFrame();
+        if (!ours) {
+            const Vertex* v = c.quad.data();
+            const int stride = sizeof(Vertex);
+            SDL_RenderGeometryRaw(device->NativeRenderer(), c.textured ? reference : nullptr, &v->x, stride,
+                                  reinterpret_cast<const SDL_Color*>(&v->r), stride, &v->u, stride, 6, nullptr, 0, 0);
+        }
+        return device->ReadPixels();
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            PixelBuffer ours = drawn(c, true);
+            PixelBuffer theirs = drawn(c, false);
+            EXPECT_EQ(ours.rgba, theirs.rgba) << c.what << ", round " << round;
+        }
+        // A texture that lets light through after all draws blended again.
+        std::uint8_t translucent[] = {40, 50, 60, 70};
+        opaque->WriteBlock(6, 4, 1, 1, translucent, 4);
+        refresh();
+    }
+    SDL_DestroyTexture(reference);
+}
