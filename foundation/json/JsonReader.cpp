@@ -160,6 +160,11 @@ private:
             if (aligned > base) munmap(base, static_cast<std::size_t>(aligned - base));
             char* end = base + size + HUGE_PAGE;
             if (end > aligned + size) munmap(aligned + size, static_cast<std::size_t>(end - (aligned + size)));
+#ifdef MADV_HUGEPAGE
+            // Fewer faults on first touch and fewer TLB misses while the nodes are walked; where huge
+            // pages are off this does nothing.
+            madvise(aligned, size, MADV_HUGEPAGE);
+#endif
             return {aligned, size};
         }
 #endif
@@ -357,7 +362,50 @@ struct NodeArena {
     }
 };
 
+namespace {
+
+// Node blocks freed while containers free their children, not yet released to their arena.
+struct PendingReleases {
+    NodeArena* arena = nullptr;
+    int64_t count = 0;
+    int depth = 0;
+};
+
+thread_local PendingReleases tPending;
+
+// One node block less for its arena: counted while a batch is open (for the first arena seen
+// in it), else released at once.
+inline void ReleaseBlock(NodeArena* arena) {
+    PendingReleases& pending = tPending;
+    if (pending.depth > 0) {
+        if (pending.arena == arena) {
+            ++pending.count;
+            return;
+        }
+        if (!pending.arena) {
+            pending.arena = arena;
+            pending.count = 1;
+            return;
+        }
+    }
+    arena->Release(1);
+}
+
+} // namespace
+
 namespace detail {
+
+ReleaseBatch::ReleaseBatch() { ++tPending.depth; }
+
+ReleaseBatch::~ReleaseBatch() {
+    PendingReleases& pending = tPending;
+    if (--pending.depth > 0 || !pending.arena) return;
+    NodeArena* arena = pending.arena;
+    const int64_t count = pending.count;
+    pending.arena = nullptr;
+    pending.count = 0;
+    arena->Release(count);
+}
 
 // List storage is not counted: a list lives inside its node, so it is gone before the node's own
 // block is released.
@@ -388,7 +436,7 @@ struct ArenaAllocator {
         static_assert(alignof(T) <= NodeArena::ALIGN);
         return static_cast<T*>(tReadingArena->Allocate(n * sizeof(T)));
     }
-    void deallocate(T* block, std::size_t) { NodeArena::Of(block)->Release(1); }
+    void deallocate(T* block, std::size_t) { ReleaseBlock(NodeArena::Of(block)); }
 
     template <class U>
     bool operator==(const ArenaAllocator<U>&) const {
