@@ -231,7 +231,11 @@ struct NodeArena {
     // Member names: one copy of each distinct name, shared by every node stored under it. The
     // table lives while the document is read; names too long to be held in place are listed so
     // that their text is freed with the arena.
-    std::vector<std::string*> nameTable;
+    struct NameSlot {
+        std::size_t hash;
+        std::string* name; // null for a free slot
+    };
+    std::vector<NameSlot> nameTable;
     std::size_t nameCount = 0;
     std::vector<std::string*> longNames;
 
@@ -321,30 +325,42 @@ struct NodeArena {
         return static_cast<std::size_t>(h ^ (h >> 32));
     }
 
-    // The document's one copy of a member name.
+    // Short names are compared in place rather than by a library call.
+    static bool SameName(const std::string& held, std::string_view name) {
+        const std::size_t n = name.size();
+        if (held.size() != n) return false;
+        if (n > 16) return std::memcmp(held.data(), name.data(), n) == 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (held[i] != name[i]) return false;
+        return true;
+    }
+
+    // The document's one copy of a member name. Slots keep the hash, so most slots of other
+    // names are passed over without reading their text.
     std::string* Intern(std::string_view name) {
         if (nameCount * 2 >= nameTable.size()) GrowNameTable();
         const std::size_t mask = nameTable.size() - 1;
-        std::size_t slot = NameHash(name) & mask;
-        while (std::string* held = nameTable[slot]) {
-            if (*held == name) return held;
+        const std::size_t hash = NameHash(name);
+        std::size_t slot = hash & mask;
+        while (std::string* held = nameTable[slot].name) {
+            if (nameTable[slot].hash == hash && SameName(*held, name)) return held;
             slot = (slot + 1) & mask;
         }
         std::string* copy = new (Bump(sizeof(std::string))) std::string(name);
         if (name.size() >= sizeof(std::string) / 2) longNames.push_back(copy);
-        nameTable[slot] = copy;
+        nameTable[slot] = {hash, copy};
         ++nameCount;
         return copy;
     }
 
     void GrowNameTable() {
-        std::vector<std::string*> old(nameTable.size() < 64 ? 64 : nameTable.size() * 2, nullptr);
+        std::vector<NameSlot> old(nameTable.size() < 16 ? 16 : nameTable.size() * 2, NameSlot{0, nullptr});
         old.swap(nameTable);
         const std::size_t mask = nameTable.size() - 1;
-        for (std::string* held : old) {
-            if (!held) continue;
-            std::size_t slot = NameHash(*held) & mask;
-            while (nameTable[slot]) slot = (slot + 1) & mask;
+        for (const NameSlot& held : old) {
+            if (!held.name) continue;
+            std::size_t slot = held.hash & mask;
+            while (nameTable[slot].name) slot = (slot + 1) & mask;
             nameTable[slot] = held;
         }
     }
@@ -357,7 +373,7 @@ struct NodeArena {
     // The parse is over: from now on only the live blocks keep the arena.
     void Unpin() {
         open = false;
-        std::vector<std::string*>().swap(nameTable);
+        std::vector<NameSlot>().swap(nameTable);
         Release(PIN - allocated);
     }
 };
