@@ -26,6 +26,12 @@ namespace {
 
 inline bool IsSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - 9) <= 4; }
 
+// The first position at or after from that holds no white space (the size when none is left).
+inline std::size_t SkipSpace(std::string_view text, std::size_t from) {
+    while (from < text.size() && IsSpace(text[from])) ++from;
+    return from;
+}
+
 // Eight bytes of text at a time: the high bit of the first byte that is the quote or a backslash
 // is the lowest bit set (bits above it may be set in error).
 struct QuoteOrEscapeScan {
@@ -393,7 +399,7 @@ thread_local PendingReleases tPending;
 
 // One node block less for its arena: counted while a batch is open (for the first arena seen
 // in it), else released at once.
-inline void ReleaseBlock(NodeArena* arena) {
+[[gnu::always_inline]] inline void ReleaseBlock(NodeArena* arena) {
     PendingReleases& pending = tPending;
     if (pending.depth > 0) {
         if (pending.arena == arena) {
@@ -1013,11 +1019,8 @@ void JsonReader::EnterContainer() {
 // NextLex where the next token is most likely a separator or the end of a container: those are
 // read here, anything else by NextLex.
 inline void JsonReader::NextPunctuation() {
-    const std::size_t size = text_.size();
-    std::size_t at = pos_;
-    while (at < size && IsSpace(text_[at])) ++at;
-    pos_ = at;
-    if (at < size) {
+    const std::size_t at = pos_ = SkipSpace(text_, pos_);
+    if (at < text_.size()) {
         switch (text_[at]) {
         case ',': lex_ = Lex::Comma; break;
         case ':': lex_ = Lex::Colon; break;
@@ -1027,6 +1030,24 @@ inline void JsonReader::NextPunctuation() {
         }
         pos_ = at + 1;
         return;
+    }
+    NextLex();
+}
+
+// NextLex where the next token is most likely a value: strings and numbers are read here, anything
+// else by NextLex.
+inline void JsonReader::NextValue() {
+    const std::size_t at = pos_ = SkipSpace(text_, pos_);
+    if (at < text_.size()) {
+        const char c = text_[at];
+        if (c == '"') {
+            LexString('"');
+            return;
+        }
+        if ((c >= '0' && c <= '9') || c == '-') {
+            LexNumber();
+            return;
+        }
     }
     NextLex();
 }
@@ -1082,7 +1103,7 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
     EnterContainer();
     auto object = MakeNode<JObject>();
     const std::size_t start = memberScratch_.size();
-    NextLex();
+    NextValue();
     if (lex_ != Lex::ObjectEnd) {
         while (true) {
             if (lex_ != Lex::String) InvalidToken();
@@ -1093,13 +1114,13 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
                 memberScratch_.emplace_back(lexText_, nullptr);
             NextPunctuation();
             if (lex_ != Lex::Colon) InvalidToken();
-            NextLex();
+            NextValue();
             std::shared_ptr<JToken> child = lex_ == Lex::ObjectStart  ? BuildObject()
                                             : lex_ == Lex::ArrayStart ? BuildArray()
                                                                       : BuildScalar();
             memberScratch_[slot].second = std::move(child);
             if (lex_ == Lex::Comma) {
-                NextLex();
+                NextValue();
                 continue;
             }
             if (lex_ == Lex::ObjectEnd) break;
@@ -1118,15 +1139,14 @@ std::shared_ptr<JToken> JsonReader::BuildArray() {
     EnterContainer();
     auto array = MakeNode<JArray>();
     const std::size_t start = elementScratch_.size();
-    NextLex();
+    NextValue();
     if (lex_ != Lex::ArrayEnd) {
         while (true) {
-            std::shared_ptr<JToken> child = lex_ == Lex::ObjectStart  ? BuildObject()
-                                            : lex_ == Lex::ArrayStart ? BuildArray()
-                                                                      : BuildScalar();
-            elementScratch_.push_back(std::move(child));
+            elementScratch_.emplace_back(lex_ == Lex::ObjectStart  ? BuildObject()
+                                         : lex_ == Lex::ArrayStart ? BuildArray()
+                                                                   : BuildScalar());
             if (lex_ == Lex::Comma) {
-                NextLex();
+                NextValue();
                 continue;
             }
             if (lex_ == Lex::ArrayEnd) break;
