@@ -152,7 +152,6 @@ private:
     // Large chunks are mapped on their own, aligned to a huge page so that the system may back them
     // with huge pages, and unmapped as soon as they are not kept.
     static constexpr std::size_t HUGE_PAGE = 2 * 1024 * 1024;
-    static constexpr std::size_t HUGE_PAGES_FROM = 16 * 1024 * 1024;
 
     static Chunk NewChunk(std::size_t size) {
 #ifdef __linux__
@@ -169,9 +168,8 @@ private:
             if (end > aligned + size) munmap(aligned + size, static_cast<std::size_t>(end - (aligned + size)));
 #ifdef MADV_HUGEPAGE
             // Fewer faults on first touch and fewer TLB misses while the nodes are walked; where huge
-            // pages are off this does nothing. Only for chunks of large documents: a huge page is
-            // resident whole as soon as one byte of it is used.
-            if (size >= HUGE_PAGES_FROM) madvise(aligned, size, MADV_HUGEPAGE);
+            // pages are off this does nothing.
+            madvise(aligned, size, MADV_HUGEPAGE);
 #endif
             return {aligned, size};
         }
