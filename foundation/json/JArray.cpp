@@ -22,6 +22,11 @@ JArrayPtr JArray::OptParse(std::string_view text, JArrayPtr def) {
     }
 }
 
+JArray::~JArray() {
+    detail::ReleaseBatch batch;
+    list_.clear();
+}
+
 void JArray::OutOfRange(int index) const { throw JIndexOutOfRangeException(index, Count(), Name()); }
 
 JTokenPtr JArray::Item(int index) {
@@ -53,7 +58,12 @@ void JArray::Add(JTokenPtr node) {
 }
 
 void JArray::AdoptElements(JTokenPtr* first, JTokenPtr* last, NodeArena* arena) {
-    if (arena && list_.capacity() == 0) list_ = List(detail::StorageAllocator<JTokenPtr>(arena));
+    if (list_.capacity() == 0) {
+        // A new list at its exact size, filled in one pass.
+        list_ = List(std::make_move_iterator(first), std::make_move_iterator(last),
+                     detail::StorageAllocator<JTokenPtr>(arena));
+        return;
+    }
     list_.reserve(list_.size() + static_cast<std::size_t>(last - first));
     for (JTokenPtr* e = first; e != last; ++e) list_.push_back(std::move(*e));
 }

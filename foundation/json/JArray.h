@@ -29,6 +29,7 @@ public:
     using const_iterator = List::const_iterator;
 
     JArray() : JCollection(JType::Array) {}
+    ~JArray() override;
     // Empty, then AddRange of the sequence.
     template <std::ranges::input_range R>
     explicit JArray(R&& sequence) : JCollection(JType::Array) {

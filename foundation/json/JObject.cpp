@@ -31,6 +31,11 @@ JObjectPtr JObject::OptParse(std::string_view text, JObjectPtr def) {
     }
 }
 
+JObject::~JObject() {
+    detail::ReleaseBatch batch;
+    members_.clear();
+}
+
 void JObject::BuildIndex() const {
     std::size_t size = 16;
     while (size < members_.size() * 2) size *= 2;

@@ -21,6 +21,7 @@ public:
     using const_iterator = Members::const_iterator;
 
     JObject() : JCollection(JType::Object) {}
+    ~JObject() override;
 
     // The parsed node when it is an object, else null; parse errors pass through.
     static JObjectPtr Parse(std::string_view text);

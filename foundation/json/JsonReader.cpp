@@ -26,6 +26,12 @@ namespace {
 
 inline bool IsSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - 9) <= 4; }
 
+// The first position at or after from that holds no white space (the size when none is left).
+inline std::size_t SkipSpace(std::string_view text, std::size_t from) {
+    while (from < text.size() && IsSpace(text[from])) ++from;
+    return from;
+}
+
 // Eight bytes of text at a time: the high bit of the first byte that is the quote or a backslash
 // is the lowest bit set (bits above it may be set in error).
 struct QuoteOrEscapeScan {
@@ -160,6 +166,11 @@ private:
             if (aligned > base) munmap(base, static_cast<std::size_t>(aligned - base));
             char* end = base + size + HUGE_PAGE;
             if (end > aligned + size) munmap(aligned + size, static_cast<std::size_t>(end - (aligned + size)));
+#ifdef MADV_HUGEPAGE
+            // Fewer faults on first touch and fewer TLB misses while the nodes are walked; where huge
+            // pages are off this does nothing.
+            madvise(aligned, size, MADV_HUGEPAGE);
+#endif
             return {aligned, size};
         }
 #endif
@@ -226,7 +237,11 @@ struct NodeArena {
     // Member names: one copy of each distinct name, shared by every node stored under it. The
     // table lives while the document is read; names too long to be held in place are listed so
     // that their text is freed with the arena.
-    std::vector<std::string*> nameTable;
+    struct NameSlot {
+        std::size_t hash;
+        std::string* name; // null for a free slot
+    };
+    std::vector<NameSlot> nameTable;
     std::size_t nameCount = 0;
     std::vector<std::string*> longNames;
 
@@ -316,30 +331,42 @@ struct NodeArena {
         return static_cast<std::size_t>(h ^ (h >> 32));
     }
 
-    // The document's one copy of a member name.
+    // Short names are compared in place rather than by a library call.
+    static bool SameName(const std::string& held, std::string_view name) {
+        const std::size_t n = name.size();
+        if (held.size() != n) return false;
+        if (n > 16) return std::memcmp(held.data(), name.data(), n) == 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (held[i] != name[i]) return false;
+        return true;
+    }
+
+    // The document's one copy of a member name. Slots keep the hash, so most slots of other
+    // names are passed over without reading their text.
     std::string* Intern(std::string_view name) {
         if (nameCount * 2 >= nameTable.size()) GrowNameTable();
         const std::size_t mask = nameTable.size() - 1;
-        std::size_t slot = NameHash(name) & mask;
-        while (std::string* held = nameTable[slot]) {
-            if (*held == name) return held;
+        const std::size_t hash = NameHash(name);
+        std::size_t slot = hash & mask;
+        while (std::string* held = nameTable[slot].name) {
+            if (nameTable[slot].hash == hash && SameName(*held, name)) return held;
             slot = (slot + 1) & mask;
         }
         std::string* copy = new (Bump(sizeof(std::string))) std::string(name);
         if (name.size() >= sizeof(std::string) / 2) longNames.push_back(copy);
-        nameTable[slot] = copy;
+        nameTable[slot] = {hash, copy};
         ++nameCount;
         return copy;
     }
 
     void GrowNameTable() {
-        std::vector<std::string*> old(nameTable.size() < 64 ? 64 : nameTable.size() * 2, nullptr);
+        std::vector<NameSlot> old(nameTable.size() < 16 ? 16 : nameTable.size() * 2, NameSlot{0, nullptr});
         old.swap(nameTable);
         const std::size_t mask = nameTable.size() - 1;
-        for (std::string* held : old) {
-            if (!held) continue;
-            std::size_t slot = NameHash(*held) & mask;
-            while (nameTable[slot]) slot = (slot + 1) & mask;
+        for (const NameSlot& held : old) {
+            if (!held.name) continue;
+            std::size_t slot = held.hash & mask;
+            while (nameTable[slot].name) slot = (slot + 1) & mask;
             nameTable[slot] = held;
         }
     }
@@ -352,12 +379,55 @@ struct NodeArena {
     // The parse is over: from now on only the live blocks keep the arena.
     void Unpin() {
         open = false;
-        std::vector<std::string*>().swap(nameTable);
+        std::vector<NameSlot>().swap(nameTable);
         Release(PIN - allocated);
     }
 };
 
+namespace {
+
+// Node blocks freed while containers free their children, not yet released to their arena.
+struct PendingReleases {
+    NodeArena* arena = nullptr;
+    int64_t count = 0;
+    int depth = 0;
+};
+
+thread_local PendingReleases tPending;
+
+// One node block less for its arena: counted while a batch is open (for the first arena seen
+// in it), else released at once.
+[[gnu::always_inline]] inline void ReleaseBlock(NodeArena* arena) {
+    PendingReleases& pending = tPending;
+    if (pending.depth > 0) {
+        if (pending.arena == arena) {
+            ++pending.count;
+            return;
+        }
+        if (!pending.arena) {
+            pending.arena = arena;
+            pending.count = 1;
+            return;
+        }
+    }
+    arena->Release(1);
+}
+
+} // namespace
+
 namespace detail {
+
+ReleaseBatch::ReleaseBatch() { ++tPending.depth; }
+
+ReleaseBatch::~ReleaseBatch() {
+    PendingReleases& pending = tPending;
+    if (--pending.depth > 0 || !pending.arena) return;
+    NodeArena* arena = pending.arena;
+    const int64_t count = pending.count;
+    pending.arena = nullptr;
+    pending.count = 0;
+    arena->Release(count);
+}
 
 // List storage is not counted: a list lives inside its node, so it is gone before the node's own
 // block is released.
@@ -388,7 +458,7 @@ struct ArenaAllocator {
         static_assert(alignof(T) <= NodeArena::ALIGN);
         return static_cast<T*>(tReadingArena->Allocate(n * sizeof(T)));
     }
-    void deallocate(T* block, std::size_t) { NodeArena::Of(block)->Release(1); }
+    void deallocate(T* block, std::size_t) { ReleaseBlock(NodeArena::Of(block)); }
 
     template <class U>
     bool operator==(const ArenaAllocator<U>&) const {
@@ -947,11 +1017,8 @@ void JsonReader::EnterContainer() {
 // NextLex where the next token is most likely a separator or the end of a container: those are
 // read here, anything else by NextLex.
 inline void JsonReader::NextPunctuation() {
-    const std::size_t size = text_.size();
-    std::size_t at = pos_;
-    while (at < size && IsSpace(text_[at])) ++at;
-    pos_ = at;
-    if (at < size) {
+    const std::size_t at = pos_ = SkipSpace(text_, pos_);
+    if (at < text_.size()) {
         switch (text_[at]) {
         case ',': lex_ = Lex::Comma; break;
         case ':': lex_ = Lex::Colon; break;
@@ -961,6 +1028,24 @@ inline void JsonReader::NextPunctuation() {
         }
         pos_ = at + 1;
         return;
+    }
+    NextLex();
+}
+
+// NextLex where the next token is most likely a value: strings and numbers are read here, anything
+// else by NextLex.
+inline void JsonReader::NextValue() {
+    const std::size_t at = pos_ = SkipSpace(text_, pos_);
+    if (at < text_.size()) {
+        const char c = text_[at];
+        if (c == '"') {
+            LexString('"');
+            return;
+        }
+        if ((c >= '0' && c <= '9') || c == '-') {
+            LexNumber();
+            return;
+        }
     }
     NextLex();
 }
@@ -1016,7 +1101,7 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
     EnterContainer();
     auto object = MakeNode<JObject>();
     const std::size_t start = memberScratch_.size();
-    NextLex();
+    NextValue();
     if (lex_ != Lex::ObjectEnd) {
         while (true) {
             if (lex_ != Lex::String) InvalidToken();
@@ -1027,13 +1112,13 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
                 memberScratch_.emplace_back(lexText_, nullptr);
             NextPunctuation();
             if (lex_ != Lex::Colon) InvalidToken();
-            NextLex();
+            NextValue();
             std::shared_ptr<JToken> child = lex_ == Lex::ObjectStart  ? BuildObject()
                                             : lex_ == Lex::ArrayStart ? BuildArray()
                                                                       : BuildScalar();
             memberScratch_[slot].second = std::move(child);
             if (lex_ == Lex::Comma) {
-                NextLex();
+                NextValue();
                 continue;
             }
             if (lex_ == Lex::ObjectEnd) break;
@@ -1052,15 +1137,14 @@ std::shared_ptr<JToken> JsonReader::BuildArray() {
     EnterContainer();
     auto array = MakeNode<JArray>();
     const std::size_t start = elementScratch_.size();
-    NextLex();
+    NextValue();
     if (lex_ != Lex::ArrayEnd) {
         while (true) {
-            std::shared_ptr<JToken> child = lex_ == Lex::ObjectStart  ? BuildObject()
-                                            : lex_ == Lex::ArrayStart ? BuildArray()
-                                                                      : BuildScalar();
-            elementScratch_.push_back(std::move(child));
+            elementScratch_.emplace_back(lex_ == Lex::ObjectStart  ? BuildObject()
+                                         : lex_ == Lex::ArrayStart ? BuildArray()
+                                                                   : BuildScalar());
             if (lex_ == Lex::Comma) {
-                NextLex();
+                NextValue();
                 continue;
             }
             if (lex_ == Lex::ArrayEnd) break;

@@ -102,6 +102,7 @@ private:
 
     void NextLex();
     [[gnu::always_inline]] void NextPunctuation();
+    [[gnu::always_inline]] void NextValue();
     void SkipSpaceAndComments();
     void LexString(char quote);
     void LexNumber();

@@ -23,6 +23,16 @@ bool ArenaHolds(const NodeArena* arena, const void* block);
 // the arena and is shared by every node parsed under that name, so it is never changed.
 std::string* ArenaName(NodeArena* arena, std::string_view name);
 
+// Held by a container while it frees its children: the blocks of one document given back in that
+// time are counted here and released in one step when the outermost container is done, instead of
+// one atomic release each.
+struct ReleaseBatch {
+    ReleaseBatch();
+    ~ReleaseBatch();
+    ReleaseBatch(const ReleaseBatch&) = delete;
+    ReleaseBatch& operator=(const ReleaseBatch&) = delete;
+};
+
 template <class T>
 struct StorageAllocator {
     using value_type = T;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/json/Json.h"
@@ -411,6 +412,32 @@ TEST(JsonReader, PartsOfADocumentOutliveIt) {
     // A failed parse leaves nothing behind (the sanitizer build checks for leaks).
     for (const char* bad : {R"({"a":[1,2,{"b":)", R"([{"a":1},{"b":2},x])"})
         EXPECT_THROW(JToken::Parse(bad), JsonException) << bad;
+}
+
+// Freeing a container gives its children's memory back to their documents in one step; children
+// from other documents, from the heap and ones still held elsewhere are each given back right
+// (the sanitizer build checks for leaks and use after free), on any thread.
+TEST(JsonReader, ContainersMixingDocumentsFreeEachPart) {
+    const char* text = R"([[1,"a string long enough for the heap"],{"k":[2,3]},4])";
+    JTokenPtr held;
+    {
+        JArrayPtr first = JArray::Parse(text);
+        JArrayPtr second = JArray::Parse(text);
+        JArray mixed;
+        mixed.Add(first->Item(0));
+        mixed.Add(second->Item(1));
+        mixed.Add(5);
+        first->Add(second);
+        second->Item(1)->Set("other", first->Item(2));
+        held = second->Item(0)->Item(1);
+        first.reset();
+    }
+    EXPECT_EQ(held->AsString(), "a string long enough for the heap");
+
+    JTokenPtr doc = JToken::Parse(text);
+    JTokenPtr part = doc->Item(1);
+    std::thread([moved = std::move(doc)]() mutable { moved.reset(); }).join();
+    EXPECT_EQ(part->ToString(), R"({"k":[2,3]})");
 }
 
 // Damaged text either reads or fails with a JsonException, and the direct node builder agrees
