@@ -200,6 +200,8 @@ void RenderDevice::DrawSimulatedCutouts() {
     for (const SDL_Rect& cut : cuts) {
         if (cut.w > 0 && cut.h > 0) SDL_RenderFillRect(renderer_, &cut);
     }
+    // Untextured shapes blend with the renderer's own mode: the next frame's must blend again.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 ScreenInsets RenderDevice::WindowInsets() const {

@@ -726,3 +726,33 @@ TEST(RenderDevice, CheaperPathsGiveTheRenderersOwnPixels) {
     }
     SDL_DestroyTexture(reference);
 }
+
+TEST(RenderDevice, ShapesStillBlendInTheFramesAfterASimulatedNotch) {
+    // A still picture under a half-transparent dim, and a badge that changes every frame, as a
+    // dialog over a menu: the frames after a notch must look as they do without one.
+    auto frameAfter = [](ScreenInsets insets) {
+        auto device = rendertest::Headless();
+        Screen::SetSimulatedInsets(insets);
+        auto red = Solid(RED);
+        for (int frame = 0; frame < 6; ++frame) {
+            device->BeginFrame(Color::white());
+            device->GetBatch().Submit(Quad(0, 0, 16, 16), red);
+            // In the UI's corner order: lower left, upper left, upper right; upper right, lower right, lower left.
+            const Vertex dim[] = {{0, 16, 0, 0, 0, 128, 0, 0},  {0, 0, 0, 0, 0, 128, 0, 0},
+                                  {16, 0, 0, 0, 0, 128, 0, 0},  {16, 0, 0, 0, 0, 128, 0, 0},
+                                  {16, 16, 0, 0, 0, 128, 0, 0}, {0, 16, 0, 0, 0, 128, 0, 0}};
+            device->GetBatch().Submit(dim, nullptr);
+            device->GetBatch().Submit(Quad(12, 12, 13 + frame % 3, 16), red);
+            device->EndFrame();
+        }
+        Screen::SetSimulatedInsets(ScreenInsets{});
+        return device->ReadPixels();
+    };
+    PixelBuffer plain = frameAfter(ScreenInsets{});
+    PixelBuffer notched = frameAfter(ScreenInsets{0, 0, 2, 0});
+    EXPECT_EQ(notched.GetPixel(5, 0), BLACK) << "the notch is covered";
+    for (int y = 2; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(notched.GetPixel(x, y), plain.GetPixel(x, y)) << x << "," << y;
+    }
+    EXPECT_NEAR(plain.GetPixel(5, 8).r, 128, 2);
+}
