@@ -574,6 +574,12 @@ void RenderDevice::EndFrame() {
 }
 
 void RenderDevice::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        // The frame texture and the cached runs lost their pixels.
+        targetValid_ = false;
+        cacheValid_ = false;
+        forceRedraw_ = true;
+    }
     if (event.type == SDL_WINDOWEVENT && window_ && event.window.windowID == SDL_GetWindowID(window_) &&
         (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)) {
         RefreshSize();

@@ -78,8 +78,8 @@ public:
     // Ends a frame: draws what is batched, takes a requested screenshot, presents. A frame equal
     // to the last one presented (and no screenshot asked) is skipped: the screen already shows it.
     void EndFrame();
-    // Window events that matter to drawing (size changes, the window shown or uncovered); other
-    // events are ignored.
+    // Window events that matter to drawing (size changes, the window shown or uncovered) and the
+    // renderer's losing its textures' pixels; other events are ignored.
     void HandleEvent(const SDL_Event& event);
 
     // Frames drawn and presented, and frames skipped as unchanged, since the device opened.
