@@ -143,6 +143,9 @@ int __real_SDL_UpdateTexture(SDL_Texture*, const SDL_Rect*, const void*, int);
 void __real_SDL_DestroyTexture(SDL_Texture*);
 int __real_SDL_SetTextureBlendMode(SDL_Texture*, SDL_BlendMode);
 int __real_SDL_SetTextureScaleMode(SDL_Texture*, SDL_ScaleMode);
+int __real_SDL_SetRenderTarget(SDL_Renderer*, SDL_Texture*);
+int __real_SDL_RenderCopy(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*);
+int __real_SDL_RenderFillRect(SDL_Renderer*, const SDL_Rect*);
 
 int __wrap_SDL_RenderGeometryRaw(SDL_Renderer* r, SDL_Texture* t, const float* xy, int xyStride, const SDL_Color* color,
                                  int colorStride, const float* uv, int uvStride, int n, const void* indices, int ni,
@@ -201,6 +204,17 @@ int __wrap_SDL_SetTextureBlendMode(SDL_Texture* t, SDL_BlendMode m) {
 }
 int __wrap_SDL_SetTextureScaleMode(SDL_Texture* t, SDL_ScaleMode m) {
     return Inside([&] { return __real_SDL_SetTextureScaleMode(t, m); }, true);
+}
+// The device draws into a frame texture and copies it to the output (switching targets sends
+// what was queued for the one before).
+int __wrap_SDL_SetRenderTarget(SDL_Renderer* r, SDL_Texture* t) {
+    return Inside([&] { return __real_SDL_SetRenderTarget(r, t); });
+}
+int __wrap_SDL_RenderCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* from, const SDL_Rect* to) {
+    return Inside([&] { return __real_SDL_RenderCopy(r, t, from, to); });
+}
+int __wrap_SDL_RenderFillRect(SDL_Renderer* r, const SDL_Rect* rect) {
+    return Inside([&] { return __real_SDL_RenderFillRect(r, rect); });
 }
 } // extern "C"
 

@@ -3,8 +3,10 @@
 // 60 frames a second. Run it under a display (xvfb-run -a on a machine without one).
 //
 //   1. the menu standing still (video ads not ready, so the advertisement button does not wobble)
-//   2. the menu with the advertisement button wobbling (its tween starts after the red-dot check)
+//   2. the menu with the advertisement button wobbling (its tween starts after the red-dot check),
+//      for a new player: today's sign-in dialog, with its dim layer, stands over the menu
 //   3. the plain loop: the PNG of the menu as one texture, cleared, copied and presented each frame
+//   4. as 2, for a returning player who has taken today's sign-in already: no dialog over the menu
 //
 // Options: --program PATH (default: the program built with this bench), --seconds N (default 6),
 // --repeats N (runs of each case, default 3; the median is shown), --driver NAME (render driver of
@@ -19,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fcntl.h>
 #include <fstream>
@@ -186,9 +189,9 @@ int RunIdleMenu(int argc, char** argv) {
     auto picture = engine::PixelBuffer::Decode(bytes, png);
     if (!picture) return 1;
 
-    // The three cases in turn, `repeats` times, so that a slow spell of the machine touches all
-    // of them alike; each figure is the median of its runs.
-    std::vector<double> stills, wobbles, plains;
+    // The cases in turn, `repeats` times, so that a slow spell of the machine touches all of them
+    // alike; each figure is the median of its runs.
+    std::vector<double> stills, wobbles, plains, returnings;
     for (int r = 0; r < repeats; ++r) {
         pid_t still = Spawn({program, "--data-dir", (dir / "still").string()});
         stills.push_back(CoreShare(still, 3, seconds));
@@ -203,8 +206,18 @@ int RunIdleMenu(int argc, char** argv) {
         if (plain == 0) PlainLoop(png, picture->width, picture->height);
         plains.push_back(CoreShare(plain, 2, seconds));
         Stop(plain);
+        // A save whose sign-in was taken today (the game's own save document, one member only).
+        std::filesystem::remove_all(dir / "returning", ec);
+        std::filesystem::create_directories(dir / "returning");
+        std::ofstream(dir / "returning" / "SaveData")
+            << "{\"ModDailySign\": {\"LastSignTime\": " << static_cast<long long>(std::time(nullptr))
+            << ", \"DayNum\": 1}}\n";
+        pid_t returning = Spawn({program, "--data-dir", (dir / "returning").string()});
+        returnings.push_back(CoreShare(returning, 12, seconds));
+        Stop(returning);
     }
     const double stillShare = Median(stills), wobbleShare = Median(wobbles), plainShare = Median(plains);
+    const double returningShare = Median(returnings);
     std::filesystem::remove_all(dir, ec);
 
     auto pct = [](double share) { return share < 0 ? std::string("?") : Fixed(share * 100, 1) + " %"; };
@@ -214,6 +227,7 @@ int RunIdleMenu(int argc, char** argv) {
     std::printf("%-52s %12s\n", "program, menu standing still", pct(stillShare).c_str());
     std::printf("%-52s %12s\n", "program, advertisement button wobbling", pct(wobbleShare).c_str());
     std::printf("%-52s %12s\n", "plain SDL loop drawing the menu's picture, 60 Hz", pct(plainShare).c_str());
+    std::printf("%-52s %12s\n", "program, returning player (no dialog), wobbling", pct(returningShare).c_str());
     const bool ratios = plainShare > 0 && stillShare >= 0 && wobbleShare >= 0;
     if (ratios) {
         std::printf("ratio still/plain %s, wobbling/plain %s\n", Fixed(stillShare / plainShare, 2).c_str(),
@@ -222,5 +236,10 @@ int RunIdleMenu(int argc, char** argv) {
     std::printf("goal still <= 5 %% of a core: %s; wobbling <= 1.2 x plain: %s\n",
                 stillShare >= 0 && stillShare <= 0.05 ? "met" : "NOT met",
                 ratios && wobbleShare <= 1.2 * plainShare ? "met" : "NOT met");
+    if (plainShare > 0 && returningShare >= 0) {
+        std::printf("ratio returning player wobbling/plain %s; goal <= 1.2 x plain: %s\n",
+                    Fixed(returningShare / plainShare, 2).c_str(),
+                    returningShare <= 1.2 * plainShare ? "met" : "NOT met");
+    }
     return 0;
 }

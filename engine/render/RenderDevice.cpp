@@ -44,6 +44,36 @@ void Clear(SDL_Renderer* renderer, const Color& c) {
 
 bool SameColour(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
+bool Overlap(const ClipRect& a, const ClipRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+constexpr float FAR_PIXELS = 1 << 24;
+
+bool SharesCorner(const Vertex* a, const Vertex* b) {
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (a[i].x == b[j].x && a[i].y == b[j].y) return true;
+        }
+    }
+    return false;
+}
+
+// Whole pixels around the triangles, with room for either rasteriser's rounding of the corners.
+ClipRect BoundsOf(std::span<const Vertex> vertices) {
+    float x0 = vertices[0].x, y0 = vertices[0].y, x1 = x0, y1 = y0;
+    for (const Vertex& v : vertices) {
+        x0 = std::min(x0, v.x);
+        y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x);
+        y1 = std::max(y1, v.y);
+    }
+    constexpr float MARGIN = 2.0f;
+    auto whole = [](float v) { return static_cast<int>(std::clamp(v, -FAR_PIXELS, FAR_PIXELS)); };
+    const int left = whole(std::floor(x0) - MARGIN), top = whole(std::floor(y0) - MARGIN);
+    return {left, top, whole(std::ceil(x1) + MARGIN) - left, whole(std::ceil(y1) + MARGIN) - top};
+}
+
 } // namespace
 
 std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceOptions& options) {
@@ -68,6 +98,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceOptions& op
     }
     SDL_SetRenderDrawBlendMode(device->renderer_, SDL_BLENDMODE_BLEND);
     device->cacheLeadingRuns_ = options.cacheLeadingRuns && device->rendererName_ == "software";
+    device->redrawDamage_ = options.redrawDamage;
     device->batch_ = std::make_unique<Batch>(*device);
     LiveDevices().push_back(device.get());
     device->RefreshSize();
@@ -83,6 +114,8 @@ RenderDevice::~RenderDevice() {
     auto& devices = LiveDevices();
     devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
     // Destroying the renderer frees every texture made on it; Texture2D notices by the serial.
+    // Back on its own output first (a device closed mid-frame draws into the frame texture).
+    if (renderer_) SDL_SetRenderTarget(renderer_, nullptr);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -186,19 +219,28 @@ void RenderDevice::RefreshSize() {
     Screen::SetPlatformInsets(WindowInsets());
 }
 
+void RenderDevice::FillCutouts(ClipRect (&cuts)[4]) const {
+    const ScreenInsets s = Screen::simulatedInsets();
+    if (s == ScreenInsets{}) {
+        for (ClipRect& cut : cuts) cut = {};
+        return;
+    }
+    auto px = [](float v) { return static_cast<int>(std::ceil(v)); };
+    cuts[0] = {0, 0, width_, px(s.top)};
+    cuts[1] = {0, height_ - px(s.bottom), width_, px(s.bottom)};
+    cuts[2] = {0, 0, px(s.left), height_};
+    cuts[3] = {width_ - px(s.right), 0, px(s.right), height_};
+}
+
 void RenderDevice::DrawSimulatedCutouts() {
     // A simulated notch covers what a real one would, so a tester sees what it hides.
-    const ScreenInsets s = Screen::simulatedInsets();
-    if (s == ScreenInsets{}) return;
-    auto px = [](float v) { return static_cast<int>(std::ceil(v)); };
-    const SDL_Rect cuts[] = {{0, 0, width_, px(s.top)},
-                             {0, height_ - px(s.bottom), width_, px(s.bottom)},
-                             {0, 0, px(s.left), height_},
-                             {width_ - px(s.right), 0, px(s.right), height_}};
+    ClipRect cuts[4];
+    FillCutouts(cuts);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    for (const SDL_Rect& cut : cuts) {
-        if (cut.w > 0 && cut.h > 0) SDL_RenderFillRect(renderer_, &cut);
+    for (const ClipRect& cut : cuts) {
+        const SDL_Rect rect{cut.x, cut.y, cut.width, cut.height};
+        if (rect.w > 0 && rect.h > 0) SDL_RenderFillRect(renderer_, &rect);
     }
     // Untextured shapes blend with the renderer's own mode: the next frame's must blend again.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -234,6 +276,59 @@ void RenderDevice::BeginFrame(Color clear) {
     frame_.height = height_;
     inFrame_ = true;
     drawn_ = false;
+    SDL_Texture* target = FrameTarget();
+    drawingToTarget_ = target != nullptr && SDL_SetRenderTarget(renderer_, target) == 0;
+    if (target != nullptr && !drawingToTarget_) {
+        Log::Warning(std::string("RenderDevice: cannot draw into the frame texture (") + SDL_GetError() +
+                     "); drawing every frame in full");
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(target_);
+        target_ = nullptr;
+        targetValid_ = false;
+        redrawDamage_ = false;
+    }
+}
+
+SDL_Texture* RenderDevice::FrameTarget() {
+    if (!redrawDamage_) return nullptr;
+    int w = 0, h = 0;
+    if (target_ != nullptr &&
+        (SDL_QueryTexture(target_, nullptr, nullptr, &w, &h) != 0 || w != width_ || h != height_)) {
+        SDL_DestroyTexture(target_);
+        target_ = nullptr;
+    }
+    if (target_ == nullptr) {
+        targetValid_ = false;
+        const Uint32 format = TargetFormat();
+        if (format != SDL_PIXELFORMAT_UNKNOWN) {
+            target_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        }
+        if (target_ == nullptr) {
+            Log::Warning(std::string("RenderDevice: no frame texture (") + SDL_GetError() +
+                         "); drawing every frame in full");
+            redrawDamage_ = false;
+            return nullptr;
+        }
+        // Copied 1:1 and opaque onto the output: the very pixels drawn.
+        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+    }
+    return target_;
+}
+
+std::uint32_t RenderDevice::TargetFormat() const {
+    if (rendererName_ == "software") {
+        // The very pixel format of the output, so runs blend into the texture exactly as into it.
+        SDL_Surface* output = window_ != nullptr ? SDL_GetWindowSurface(window_) : surface_;
+        return output != nullptr ? output->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+    }
+    // Without an alpha channel where the renderer has one such, like a window's back buffer.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || info.num_texture_formats == 0) return SDL_PIXELFORMAT_UNKNOWN;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+        if (info.texture_formats[i] == SDL_PIXELFORMAT_RGB888) return SDL_PIXELFORMAT_RGB888;
+    }
+    return info.texture_formats[0];
 }
 
 bool RenderDevice::PlainSoftwareSurface() const {
@@ -335,12 +430,7 @@ std::size_t RenderDevice::CommonRuns(const Frame& a, const Frame& b) {
 void RenderDevice::CacheLeadingRuns(std::size_t count) {
     cacheValid_ = false;
     if (cache_ == nullptr) {
-        // The very pixel format of the target, so the runs blend into the copy exactly as into it.
-        Uint32 format = surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
-        if (window_ != nullptr) {
-            SDL_Surface* target = SDL_GetWindowSurface(window_);
-            format = target ? target->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
-        }
+        const Uint32 format = TargetFormat();
         if (format == SDL_PIXELFORMAT_UNKNOWN) return;
         cache_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
         if (cache_ == nullptr) return;
@@ -358,7 +448,7 @@ void RenderDevice::CacheLeadingRuns(std::size_t count) {
     Clear(renderer_, frame_.clear);
     for (std::size_t i = 0; i < count; ++i)
         DrawRun(frame_.runs[i].texture.get(), frame_.runs[i].native, VerticesOf(frame_.runs[i]));
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, drawingToTarget_ ? target_ : nullptr);
     cached_.runs.assign(frame_.runs.begin(), frame_.runs.begin() + static_cast<std::ptrdiff_t>(count));
     const Run& last = frame_.runs[count - 1];
     cached_.vertices.assign(frame_.vertices.begin(),
@@ -387,6 +477,102 @@ void RenderDevice::DrawCollected() {
         DrawRun(frame_.runs[i].texture.get(), frame_.runs[i].native, VerticesOf(frame_.runs[i]));
 }
 
+bool RenderDevice::RedrawDamage() {
+    const Frame& now = frame_;
+    const Frame& before = shown_;
+    if (!drawingToTarget_ || !targetValid_ || !haveShown_ || forceRedraw_ || now.runs.empty() || before.runs.empty() ||
+        std::memcmp(now.cutouts, before.cutouts, sizeof now.cutouts) != 0) {
+        return false;
+    }
+    // CommonRuns is 0 for frames that differ in size, clear colour or texture pixels.
+    const std::size_t head = CommonRuns(now, before);
+    if (head == 0) return false;
+    // Runs that differ sit between a common head and a common tail (the tail may have moved
+    // within the vertex list when a run was added or dropped before it).
+    auto sameRun = [&](const Run& x, const Run& y) {
+        return x.texture == y.texture && x.native == y.native && x.count == y.count &&
+               std::memcmp(now.vertices.data() + x.first, before.vertices.data() + y.first, x.count * sizeof(Vertex)) ==
+                   0;
+    };
+    std::size_t tail = 0;
+    while (head + tail < now.runs.size() && head + tail < before.runs.size() &&
+           sameRun(now.runs[now.runs.size() - 1 - tail], before.runs[before.runs.size() - 1 - tail])) {
+        ++tail;
+    }
+    int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+    auto add = [&](const ClipRect& b) {
+        x0 = std::min(x0, b.x);
+        y0 = std::min(y0, b.y);
+        x1 = std::max(x1, b.x + b.width);
+        y1 = std::max(y1, b.y + b.height);
+    };
+    const std::size_t nowEnd = now.runs.size() - tail, beforeEnd = before.runs.size() - tail;
+    for (std::size_t i = head; i < nowEnd || i < beforeEnd; ++i) {
+        const Run* x = i < nowEnd ? &now.runs[i] : nullptr;
+        const Run* y = i < beforeEnd ? &before.runs[i] : nullptr;
+        if (x == nullptr || y == nullptr || x->texture != y->texture || x->native != y->native ||
+            x->count != y->count) {
+            if (x != nullptr) add(x->bounds);
+            if (y != nullptr) add(y->bounds);
+            continue;
+        }
+        // The same run with some triangles moved (a button turning among others from the same
+        // texture): the triangles that differ, with a neighbour that shares a corner with one,
+        // which the software renderer may have drawn together with it as one rectangle.
+        const Vertex* p = now.vertices.data() + x->first;
+        const Vertex* q = before.vertices.data() + y->first;
+        const std::size_t triangles = x->count / 3;
+        auto addTriangle = [&](const Vertex* v, std::size_t t) {
+            add(BoundsOf(std::span<const Vertex>(v + 3 * t, 3)));
+            if (t > 0 && SharesCorner(v + 3 * t, v + 3 * (t - 1))) add(BoundsOf({v + 3 * (t - 1), 3}));
+            if (t + 1 < triangles && SharesCorner(v + 3 * t, v + 3 * (t + 1))) add(BoundsOf({v + 3 * (t + 1), 3}));
+        };
+        for (std::size_t t = 0; t < triangles; ++t) {
+            if (std::memcmp(p + 3 * t, q + 3 * t, 3 * sizeof(Vertex)) == 0) continue;
+            addTriangle(p, t);
+            addTriangle(q, t);
+        }
+    }
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
+    if (x1 <= x0 || y1 <= y0) {
+        // What differs lies wholly off the output: the kept frame already shows this one.
+        drawn_ = true;
+        ++framesInPart_;
+        return true;
+    }
+    // Past half the output, a full draw costs about as much and needs no second look at each run.
+    if (static_cast<long long>(x1 - x0) * (y1 - y0) * 2 > static_cast<long long>(width_) * height_) return false;
+
+    const ClipRect damage{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(renderer_, &area);
+    std::size_t from = 0;
+    if (cacheValid_ && !cached_.runs.empty() && cached_.runs.size() <= now.runs.size() &&
+        CommonRuns(now, cached_) == cached_.runs.size()) {
+        SDL_RenderCopy(renderer_, cache_, &area, &area);
+        from = cached_.runs.size();
+        ++framesFromCache_;
+    } else {
+        auto channel = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, channel(now.clear.r), channel(now.clear.g), channel(now.clear.b),
+                               channel(now.clear.a));
+        SDL_RenderFillRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    for (std::size_t i = from; i < now.runs.size(); ++i) {
+        if (Overlap(now.runs[i].bounds, damage))
+            DrawRun(now.runs[i].texture.get(), now.runs[i].native, VerticesOf(now.runs[i]));
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    drawn_ = true;
+    ++framesInPart_;
+    return true;
+}
+
 void RenderDevice::QueueRun(const std::shared_ptr<Texture2D>& texture, SDL_Texture* native,
                             std::span<const Vertex> vertices) {
     if (vertices.empty()) return;
@@ -396,7 +582,7 @@ void RenderDevice::QueueRun(const std::shared_ptr<Texture2D>& texture, SDL_Textu
         haveShown_ = false;
         return;
     }
-    Run run{texture, native, frame_.vertices.size(), vertices.size()};
+    Run run{texture, native, frame_.vertices.size(), vertices.size(), BoundsOf(vertices)};
     frame_.vertices.insert(frame_.vertices.end(), vertices.begin(), vertices.end());
     frame_.runs.push_back(std::move(run));
     if (drawn_) DrawRun(texture.get(), native, vertices);
@@ -407,7 +593,8 @@ bool RenderDevice::SameAsShown() const {
     const Frame& a = frame_;
     const Frame& b = shown_;
     return a.width == b.width && a.height == b.height && a.epoch == b.epoch && SameColour(a.clear, b.clear) &&
-           a.runs == b.runs && a.vertices.size() == b.vertices.size() &&
+           std::memcmp(a.cutouts, b.cutouts, sizeof a.cutouts) == 0 && a.runs == b.runs &&
+           a.vertices.size() == b.vertices.size() &&
            (a.vertices.empty() ||
             std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(Vertex)) == 0);
 }
@@ -416,10 +603,13 @@ void RenderDevice::EndFrame() {
     batch_->Flush();
     const bool collected = inFrame_;
     frame_.epoch = ContentEpoch();
+    FillCutouts(frame_.cutouts);
     if (collected && !drawn_ && !screenshotPath_ && SameAsShown()) {
         // The screen already shows this very frame.
         ++framesSkipped_;
         inFrame_ = false;
+        if (drawingToTarget_) SDL_SetRenderTarget(renderer_, nullptr);
+        drawingToTarget_ = false;
         return;
     }
     if (collected && !drawn_ && haveShown_ && cacheLeadingRuns_) {
@@ -431,13 +621,23 @@ void RenderDevice::EndFrame() {
         }
         lastCommonRuns_ = common;
     }
-    if (collected) DrawCollected();
+    // A screenshot is always of a frame drawn in full.
+    const bool inPart = collected && !drawn_ && !screenshotPath_ && RedrawDamage();
+    if (collected && !inPart) DrawCollected();
     DrawSimulatedCutouts();
     if (screenshotPath_) {
         lastScreenshotResult_ = SavePNG(*screenshotPath_);
         if (*lastScreenshotResult_) Log::Info("RenderDevice: screenshot written to " + screenshotPath_->string());
         screenshotPath_.reset();
     }
+    if (drawingToTarget_) {
+        // The frame texture, kept for the next frame, is what the output shows.
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    }
+    targetValid_ = drawingToTarget_ && collected;
+    drawingToTarget_ = false;
     SDL_RenderPresent(renderer_);
     ++framesPresented_;
     if (collected) std::swap(shown_, frame_);
@@ -448,6 +648,12 @@ void RenderDevice::EndFrame() {
 }
 
 void RenderDevice::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        // The frame texture and the cached runs lost their pixels.
+        targetValid_ = false;
+        cacheValid_ = false;
+        forceRedraw_ = true;
+    }
     if (event.type == SDL_WINDOWEVENT && window_ && event.window.windowID == SDL_GetWindowID(window_) &&
         (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)) {
         RefreshSize();
@@ -468,15 +674,19 @@ void RenderDevice::HandleEvent(const SDL_Event& event) {
 
 PixelBuffer RenderDevice::ReadPixels() {
     batch_->Flush();
-    // Inside a frame, what was collected so far is drawn first; between frames the target still
-    // holds the last frame presented, which a skipped frame equals.
+    // Inside a frame, what was collected so far is drawn first; between frames the target (or the
+    // frame texture) still holds the last frame presented, which a skipped frame equals.
     if (inFrame_) DrawCollected();
     PixelBuffer out(width_, height_);
     if (out.Empty()) return out;
     // An explicit rectangle: the output may have been resized since the frame began, and the
     // buffer is only this large.
     SDL_Rect area{0, 0, width_, height_};
-    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width_ * 4) != 0) {
+    // Between frames the frame texture holds the last frame, on a window too.
+    const bool fromKept = !inFrame_ && targetValid_ && SDL_SetRenderTarget(renderer_, target_) == 0;
+    const int read = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width_ * 4);
+    if (fromKept) SDL_SetRenderTarget(renderer_, nullptr);
+    if (read != 0) {
         Log::Error(std::string("RenderDevice: cannot read the frame back: ") + SDL_GetError());
         return {};
     }

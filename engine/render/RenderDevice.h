@@ -3,6 +3,8 @@
 // back from a headless device is the frame a player would see.
 // A frame's geometry is collected first and sent at EndFrame; a frame made of the very same
 // triangles, textures and clear colour as the one on screen is neither drawn nor presented again.
+// Frames are drawn into a texture that keeps the last one; a frame that differs from it in a few
+// draws only redraws the area those draws cover (see RedrawDamage), then the texture is presented.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -41,6 +43,8 @@ struct RenderDeviceOptions {
     bool vsync = true;
     // On the software renderer, keep the still leading part of a frame drawn (see CacheLeadingRuns).
     bool cacheLeadingRuns = true;
+    // Keep the last frame in a texture and redraw only the part of a frame that changed.
+    bool redrawDamage = true;
 };
 
 class RenderDevice {
@@ -79,8 +83,8 @@ public:
     // Ends a frame: draws what is batched, takes a requested screenshot, presents. A frame equal
     // to the last one presented (and no screenshot asked) is skipped: the screen already shows it.
     void EndFrame();
-    // Window events that matter to drawing (size changes, the window shown or uncovered); other
-    // events are ignored.
+    // Window events that matter to drawing (size changes, the window shown or uncovered) and the
+    // renderer's losing its textures' pixels; other events are ignored.
     void HandleEvent(const SDL_Event& event);
 
     // Frames drawn and presented, and frames skipped as unchanged, since the device opened.
@@ -88,6 +92,8 @@ public:
     std::uint64_t FramesSkipped() const { return framesSkipped_; }
     // Frames drawn over a copy of their still leading runs rather than from nothing.
     std::uint64_t FramesFromCache() const { return framesFromCache_; }
+    // Frames drawn by redrawing only the area where they differ from the one before.
+    std::uint64_t FramesRedrawnInPart() const { return framesInPart_; }
     // The next frame is drawn whatever it holds.
     void ForceRedraw() { forceRedraw_ = true; }
     // Something drawn changed in a way the geometry does not show (texture pixels or filtering):
@@ -101,7 +107,8 @@ public:
     Batch& GetBatch() { return *batch_; }
 
     // The frame drawn so far (the batch is flushed first), RGBA rows from the top. On a window,
-    // read before EndFrame; a headless surface keeps the frame after it too.
+    // read before EndFrame unless frames are kept in a texture (redrawDamage); a headless surface
+    // keeps the frame after it too.
     PixelBuffer ReadPixels();
     // ReadPixels written as a PNG; false and one logged error on failure.
     bool SavePNG(const std::filesystem::path& path);
@@ -115,6 +122,8 @@ private:
         std::shared_ptr<Texture2D> texture; // held, so an equal pointer next frame is the same texture
         SDL_Texture* native = nullptr;
         std::size_t first = 0, count = 0;
+        // The pixels its triangles can touch (whole pixels, a margin around the corners).
+        ClipRect bounds;
         bool operator==(const Run& o) const {
             return texture == o.texture && native == o.native && first == o.first && count == o.count;
         }
@@ -125,6 +134,7 @@ private:
         Color clear;
         int width = 0, height = 0;
         std::uint64_t epoch = 0;
+        ClipRect cutouts[4]{}; // blacked out after the runs (simulated cut-outs)
     };
 
     RenderDevice() = default;
@@ -136,6 +146,18 @@ private:
     void CacheLeadingRuns(std::size_t count);
     // Clears the target and sends the runs collected so far; later runs of the frame go straight out.
     void DrawCollected();
+    // Draws the collected frame over the one kept in `target_` when they differ in a part small
+    // enough: the area of the runs that differ, in either frame, is cleared and every run that
+    // reaches into it is drawn again, cut to it. Pixels outside it are covered by the same runs
+    // in the same order in both frames, so they already are what a full draw gives. False (and
+    // nothing drawn) when the frame has to be drawn in full.
+    bool RedrawDamage();
+    // The texture the frames are drawn into (made or remade at the output's size), or nullptr
+    // when frames are drawn straight to the output.
+    SDL_Texture* FrameTarget();
+    // The pixel format frame textures are made in.
+    std::uint32_t TargetFormat() const;
+    void FillCutouts(ClipRect (&cuts)[4]) const;
     void DrawRun(const Texture2D* texture, SDL_Texture* native, std::span<const Vertex> vertices);
     // The headless surface of the software renderer, in the format the cheaper paths are made for.
     bool PlainSoftwareSurface() const;
@@ -170,6 +192,11 @@ private:
     bool inFrame_ = false;
     bool drawn_ = false; // the frame being collected is already on the target
     bool forceRedraw_ = false;
+    SDL_Texture* target_ = nullptr; // holds `shown_` while targetValid_
+    bool targetValid_ = false;
+    bool drawingToTarget_ = false; // the frame being collected goes to `target_`
+    bool redrawDamage_ = false;
+    std::uint64_t framesInPart_ = 0;
     SDL_Texture* cache_ = nullptr; // the leading runs of `cached_`, drawn over its clear colour
     SDL_Texture* fill_ = nullptr;  // a block of one colour (fillColour_), for DrawRectangleRun
     std::uint32_t fillColour_ = 0;

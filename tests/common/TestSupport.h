@@ -10,6 +10,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 
+#include <SDL.h>
+
 #include <ctime>
 #include <cstdint>
 #include <cstdlib>
@@ -135,6 +137,20 @@ inline std::unique_ptr<engine::RenderDevice> HeadlessWindow(int w, int h) {
     options.windowWidth = w;
     options.windowHeight = h;
     auto device = engine::RenderDevice::Create(options);
+    if (device) engine::Screen::SetSize(w, h);
+    return device;
+}
+
+// A window of w x h pixels drawn by the named render driver, with the screen set to that size.
+// Without a display or such a renderer it may be headless or drawn by another one.
+inline std::unique_ptr<engine::RenderDevice> WindowOn(const std::string& renderer, int w, int h) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer.c_str());
+    engine::RenderDeviceOptions options;
+    options.windowWidth = w;
+    options.windowHeight = h;
+    options.vsync = false;
+    auto device = engine::RenderDevice::Create(options);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
     if (device) engine::Screen::SetSize(w, h);
     return device;
 }

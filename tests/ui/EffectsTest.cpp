@@ -249,23 +249,8 @@ class MaskTest : public EffectsTest, public ::testing::WithParamInterface<const 
 
 TEST_P(MaskTest, ChildrenAreClippedToTheCircle) {
     const std::string renderer = GetParam();
-    if (renderer != "software") {
-        // The same canvas, drawn in a window by that renderer instead.
-        device.reset();
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer.c_str());
-        RenderDeviceOptions options;
-        options.windowWidth = 360;
-        options.windowHeight = 640;
-        options.vsync = false;
-        device = RenderDevice::Create(options);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
-        ASSERT_NE(device, nullptr);
-        if (device->IsHeadless() || device->RendererName() != renderer) {
-            GTEST_SKIP() << "no " << renderer << " renderer here (run under a display to check it)";
-        }
-        Screen::SetSize(360, 640);
-        Canvas::ForceUpdateCanvases();
-    }
+    // The same canvas, drawn in a window by that renderer instead.
+    if (!ReopenOn(renderer)) GTEST_SKIP() << "no " << renderer << " renderer here (run under a display to check it)";
     GameObject* maskObject = Element("Round", Vector2{}, {200, 200});
     CircleImage* disc = Circle(maskObject, false);
     disc->segements = 48;

@@ -671,7 +671,13 @@ TEST(RenderDevice, CheaperPathsGiveTheRenderersOwnPixels) {
     // Rectangles of one colour and opaque textures are drawn by copies rather than triangle by
     // triangle; each must come out exactly as SDL's own triangles over the same background.
     constexpr int W = 48, H = 32;
-    auto device = rendertest::Headless(W, H);
+    // Frames drawn straight to the surface, where SDL's reference triangles below land too.
+    RenderDeviceOptions options;
+    options.headless = true;
+    options.designWidth = W;
+    options.designHeight = H;
+    options.redrawDamage = false;
+    auto device = RenderDevice::Create(options);
     ASSERT_NE(device, nullptr);
     auto background = Texture2D::FromPixels(W, H, Noise(W, H, 7, true));
     auto opaque = Texture2D::FromPixels(13, 9, Noise(13, 9, 11, true));

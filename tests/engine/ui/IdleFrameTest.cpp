@@ -1,6 +1,7 @@
 // Frames that would show exactly what is on screen are not drawn again: a screen standing still is
 // presented once, anything that shows (a tween, a pointer over a button, a tap, a colour, activity,
 // texture pixels) draws again, and a screenshot or read-back of a skipped frame is the drawn frame.
+// A frame that differs in a small part redraws that part only, and gives the pixels of a full draw.
 #include "UITestSupport.h"
 
 #include "engine/io/File.h"
@@ -8,6 +9,8 @@
 #include "engine/ui/Button.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace uitest;
 
@@ -41,6 +44,17 @@ protected:
         other.reset();
         Screen::SetSize(device->Width(), device->Height());
         return frame;
+    }
+
+    // A picture whose texels all differ, to be drawn scaled and filtered.
+    static std::shared_ptr<Texture2D> Gradient() {
+        PixelBuffer gradient(64, 64);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                gradient.SetPixel(x, y, {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 90, 255});
+            }
+        }
+        return std::make_shared<Texture2D>(gradient);
     }
 
     Image* image = nullptr;
@@ -129,15 +143,9 @@ TEST_F(IdleFrameTest, APartMovingOverAStillScreenDrawsWhatAFullDrawDraws) {
         GameObject* root = GameObject::Create("Canvas", std::make_unique<RectTransform>());
         root->AddComponent<Canvas>();
         root->AddComponent<CanvasScaler>();
-        PixelBuffer gradient(64, 64);
-        for (int y = 0; y < 64; ++y) {
-            for (int x = 0; x < 64; ++x) {
-                gradient.SetPixel(x, y, {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 90, 255});
-            }
-        }
         Element("Picture", root->transform(), {0, 0}, {700, 1200})
             ->AddComponent<Image>()
-            ->SetSprite(Sprite::FromTexture(std::make_shared<Texture2D>(gradient)));
+            ->SetSprite(Sprite::FromTexture(Gradient()));
         Colour(Element("Panel", root->transform(), {0, -200}, {400, 300}), Color(1, 1, 1, 0.5f));
         GameObject* badge = Element("Badge", root->transform(), {150, 300}, {120, 120});
         badge->AddComponent<Image>()->SetSprite(Sprite::FromTexture(SolidTexture(8, 8, {250, 120, 40, 200})));
@@ -160,3 +168,78 @@ TEST_F(IdleFrameTest, APartMovingOverAStillScreenDrawsWhatAFullDrawDraws) {
     for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(plain[i].rgba, cached[i].rgba) << "frame " << i;
     EXPECT_NE(plain.front().rgba, plain.back().rgba) << "the badge did turn";
 }
+
+// A frame that differs from the last in a few draws redraws only their area over the kept frame;
+// each such frame must be what a full draw of it gives, on either renderer.
+class PartialRedrawTest : public IdleFrameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PartialRedrawTest, ARedrawnAreaMatchesAFullDraw) {
+    const std::string renderer = GetParam();
+    if (!ReopenOn(renderer)) GTEST_SKIP() << "no " << renderer << " renderer here (run under a display to check it)";
+    // A scaled, filtered picture under everything, badges sharing one texture (one run), a
+    // translucent panel over some of them, as on the menu with a dialog over it.
+    Image* picture = Element("Picture", {0, 0}, {700, 1200})->AddComponent<Image>();
+    picture->SetSprite(Sprite::FromTexture(Gradient()));
+    auto badgeTexture = SolidTexture(8, 8, {250, 120, 40, 200});
+    std::vector<GameObject*> badges;
+    std::vector<Image*> badgeImages;
+    for (int i = 0; i < 4; ++i) {
+        badges.push_back(Element("Badge", {-240.0f + 160.0f * i, 400}, {110, 110}));
+        badgeImages.push_back(badges.back()->AddComponent<Image>());
+        badgeImages.back()->SetSprite(Sprite::FromTexture(badgeTexture));
+    }
+    Image* panel = Colour(Element("Panel", {0, 300}, {600, 400}), Color(0, 0, 0, 0.4f));
+    Steps(3);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool inPart; // drawn in part rather than in full
+    };
+    const Case cases[] = {
+        {"a badge turning among others of its texture",
+         [&] {
+             badges[1]->transform()->SetLocalEulerAngles({0, 0, 20});
+         },
+         true},
+        {"a badge moving under the panel",
+         [&] {
+             Rect(badges[2])->SetAnchoredPosition({70, 330});
+         },
+         true},
+        {"a badge half off the screen",
+         [&] {
+             Rect(badges[3])->SetAnchoredPosition({330, 500});
+         },
+         true},
+        {"a badge hidden", [&] { badges[0]->SetActive(false); }, true},
+        {"a badge shown again", [&] { badges[0]->SetActive(true); }, true},
+        {"a badge's colour", [&] { badgeImages[2]->SetColor(Color(0.9f, 0.2f, 0.3f, 0.7f)); }, true},
+        {"the panel's colour", [&] { panel->SetColor(Color(0, 0, 0.3f, 0.5f)); }, true},
+        {"the picture's colour, the whole screen", [&] { picture->SetColor(Color(0.8f, 1, 1, 1)); }, false},
+        {"pixels of a texture on screen",
+         [&] {
+             const std::uint8_t blue[4] = {0, 0, 255, 255};
+             badgeTexture->WriteBlock(2, 2, 1, 1, blue, 4);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = device->FramesRedrawnInPart();
+        c.change();
+        Steps(1);
+        EXPECT_EQ(device->FramesRedrawnInPart() - before, c.inPart ? 1u : 0u) << c.name;
+        const PixelBuffer drawn = device->ReadPixels();
+        device->ForceRedraw();
+        Steps(1);
+        EXPECT_EQ(device->FramesRedrawnInPart() - before, c.inPart ? 1u : 0u) << c.name << ": forced in full";
+        EXPECT_EQ(drawn.rgba, device->ReadPixels().rgba) << c.name;
+        if (renderer == "software") {
+            EXPECT_EQ(drawn.rgba, FreshDraw().rgba) << c.name << ": on a new device";
+            // The new device's textures count as changed pixels: one full frame settles that.
+            Steps(1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest, ::testing::Values("software", "opengl"));

@@ -50,6 +50,18 @@ protected:
         Canvas::ForceUpdateCanvases();
     }
 
+    // From now on the canvas is drawn in a window by the named renderer ("software": the headless
+    // device stays); false where there is no such renderer here.
+    bool ReopenOn(const std::string& renderer) {
+        if (renderer == "software") return true;
+        const int w = device->Width(), h = device->Height();
+        device.reset();
+        device = testsupport::WindowOn(renderer, w, h);
+        if (!device || device->IsHeadless() || device->RendererName() != renderer) return false;
+        Canvas::ForceUpdateCanvases();
+        return true;
+    }
+
     static RectTransform* Rect(GameObject* g) { return static_cast<RectTransform*>(g->transform()); }
 
     // A child element centred at `pos` (canvas units from the parent's centre) of `size`.
