@@ -175,7 +175,9 @@ void Finish(RenderDevice& d) {
     benchmark::DoNotOptimize(pixel);
 }
 
-void UiFrame(benchmark::State& state, Scene& s, bool rebuild = false) {
+// rebuild: every mesh made again; allChanged: each frame counts as changed everywhere (as in a
+// full-screen animation) rather than as the same frame drawn again on request (as after an expose).
+void UiFrame(benchmark::State& state, Scene& s, bool rebuild = false, bool allChanged = false) {
     if (!s.ok) {
         state.SkipWithError("no such renderer here");
         return;
@@ -189,7 +191,11 @@ void UiFrame(benchmark::State& state, Scene& s, bool rebuild = false) {
         UIRenderer::Draw(*s.device);
         s.device->GetBatch().Flush();
         // The same frame every time: without this the device would present it once only.
-        s.device->ForceRedraw();
+        if (allChanged) {
+            RenderDevice::InvalidateFrames();
+        } else {
+            s.device->ForceRedraw();
+        }
         s.device->EndFrame();
         Finish(*s.device);
         quads = static_cast<int>(s.device->GetBatch().TrianglesDrawn());
@@ -233,24 +239,28 @@ void BM_Software_UI(benchmark::State& state) { UiFrame(state, Get(false)); }
 void BM_Software_PlainSDL(benchmark::State& state) { PlainFrame(state, Get(false)); }
 void BM_Window_UI(benchmark::State& state) { UiFrame(state, Get(true)); }
 void BM_Window_PlainSDL(benchmark::State& state) { PlainFrame(state, Get(true)); }
+void BM_Window_UI_AllChanged(benchmark::State& state) { UiFrame(state, Get(true), false, true); }
 void BM_Software_Effects_UI(benchmark::State& state) { UiFrame(state, GetEffects(false)); }
 void BM_Software_Effects_UI_Rebuilt(benchmark::State& state) { UiFrame(state, GetEffects(false), true); }
 void BM_Software_Effects_PlainSDL(benchmark::State& state) { PlainFrame(state, GetEffects(false)); }
 void BM_Window_Effects_UI(benchmark::State& state) { UiFrame(state, GetEffects(true)); }
 void BM_Window_Effects_UI_Rebuilt(benchmark::State& state) { UiFrame(state, GetEffects(true), true); }
 void BM_Window_Effects_PlainSDL(benchmark::State& state) { PlainFrame(state, GetEffects(true)); }
+void BM_Window_Effects_UI_AllChanged(benchmark::State& state) { UiFrame(state, GetEffects(true), false, true); }
 
 BENCHMARK(BM_DrawListOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Software_UI)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Software_PlainSDL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_UI)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_PlainSDL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_UI_AllChanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Software_Effects_UI)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Software_Effects_UI_Rebuilt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Software_Effects_PlainSDL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_Effects_UI)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_Effects_UI_Rebuilt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_Effects_PlainSDL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_Effects_UI_AllChanged)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -276,7 +276,8 @@ void RenderDevice::BeginFrame(Color clear) {
     frame_.height = height_;
     inFrame_ = true;
     drawn_ = false;
-    SDL_Texture* target = FrameTarget();
+    // A redraw asked for (to read the frame back, after an expose) goes into the kept frame.
+    SDL_Texture* target = directNext_ && !forceRedraw_ ? nullptr : FrameTarget();
     drawingToTarget_ = target != nullptr && SDL_SetRenderTarget(renderer_, target) == 0;
     if (target != nullptr && !drawingToTarget_) {
         Log::Warning(std::string("RenderDevice: cannot draw into the frame texture (") + SDL_GetError() +
@@ -477,16 +478,16 @@ void RenderDevice::DrawCollected() {
         DrawRun(frame_.runs[i].texture.get(), frame_.runs[i].native, VerticesOf(frame_.runs[i]));
 }
 
-bool RenderDevice::RedrawDamage() {
+std::optional<ClipRect> RenderDevice::DamageArea() const {
     const Frame& now = frame_;
     const Frame& before = shown_;
-    if (!drawingToTarget_ || !targetValid_ || !haveShown_ || forceRedraw_ || now.runs.empty() || before.runs.empty() ||
+    if (!haveShown_ || forceRedraw_ || now.runs.empty() || before.runs.empty() ||
         std::memcmp(now.cutouts, before.cutouts, sizeof now.cutouts) != 0) {
-        return false;
+        return std::nullopt;
     }
     // CommonRuns is 0 for frames that differ in size, clear colour or texture pixels.
     const std::size_t head = CommonRuns(now, before);
-    if (head == 0) return false;
+    if (head == 0) return std::nullopt;
     // Runs that differ sit between a common head and a common tail (the tail may have moved
     // within the vertex list when a run was added or dropped before it).
     auto sameRun = [&](const Run& x, const Run& y) {
@@ -537,17 +538,26 @@ bool RenderDevice::RedrawDamage() {
     y0 = std::max(y0, 0);
     x1 = std::min(x1, width_);
     y1 = std::min(y1, height_);
-    if (x1 <= x0 || y1 <= y0) {
-        // What differs lies wholly off the output: the kept frame already shows this one.
+    // What differs lies wholly off the output: nothing to draw again.
+    if (x1 <= x0 || y1 <= y0) return ClipRect{0, 0, 0, 0};
+    // Past half the output, a full draw costs about as much and needs no second look at each run.
+    if (static_cast<long long>(x1 - x0) * (y1 - y0) * 2 > static_cast<long long>(width_) * height_) {
+        return std::nullopt;
+    }
+    return ClipRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool RenderDevice::RedrawDamage(const std::optional<ClipRect>& found) {
+    if (!drawingToTarget_ || !targetValid_ || !found) return false;
+    const Frame& now = frame_;
+    const ClipRect damage = *found;
+    if (damage.width <= 0 || damage.height <= 0) {
+        // The kept frame already shows this one.
         drawn_ = true;
         ++framesInPart_;
         return true;
     }
-    // Past half the output, a full draw costs about as much and needs no second look at each run.
-    if (static_cast<long long>(x1 - x0) * (y1 - y0) * 2 > static_cast<long long>(width_) * height_) return false;
-
-    const ClipRect damage{x0, y0, x1 - x0, y1 - y0};
-    const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect area{damage.x, damage.y, damage.width, damage.height};
     SDL_RenderSetClipRect(renderer_, &area);
     std::size_t from = 0;
     if (cacheValid_ && !cached_.runs.empty() && cached_.runs.size() <= now.runs.size() &&
@@ -622,7 +632,14 @@ void RenderDevice::EndFrame() {
         lastCommonRuns_ = common;
     }
     // A screenshot is always of a frame drawn in full.
-    const bool inPart = collected && !drawn_ && !screenshotPath_ && RedrawDamage();
+    const std::optional<ClipRect> damage = collected && !drawn_ ? DamageArea() : std::optional<ClipRect>{};
+    const bool inPart = collected && !drawn_ && !screenshotPath_ && RedrawDamage(damage);
+    // Where the copy of the kept frame costs a pass of its own (a GPU), a frame that changed
+    // nearly everywhere goes straight to the output the next time, and the kept frame comes back
+    // once a change is small again (that frame is drawn in full into it).
+    if (collected && !drawn_ && rendererName_ != "software") {
+        directNext_ = !damage.has_value() && haveShown_ && !forceRedraw_;
+    }
     if (collected && !inPart) DrawCollected();
     DrawSimulatedCutouts();
     if (screenshotPath_) {

@@ -151,7 +151,10 @@ private:
     // reaches into it is drawn again, cut to it. Pixels outside it are covered by the same runs
     // in the same order in both frames, so they already are what a full draw gives. False (and
     // nothing drawn) when the frame has to be drawn in full.
-    bool RedrawDamage();
+    bool RedrawDamage(const std::optional<ClipRect>& damage);
+    // The area of the output the runs that differ from the frame on screen cover, in either frame;
+    // empty when they lie off the output; nothing when the frame has to be drawn in full.
+    std::optional<ClipRect> DamageArea() const;
     // The texture the frames are drawn into (made or remade at the output's size), or nullptr
     // when frames are drawn straight to the output.
     SDL_Texture* FrameTarget();
@@ -195,6 +198,7 @@ private:
     SDL_Texture* target_ = nullptr; // holds `shown_` while targetValid_
     bool targetValid_ = false;
     bool drawingToTarget_ = false; // the frame being collected goes to `target_`
+    bool directNext_ = false;      // the next frame goes straight to the output (see EndFrame)
     bool redrawDamage_ = false;
     std::uint64_t framesInPart_ = 0;
     SDL_Texture* cache_ = nullptr; // the leading runs of `cached_`, drawn over its clear colour
