@@ -36,9 +36,13 @@ std::uint64_t& ContentEpoch() {
     return epoch;
 }
 
-void Clear(SDL_Renderer* renderer, const Color& c) {
+void SetDrawColour(SDL_Renderer* renderer, const Color& c) {
     auto channel = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
     SDL_SetRenderDrawColor(renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+}
+
+void Clear(SDL_Renderer* renderer, const Color& c) {
+    SetDrawColour(renderer, c);
     SDL_RenderClear(renderer);
 }
 
@@ -350,14 +354,13 @@ bool RenderDevice::DrawRectangleRun(std::span<const Vertex> vertices) {
     const Vertex& tl = vertices[1];
     const Vertex& tr = vertices[2];
     const Vertex& br = vertices[4];
-    auto same = [](const Vertex& a, const Vertex& b) {
-        return a.x == b.x && a.y == b.y && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    auto sameColour = [](const Vertex& a, const Vertex& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
     };
+    auto same = [&](const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y && sameColour(a, b); };
     if (!same(tr, vertices[3]) || !same(bl, vertices[5])) return false;
     const bool upright = bl.x == tl.x && tl.y == tr.y && tr.x == br.x && br.y == bl.y && tl.x < tr.x && tl.y < bl.y;
-    const bool oneColour = bl.r == tl.r && bl.g == tl.g && bl.b == tl.b && bl.a == tl.a && tl.r == tr.r &&
-                           tl.g == tr.g && tl.b == tr.b && tl.a == tr.a && tr.r == br.r && tr.g == br.g &&
-                           tr.b == br.b && tr.a == br.a;
+    const bool oneColour = sameColour(bl, tl) && sameColour(tl, tr) && sameColour(tr, br);
     auto whole = [](float v, int limit) { return v >= 0.0f && v <= static_cast<float>(limit) && v == std::floor(v); };
     if (!upright || !oneColour || !whole(tl.x, width_) || !whole(tr.x, width_) || !whole(tl.y, height_) ||
         !whole(bl.y, height_)) {
@@ -566,10 +569,9 @@ bool RenderDevice::RedrawDamage(const std::optional<ClipRect>& found) {
         from = cached_.runs.size();
         ++framesFromCache_;
     } else {
-        auto channel = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+        // A clear cut to the area (SDL_RenderClear would ignore the clip).
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, channel(now.clear.r), channel(now.clear.g), channel(now.clear.b),
-                               channel(now.clear.a));
+        SetDrawColour(renderer_, now.clear);
         SDL_RenderFillRect(renderer_, &area);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
@@ -631,15 +633,19 @@ void RenderDevice::EndFrame() {
         }
         lastCommonRuns_ = common;
     }
+    // Collected and not yet on the target: drawn below, in part or in full.
+    const bool toDraw = collected && !drawn_;
+    // Where the copy of the kept frame costs a pass of its own (a GPU), the damage also decides
+    // how the next frame is drawn; elsewhere it is found only when it can be used.
+    const bool gpu = rendererName_ != "software";
+    const std::optional<ClipRect> damage =
+        toDraw && ((drawingToTarget_ && targetValid_) || gpu) ? DamageArea() : std::optional<ClipRect>{};
     // A screenshot is always of a frame drawn in full.
-    const std::optional<ClipRect> damage = collected && !drawn_ ? DamageArea() : std::optional<ClipRect>{};
-    const bool inPart = collected && !drawn_ && !screenshotPath_ && RedrawDamage(damage);
-    // Where the copy of the kept frame costs a pass of its own (a GPU), a frame that changed
-    // nearly everywhere goes straight to the output the next time, and the kept frame comes back
-    // once a change is small again (that frame is drawn in full into it).
-    if (collected && !drawn_ && rendererName_ != "software") {
-        directNext_ = !damage.has_value() && haveShown_ && !forceRedraw_;
-    }
+    const bool inPart = toDraw && !screenshotPath_ && RedrawDamage(damage);
+    // There a frame drawn in full because it changed nearly everywhere sends the next one straight
+    // to the output; the kept frame comes back once a change is small again (that frame is drawn in
+    // full into it).
+    if (toDraw && !inPart && gpu) directNext_ = !damage.has_value() && haveShown_ && !forceRedraw_;
     if (collected && !inPart) DrawCollected();
     DrawSimulatedCutouts();
     if (screenshotPath_) {
