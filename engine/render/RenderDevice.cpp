@@ -4,6 +4,7 @@
 #include "engine/render/RenderResources.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/WindowCopy.h"
 
 #include <SDL.h>
 
@@ -103,6 +104,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceOptions& op
     SDL_SetRenderDrawBlendMode(device->renderer_, SDL_BLENDMODE_BLEND);
     device->cacheLeadingRuns_ = options.cacheLeadingRuns && device->rendererName_ == "software";
     device->redrawDamage_ = options.redrawDamage;
+    if (device->redrawDamage_) device->windowCopy_ = WindowCopy::Open(device->window_, device->renderer_);
     device->batch_ = std::make_unique<Batch>(*device);
     LiveDevices().push_back(device.get());
     device->RefreshSize();
@@ -281,7 +283,7 @@ void RenderDevice::BeginFrame(Color clear) {
     inFrame_ = true;
     drawn_ = false;
     // A redraw asked for (to read the frame back, after an expose) goes into the kept frame.
-    SDL_Texture* target = directNext_ && !forceRedraw_ ? nullptr : FrameTarget();
+    SDL_Texture* target = windowCopy_ || (directNext_ && !forceRedraw_) ? nullptr : FrameTarget();
     drawingToTarget_ = target != nullptr && SDL_SetRenderTarget(renderer_, target) == 0;
     if (target != nullptr && !drawingToTarget_) {
         Log::Warning(std::string("RenderDevice: cannot draw into the frame texture (") + SDL_GetError() +
@@ -551,7 +553,8 @@ std::optional<ClipRect> RenderDevice::DamageArea() const {
 }
 
 bool RenderDevice::RedrawDamage(const std::optional<ClipRect>& found) {
-    if (!drawingToTarget_ || !targetValid_ || !found) return false;
+    const bool kept = windowCopy_ != nullptr || (drawingToTarget_ && targetValid_);
+    if (!kept || !found) return false;
     const Frame& now = frame_;
     const ClipRect damage = *found;
     if (damage.width <= 0 || damage.height <= 0) {
@@ -645,7 +648,7 @@ void RenderDevice::EndFrame() {
     // There a frame drawn in full because it changed nearly everywhere sends the next one straight
     // to the output; the kept frame comes back once a change is small again (that frame is drawn in
     // full into it).
-    if (toDraw && !inPart && gpu) directNext_ = !damage.has_value() && haveShown_ && !forceRedraw_;
+    if (toDraw && !inPart && gpu && !windowCopy_) directNext_ = !damage.has_value() && haveShown_ && !forceRedraw_;
     if (collected && !inPart) DrawCollected();
     DrawSimulatedCutouts();
     if (screenshotPath_) {
@@ -661,7 +664,13 @@ void RenderDevice::EndFrame() {
     }
     targetValid_ = drawingToTarget_ && collected;
     drawingToTarget_ = false;
-    SDL_RenderPresent(renderer_);
+    if (windowCopy_) {
+        // The back buffer is never swapped away: only what changed goes to the window.
+        const ClipRect full{0, 0, width_, height_};
+        windowCopy_->Present(renderer_, inPart ? *damage : full, height_);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
     ++framesPresented_;
     if (collected) std::swap(shown_, frame_);
     // Presented without BeginFrame (drawn straight to the target): nothing known to compare with.
@@ -697,8 +706,9 @@ void RenderDevice::HandleEvent(const SDL_Event& event) {
 
 PixelBuffer RenderDevice::ReadPixels() {
     batch_->Flush();
-    // Inside a frame, what was collected so far is drawn first; between frames the target (or the
-    // frame texture) still holds the last frame presented, which a skipped frame equals.
+    // Inside a frame, what was collected so far is drawn first; between frames the target (the
+    // frame texture, or a back buffer presented by copying) still holds the last frame presented,
+    // which a skipped frame equals.
     if (inFrame_) DrawCollected();
     PixelBuffer out(width_, height_);
     if (out.Empty()) return out;

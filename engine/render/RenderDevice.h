@@ -3,8 +3,9 @@
 // back from a headless device is the frame a player would see.
 // A frame's geometry is collected first and sent at EndFrame; a frame made of the very same
 // triangles, textures and clear colour as the one on screen is neither drawn nor presented again.
-// Frames are drawn into a texture that keeps the last one; a frame that differs from it in a few
-// draws only redraws the area those draws cover (see RedrawDamage), then the texture is presented.
+// Frames are drawn into a texture that keeps the last one (or, where the GL driver draws in
+// software, into the back buffer, which then keeps it: see WindowCopy); a frame that differs from
+// it in a few draws only redraws the area those draws cover (see RedrawDamage), then it is presented.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -28,6 +29,7 @@ union SDL_Event;
 namespace engine {
 
 class Texture2D;
+class WindowCopy;
 struct ScreenInsets;
 
 struct RenderDeviceOptions {
@@ -43,7 +45,8 @@ struct RenderDeviceOptions {
     bool vsync = true;
     // On the software renderer, keep the still leading part of a frame drawn (see CacheLeadingRuns).
     bool cacheLeadingRuns = true;
-    // Keep the last frame in a texture and redraw only the part of a frame that changed.
+    // Keep the last frame (in a texture, or in the back buffer where that is presented by copying
+    // it) and redraw only the part of a frame that changed.
     bool redrawDamage = true;
 };
 
@@ -106,9 +109,12 @@ public:
 
     Batch& GetBatch() { return *batch_; }
 
+    // Frames are presented by copying the part that changed from a back buffer that keeps them.
+    bool KeepsBackBuffer() const { return windowCopy_ != nullptr; }
+
     // The frame drawn so far (the batch is flushed first), RGBA rows from the top. On a window,
-    // read before EndFrame unless frames are kept in a texture (redrawDamage); a headless surface
-    // keeps the frame after it too.
+    // read before EndFrame unless frames are kept (redrawDamage); a headless surface keeps the
+    // frame after it too.
     PixelBuffer ReadPixels();
     // ReadPixels written as a PNG; false and one logged error on failure.
     bool SavePNG(const std::filesystem::path& path);
@@ -146,7 +152,7 @@ private:
     void CacheLeadingRuns(std::size_t count);
     // Clears the target and sends the runs collected so far; later runs of the frame go straight out.
     void DrawCollected();
-    // Draws the collected frame over the one kept in `target_` when they differ in a part small
+    // Draws the collected frame over the one kept (in `target_` or the back buffer) when they differ in a part small
     // enough: the area of the runs that differ, in either frame, is cleared and every run that
     // reaches into it is drawn again, cut to it. Pixels outside it are covered by the same runs
     // in the same order in both frames, so they already are what a full draw gives. False (and
@@ -195,7 +201,8 @@ private:
     bool inFrame_ = false;
     bool drawn_ = false; // the frame being collected is already on the target
     bool forceRedraw_ = false;
-    SDL_Texture* target_ = nullptr; // holds `shown_` while targetValid_
+    std::unique_ptr<WindowCopy> windowCopy_; // set: the back buffer keeps `shown_`, no `target_`
+    SDL_Texture* target_ = nullptr;          // holds `shown_` while targetValid_
     bool targetValid_ = false;
     bool drawingToTarget_ = false; // the frame being collected goes to `target_`
     bool directNext_ = false;      // the next frame goes straight to the output (see EndFrame)

@@ -3,18 +3,25 @@
 // texture pixels) draws again, and a screenshot or read-back of a skipped frame is the drawn frame.
 // A frame that differs in a small part redraws that part only, and gives the pixels of a full draw.
 #include "UITestSupport.h"
+#include "WindowPixels.h"
 
 #include "engine/io/File.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 using namespace uitest;
 
 namespace {
+
+PixelBuffer Opaque(PixelBuffer b) {
+    for (std::size_t i = 3; i < b.rgba.size(); i += 4) b.rgba[i] = 255;
+    return b;
+}
 
 class IdleFrameTest : public UITest {
 protected:
@@ -230,6 +237,12 @@ TEST_P(PartialRedrawTest, ARedrawnAreaMatchesAFullDraw) {
         Steps(1);
         EXPECT_EQ(device->FramesRedrawnInPart() - before, c.inPart ? 1u : 0u) << c.name;
         const PixelBuffer drawn = device->ReadPixels();
+        if (device->KeepsBackBuffer()) {
+            // Only the changed part went to the window: it must show the whole frame all the same.
+            const std::optional<PixelBuffer> shown = testsupport::WindowShows(*device);
+            ASSERT_TRUE(shown.has_value()) << "the window cannot be read back";
+            EXPECT_EQ(Opaque(drawn).rgba, shown->rgba) << c.name << ": in the window";
+        }
         device->ForceRedraw();
         Steps(1);
         EXPECT_EQ(device->FramesRedrawnInPart() - before, c.inPart ? 1u : 0u) << c.name << ": forced in full";
