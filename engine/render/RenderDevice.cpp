@@ -642,7 +642,7 @@ void RenderDevice::EndFrame() {
     // how the next frame is drawn; elsewhere it is found only when it can be used.
     const bool gpu = rendererName_ != "software";
     const std::optional<ClipRect> damage =
-        toDraw && ((drawingToTarget_ && targetValid_) || gpu) ? DamageArea() : std::optional<ClipRect>{};
+        toDraw && ((drawingToTarget_ && targetValid_) || gpu || windowCopy_) ? DamageArea() : std::optional<ClipRect>{};
     // A screenshot is always of a frame drawn in full.
     const bool inPart = toDraw && !screenshotPath_ && RedrawDamage(damage);
     // There a frame drawn in full because it changed nearly everywhere sends the next one straight

@@ -40,15 +40,19 @@ bool HasExtension(std::string_view list, std::string_view name) {
 
 } // namespace
 
-WindowCopy::WindowCopy(std::unique_ptr<Gl> gl) : gl_(std::move(gl)) {}
+WindowCopy::WindowCopy(SDL_Window* window, std::unique_ptr<Gl> gl) : window_(window), gl_(std::move(gl)) {}
 WindowCopy::~WindowCopy() = default;
 
 std::unique_ptr<WindowCopy> WindowCopy::Open(SDL_Window* window, SDL_Renderer* renderer) {
     if (window == nullptr || renderer == nullptr) return nullptr;
     SDL_RendererInfo info{};
     const char* video = SDL_GetCurrentVideoDriver();
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr || std::strcmp(info.name, "opengl") != 0 ||
-        video == nullptr || std::strcmp(video, "x11") != 0 || SDL_GL_GetCurrentContext() == nullptr) {
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return nullptr;
+    // The software renderer draws into the window's own surface, which keeps its pixels, and can
+    // send any part of it to the window.
+    if (std::strcmp(info.name, "software") == 0) return std::unique_ptr<WindowCopy>(new WindowCopy(window, nullptr));
+    if (std::strcmp(info.name, "opengl") != 0 || video == nullptr || std::strcmp(video, "x11") != 0 ||
+        SDL_GL_GetCurrentContext() == nullptr) {
         return nullptr;
     }
     // The renderer's context is GLX only when one is current through GLX (SDL may use EGL on X11).
@@ -76,12 +80,17 @@ std::unique_ptr<WindowCopy> WindowCopy::Open(SDL_Window* window, SDL_Renderer* r
     if (!queryRenderer(RENDERER_ACCELERATED, &accelerated) || accelerated != 0) return nullptr;
     Log::Info(
         "RenderDevice: the GL driver draws in software; only the changed part of a frame is copied to the window");
-    return std::unique_ptr<WindowCopy>(new WindowCopy(std::move(gl)));
+    return std::unique_ptr<WindowCopy>(new WindowCopy(window, std::move(gl)));
 }
 
 void WindowCopy::Present(SDL_Renderer* renderer, const ClipRect& area, int outputHeight) {
     SDL_RenderFlush(renderer);
     if (area.width <= 0 || area.height <= 0) return;
+    if (gl_ == nullptr) {
+        const SDL_Rect rect{area.x, area.y, area.width, area.height};
+        SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+        return;
+    }
     Gl::Display* display = gl_->getCurrentDisplay();
     const Gl::Drawable drawable = gl_->getCurrentDrawable();
     if (display == nullptr || drawable == 0) return;

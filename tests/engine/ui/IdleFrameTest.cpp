@@ -181,8 +181,19 @@ TEST_F(IdleFrameTest, APartMovingOverAStillScreenDrawsWhatAFullDrawDraws) {
 class PartialRedrawTest : public IdleFrameTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PartialRedrawTest, ARedrawnAreaMatchesAFullDraw) {
-    const std::string renderer = GetParam();
-    if (!ReopenOn(renderer)) GTEST_SKIP() << "no " << renderer << " renderer here (run under a display to check it)";
+    const std::string param = GetParam();
+    // "software" is the headless surface; "software_window" the same renderer drawing a window.
+    const std::string renderer = param == "software_window" ? "software" : param;
+    if (param == "software_window") {
+        const int w = device->Width(), h = device->Height();
+        device.reset();
+        device = testsupport::WindowOn(renderer, w, h);
+        if (!device || device->IsHeadless() || device->RendererName() != renderer) {
+            GTEST_SKIP() << "no window here (run under a display to check it)";
+        }
+        Canvas::ForceUpdateCanvases();
+    } else if (!ReopenOn(renderer))
+        GTEST_SKIP() << "no " << renderer << " renderer here (run under a display to check it)";
     // A scaled, filtered picture under everything, badges sharing one texture (one run), a
     // translucent panel over some of them, as on the menu with a dialog over it.
     Image* picture = Element("Picture", {0, 0}, {700, 1200})->AddComponent<Image>();
@@ -231,13 +242,16 @@ TEST_P(PartialRedrawTest, ARedrawnAreaMatchesAFullDraw) {
          },
          false},
     };
+    // What a window shows is read from the X server (other window systems are not read).
+    const char* video = SDL_GetCurrentVideoDriver();
+    const bool onX11 = !device->IsHeadless() && video != nullptr && std::string(video) == "x11";
     for (const Case& c : cases) {
         const std::uint64_t before = device->FramesRedrawnInPart();
         c.change();
         Steps(1);
         EXPECT_EQ(device->FramesRedrawnInPart() - before, c.inPart ? 1u : 0u) << c.name;
         const PixelBuffer drawn = device->ReadPixels();
-        if (device->KeepsBackBuffer()) {
+        if (device->KeepsBackBuffer() && onX11) {
             // Only the changed part went to the window: it must show the whole frame all the same.
             const std::optional<PixelBuffer> shown = testsupport::WindowShows(*device);
             ASSERT_TRUE(shown.has_value()) << "the window cannot be read back";
@@ -247,7 +261,7 @@ TEST_P(PartialRedrawTest, ARedrawnAreaMatchesAFullDraw) {
         Steps(1);
         EXPECT_EQ(device->FramesRedrawnInPart() - before, c.inPart ? 1u : 0u) << c.name << ": forced in full";
         EXPECT_EQ(drawn.rgba, device->ReadPixels().rgba) << c.name;
-        if (renderer == "software") {
+        if (param == "software") {
             EXPECT_EQ(drawn.rgba, FreshDraw().rgba) << c.name << ": on a new device";
             // The new device's textures count as changed pixels: one full frame settles that.
             Steps(1);
@@ -255,4 +269,4 @@ TEST_P(PartialRedrawTest, ARedrawnAreaMatchesAFullDraw) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest, ::testing::Values("software", "opengl"));
+INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest, ::testing::Values("software", "opengl", "software_window"));
