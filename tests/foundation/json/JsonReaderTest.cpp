@@ -516,3 +516,67 @@ TEST(JsonReader, LargeDocumentsAndParsedContainersThatGrow) {
     EXPECT_EQ(rows->Last()->AsString(), "tail");
     EXPECT_EQ(rows->First()->Item(1)->AsString(), "row \"1\" of the table");
 }
+
+// Rows of plain values are kept compact until their nodes are asked for: the nodes must then be
+// the ones a parse of nodes would give, made once even when several threads ask first, and kept
+// by the array like any other.
+TEST(JsonReader, RowsOfPlainValuesGiveTheSameNodes) {
+    const std::string text = R"([[1,-2147483649,2.5,1e39,true,false,null,"short","esc\"aped\u4e2d",)"
+                             R"("a text long enough to be held outside the value"],[1,"x",[2],3]])";
+    auto table = JArray::Parse(text);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->ToString(), R"([[1,-2147483649,2.5,1E+39,true,false,null,"short","esc\"aped\u4E2D",)"
+                                 R"("a text long enough to be held outside the value"],[1,"x",[2],3]])");
+
+    auto row = table->Item(0)->AsArray();
+    EXPECT_EQ(row->Count(), 10);
+    const struct {
+        int index;
+        JType type;
+        const char* text;
+    } cases[] = {
+        {0, JType::Number, "1"},
+        {1, JType::Number, "-2147483649"},
+        {2, JType::Number, "2.5"},
+        {3, JType::Number, "1E+39"},
+        {4, JType::Bool, "True"},
+        {5, JType::Bool, "False"},
+        {6, JType::Null, "null"},
+        {7, JType::String, "short"},
+        {8, JType::String, "esc\"aped\xE4\xB8\xAD"},
+        {9, JType::String, "a text long enough to be held outside the value"},
+    };
+    for (const auto& c : cases) {
+        JTokenPtr node = row->Item(c.index);
+        EXPECT_EQ(node->Type(), c.type) << c.index;
+        EXPECT_EQ(node->ToString(), c.text) << c.index;
+        EXPECT_EQ(node, row->Item(c.index)) << "fetched twice, the same node: " << c.index;
+    }
+    EXPECT_NE(dynamic_cast<JLong*>(row->Item(1).get()), nullptr);
+    EXPECT_NE(dynamic_cast<JFloat*>(row->Item(2).get()), nullptr);
+    EXPECT_NE(dynamic_cast<JDouble*>(row->Item(3).get()), nullptr);
+    std::static_pointer_cast<JInt>(row->Item(0))->value = 7;
+    EXPECT_EQ(table->ToString().substr(0, 4), "[[7,");
+
+    auto mixed = table->Item(1)->AsArray();
+    EXPECT_EQ(mixed->ToString(), R"([1,"x",[2],3])");
+    EXPECT_EQ(mixed->Item(2)->Item(0)->AsInt(), 2);
+
+    // The first readers race to make the nodes; all of them see the same ones.
+    auto rows = JArray::Parse(R"([[1,2,3],[4,5,6],[7,8,9],[10,11,12]])");
+    std::vector<std::vector<JToken*>> seen(4);
+    std::vector<std::thread> readers;
+    for (std::size_t t = 0; t < seen.size(); ++t)
+        readers.emplace_back([&rows, &seen, t] {
+            for (const JTokenPtr& r : *rows)
+                for (const JTokenPtr& cell : *r->AsArray()) seen[t].push_back(cell.get());
+        });
+    for (std::thread& reader : readers) reader.join();
+    for (const auto& s : seen) EXPECT_EQ(s, seen[0]);
+
+    // A row outlives its document, before and after its nodes are made.
+    JArrayPtr keptPacked = JArray::Parse(R"([["kept while packed, a long text"]])")->Item(0)->AsArray();
+    EXPECT_EQ(keptPacked->Item(0)->AsString(), "kept while packed, a long text");
+    JTokenPtr keptCell = JArray::Parse(R"([["kept cell, a text long enough"]])")->Item(0)->Item(0);
+    EXPECT_EQ(keptCell->AsString(), "kept cell, a text long enough");
+}
