@@ -157,10 +157,28 @@ void JArray::Unpack() const {
 
 JArrayPtr JArray::AsArray() { return std::static_pointer_cast<JArray>(shared_from_this()); }
 
+// Packed elements are written as they are: writing a document makes no nodes.
 void JArray::Write(JsonWriter& writer) const {
-    Unpacked();
+    using Kind = detail::PackedValue::Kind;
     writer.WriteArrayStart();
-    for (const auto& node : list_) node->Write(writer);
+    if (const detail::PackedElements* packed = packed_.load(std::memory_order_acquire)) {
+        const detail::PackedValue* values = packed->Values();
+        for (std::size_t i = 0; i < packed->count; ++i) {
+            const detail::PackedValue& value = values[i];
+            switch (value.kind()) {
+            case Kind::True: writer.Write(true); break;
+            case Kind::False: writer.Write(false); break;
+            case Kind::Int: writer.Write(static_cast<int32_t>(value.Integer())); break;
+            case Kind::Long: writer.Write(value.Integer()); break;
+            case Kind::Float: writer.Write(static_cast<float>(value.Real())); break;
+            case Kind::Double: writer.Write(value.Real()); break;
+            case Kind::String: writer.Write(value.Text()); break;
+            case Kind::Null: writer.WriteNull(); break;
+            }
+        }
+    } else {
+        for (const auto& node : list_) node->Write(writer);
+    }
     writer.WriteArrayEnd();
 }
 
