@@ -116,8 +116,8 @@ void JArray::ForEach(const std::function<void(const JTokenPtr&)>& fn) const {
     for (const auto& node : list_) fn(node);
 }
 
-JTokenPtr JArray::NodeOf(const detail::PackedValue& value) {
-    using Kind = detail::PackedValue::Kind;
+JTokenPtr detail::NodeOf(const PackedValue& value) {
+    using Kind = PackedValue::Kind;
     switch (value.kind()) {
     case Kind::True: return std::make_shared<JBool>(true);
     case Kind::False: return std::make_shared<JBool>(false);
@@ -126,31 +126,43 @@ JTokenPtr JArray::NodeOf(const detail::PackedValue& value) {
     case Kind::Float: return std::make_shared<JFloat>(static_cast<float>(value.Real()));
     case Kind::Double: return std::make_shared<JDouble>(value.Real());
     case Kind::String: return std::make_shared<JString>(value.Text());
-    case Kind::Null: break;
+    case Kind::Null:
+    case Kind::Node: break;
     }
     return std::make_shared<JNull>();
 }
 
-namespace {
-
-// Arrays being unpacked at the same time mostly take different locks.
-std::mutex& UnpackLock(const void* array) {
-    static std::mutex locks[64];
-    return locks[(reinterpret_cast<uintptr_t>(array) >> 6) % 64];
+void detail::WritePacked(JsonWriter& writer, const PackedValue& value) {
+    using Kind = PackedValue::Kind;
+    switch (value.kind()) {
+    case Kind::True: writer.Write(true); break;
+    case Kind::False: writer.Write(false); break;
+    case Kind::Int: writer.Write(static_cast<int32_t>(value.Integer())); break;
+    case Kind::Long: writer.Write(value.Integer()); break;
+    case Kind::Float: writer.Write(static_cast<float>(value.Real())); break;
+    case Kind::Double: writer.Write(value.Real()); break;
+    case Kind::String: writer.Write(value.Text()); break;
+    case Kind::Null:
+    case Kind::Node: writer.WriteNull(); break;
+    }
 }
 
-} // namespace
+// Containers being unpacked at the same time mostly take different locks.
+std::mutex& detail::UnpackLock(const void* container) {
+    static std::mutex locks[64];
+    return locks[(reinterpret_cast<uintptr_t>(container) >> 6) % 64];
+}
 
 // The nodes are made once, on the heap (the document's arena takes blocks only while it is read);
 // the packed values stay in the arena until the array is gone.
 void JArray::Unpack() const {
-    std::lock_guard<std::mutex> lock(UnpackLock(this));
+    std::lock_guard<std::mutex> lock(detail::UnpackLock(this));
     const detail::PackedElements* packed = packed_.load(std::memory_order_relaxed);
     if (!packed) return;
     List list;
     list.reserve(packed->count);
     const detail::PackedValue* values = packed->Values();
-    for (std::size_t i = 0; i < packed->count; ++i) list.push_back(NodeOf(values[i]));
+    for (std::size_t i = 0; i < packed->count; ++i) list.push_back(detail::NodeOf(values[i]));
     list_ = std::move(list);
     packed_.store(nullptr, std::memory_order_release);
 }
@@ -159,23 +171,10 @@ JArrayPtr JArray::AsArray() { return std::static_pointer_cast<JArray>(shared_fro
 
 // Packed elements are written as they are: writing a document makes no nodes.
 void JArray::Write(JsonWriter& writer) const {
-    using Kind = detail::PackedValue::Kind;
     writer.WriteArrayStart();
     if (const detail::PackedElements* packed = packed_.load(std::memory_order_acquire)) {
         const detail::PackedValue* values = packed->Values();
-        for (std::size_t i = 0; i < packed->count; ++i) {
-            const detail::PackedValue& value = values[i];
-            switch (value.kind()) {
-            case Kind::True: writer.Write(true); break;
-            case Kind::False: writer.Write(false); break;
-            case Kind::Int: writer.Write(static_cast<int32_t>(value.Integer())); break;
-            case Kind::Long: writer.Write(value.Integer()); break;
-            case Kind::Float: writer.Write(static_cast<float>(value.Real())); break;
-            case Kind::Double: writer.Write(value.Real()); break;
-            case Kind::String: writer.Write(value.Text()); break;
-            case Kind::Null: writer.WriteNull(); break;
-            }
-        }
+        for (std::size_t i = 0; i < packed->count; ++i) detail::WritePacked(writer, values[i]);
     } else {
         for (const auto& node : list_) node->Write(writer);
     }

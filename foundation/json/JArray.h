@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <ranges>
 #include <span>
@@ -157,8 +158,6 @@ private:
     void AdoptElements(JTokenPtr* first, JTokenPtr* last, NodeArena* arena = nullptr);
     // Takes the packed elements of a new parsed array (they stay where they are).
     void AdoptPacked(const detail::PackedElements* packed) { packed_.store(packed, std::memory_order_relaxed); }
-    // The node a packed value stands for.
-    static JTokenPtr NodeOf(const detail::PackedValue& value);
     // Every member that reads or changes the list makes the nodes of packed elements first. Readers
     // on several threads may get here at once: the first one makes them, the others wait for it.
     void Unpacked() const {
@@ -193,6 +192,13 @@ template <class T>
 struct IsNodePtr<std::shared_ptr<T>> : std::is_base_of<JToken, T> {};
 
 [[noreturn]] void CannotCast(const char* mangledTypeName);
+
+// The node a packed plain value stands for, on the heap.
+JTokenPtr NodeOf(const PackedValue& value);
+// Writes a packed plain value as its node would.
+void WritePacked(JsonWriter& writer, const PackedValue& value);
+// Held while a packed container makes its nodes.
+std::mutex& UnpackLock(const void* container);
 
 } // namespace detail
 

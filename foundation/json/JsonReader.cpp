@@ -1132,10 +1132,15 @@ std::string_view JsonReader::ArenaCopy(std::string_view text) {
     return std::string_view(copy, text.size());
 }
 
+// A small object keeps its plain values packed, one that grows past JObject::INDEX_THRESHOLD
+// members makes nodes of all of them.
 std::shared_ptr<JToken> JsonReader::BuildObject() {
+    using detail::PackedValue;
     EnterContainer();
     auto object = MakeNode<JObject>();
     const std::size_t start = memberScratch_.size();
+    const std::size_t packedStart = packedScratch_.size();
+    bool packing = true;
     NextValue();
     if (lex_ != Lex::ObjectEnd) {
         while (true) {
@@ -1148,10 +1153,22 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
             NextPunctuation();
             if (lex_ != Lex::Colon) InvalidToken();
             NextValue();
-            std::shared_ptr<JToken> child = lex_ == Lex::ObjectStart  ? BuildObject()
-                                            : lex_ == Lex::ArrayStart ? BuildArray()
-                                                                      : BuildScalar();
-            memberScratch_[slot].second = std::move(child);
+            if (packing && slot - start == JObject::INDEX_THRESHOLD) {
+                for (std::size_t i = start; i < slot; ++i)
+                    if (!memberScratch_[i].second)
+                        memberScratch_[i].second = detail::NodeOf(packedScratch_[packedStart + (i - start)]);
+                packedScratch_.resize(packedStart);
+                packing = false;
+            }
+            if (lex_ == Lex::ObjectStart || lex_ == Lex::ArrayStart) {
+                std::shared_ptr<JToken> child = lex_ == Lex::ObjectStart ? BuildObject() : BuildArray();
+                memberScratch_[slot].second = std::move(child);
+                if (packing) packedScratch_.push_back(PackedValue::Of(PackedValue::Kind::Node));
+            } else if (packing) {
+                packedScratch_.push_back(PackScalar());
+            } else {
+                memberScratch_[slot].second = BuildScalar();
+            }
             if (lex_ == Lex::Comma) {
                 NextValue();
                 continue;
@@ -1163,6 +1180,13 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
     --nesting_;
     token_ = JsonToken::ObjectEnd;
     NextPunctuation();
+    if (packing && memberScratch_.size() > start) {
+        object->AdoptPacked(memberScratch_.data() + start, memberScratch_.data() + memberScratch_.size(),
+                            packedScratch_.data() + packedStart, arena_);
+        packedScratch_.resize(packedStart);
+        memberScratch_.resize(start);
+        return object;
+    }
     object->AdoptMembers(memberScratch_.data() + start, memberScratch_.data() + memberScratch_.size(), arena_);
     memberScratch_.resize(start);
     return object;
@@ -1182,7 +1206,7 @@ std::shared_ptr<JToken> JsonReader::BuildArray() {
             if (lex_ == Lex::ObjectStart || lex_ == Lex::ArrayStart) {
                 if (packing) {
                     for (std::size_t i = packedStart; i < packedScratch_.size(); ++i)
-                        elementScratch_.push_back(JArray::NodeOf(packedScratch_[i]));
+                        elementScratch_.push_back(detail::NodeOf(packedScratch_[i]));
                     packedScratch_.resize(packedStart);
                     packing = false;
                 }

@@ -14,6 +14,7 @@
 namespace VornPlugin::Data::Json {
 
 struct NodeArena;
+class JToken;
 
 namespace detail {
 
@@ -41,7 +42,8 @@ struct ReleaseBatch {
 // view of a copy in the arena.
 class PackedValue {
 public:
-    enum class Kind : uint8_t { Null, True, False, Int, Long, Float, Double, String };
+    // Node: a member of a packed object that holds a container (the object keeps its node).
+    enum class Kind : uint8_t { Null, True, False, Int, Long, Float, Double, String, Node };
     static constexpr std::size_t INLINE = 14;
 
     static PackedValue Of(Kind kind) {
@@ -110,6 +112,23 @@ static_assert(sizeof(PackedValue) == 16);
 struct PackedElements {
     std::size_t count;
     const PackedValue* Values() const { return reinterpret_cast<const PackedValue*>(this + 1); }
+};
+
+// A member of a packed object: its name is the document's one copy.
+struct PackedMember {
+    const std::string* name;
+    PackedValue value;
+};
+
+// The members of a packed object: the counts, the members in order, then the nodes of the members
+// that hold containers (a Node value is the index of its node).
+struct PackedMembers {
+    std::size_t count;
+    std::size_t nodes;
+    const PackedMember* Members() const { return reinterpret_cast<const PackedMember*>(this + 1); }
+    std::shared_ptr<JToken>* Nodes() const {
+        return reinterpret_cast<std::shared_ptr<JToken>*>(const_cast<PackedMember*>(Members() + count));
+    }
 };
 
 template <class T>
