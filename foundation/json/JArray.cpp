@@ -1,5 +1,7 @@
 #include "foundation/json/JArray.h"
 
+#include <mutex>
+
 #include "foundation/json/JsonNumber.h"
 #include "foundation/json/JsonWriter.h"
 
@@ -30,11 +32,13 @@ JArray::~JArray() {
 void JArray::OutOfRange(int index) const { throw JIndexOutOfRangeException(index, Count(), Name()); }
 
 JTokenPtr JArray::Item(int index) {
+    Unpacked();
     if (index < 0 || index >= Count()) OutOfRange(index);
     return list_[static_cast<std::size_t>(index)];
 }
 
 void JArray::SetItem(int index, JTokenPtr node) {
+    Unpacked();
     if (index < 0 || index >= Count()) OutOfRange(index);
     if (!node) node = std::make_shared<JNull>();
     list_[static_cast<std::size_t>(index)] = std::move(node);
@@ -54,10 +58,12 @@ void JArray::SetItem(std::string_view name, JTokenPtr node) {
 
 void JArray::Add(JTokenPtr node) {
     if (!node) node = std::make_shared<JNull>();
+    Unpacked();
     list_.push_back(std::move(node));
 }
 
 void JArray::AdoptElements(JTokenPtr* first, JTokenPtr* last, NodeArena* arena) {
+    Unpacked();
     if (list_.capacity() == 0) {
         // A new list at its exact size, filled in one pass.
         list_ = List(std::make_move_iterator(first), std::make_move_iterator(last),
@@ -71,10 +77,12 @@ void JArray::AdoptElements(JTokenPtr* first, JTokenPtr* last, NodeArena* arena) 
 void JArray::Insert(int index, JTokenPtr node) {
     if (index < 0 || index > Count()) throw std::out_of_range("Index must be within the bounds of the List.");
     if (!node) node = std::make_shared<JNull>();
+    Unpacked();
     list_.insert(list_.begin() + index, std::move(node));
 }
 
 int JArray::IndexOf(const JTokenPtr& node) const {
+    Unpacked();
     for (std::size_t i = 0; i < list_.size(); ++i)
         if (Json::Equals(list_[i], node)) return static_cast<int>(i);
     return -1;
@@ -91,10 +99,12 @@ void JArray::RemoveAt(int index) {
     if (index < 0 || index >= Count())
         throw std::out_of_range(
             "Index was out of range. Must be non-negative and less than the size of the collection.");
+    Unpacked();
     list_.erase(list_.begin() + index);
 }
 
 void JArray::CopyTo(std::span<JTokenPtr> dest, int start) const {
+    Unpacked();
     if (start < 0 || static_cast<std::size_t>(start) > dest.size() ||
         dest.size() - static_cast<std::size_t>(start) < list_.size())
         throw std::out_of_range("Destination array is not long enough to copy all the items in the collection.");
@@ -102,14 +112,72 @@ void JArray::CopyTo(std::span<JTokenPtr> dest, int start) const {
 }
 
 void JArray::ForEach(const std::function<void(const JTokenPtr&)>& fn) const {
+    Unpacked();
     for (const auto& node : list_) fn(node);
+}
+
+JTokenPtr detail::NodeOf(const PackedValue& value) {
+    using Kind = PackedValue::Kind;
+    switch (value.kind()) {
+    case Kind::True: return std::make_shared<JBool>(true);
+    case Kind::False: return std::make_shared<JBool>(false);
+    case Kind::Int: return std::make_shared<JInt>(static_cast<int32_t>(value.Integer()));
+    case Kind::Long: return std::make_shared<JLong>(value.Integer());
+    case Kind::Float: return std::make_shared<JFloat>(static_cast<float>(value.Real()));
+    case Kind::Double: return std::make_shared<JDouble>(value.Real());
+    case Kind::String: return std::make_shared<JString>(value.Text());
+    case Kind::Null:
+    case Kind::Node: break;
+    }
+    return std::make_shared<JNull>();
+}
+
+void detail::WritePacked(JsonWriter& writer, const PackedValue& value) {
+    using Kind = PackedValue::Kind;
+    switch (value.kind()) {
+    case Kind::True: writer.Write(true); break;
+    case Kind::False: writer.Write(false); break;
+    case Kind::Int: writer.Write(static_cast<int32_t>(value.Integer())); break;
+    case Kind::Long: writer.Write(value.Integer()); break;
+    case Kind::Float: writer.Write(static_cast<float>(value.Real())); break;
+    case Kind::Double: writer.Write(value.Real()); break;
+    case Kind::String: writer.Write(value.Text()); break;
+    case Kind::Null:
+    case Kind::Node: writer.WriteNull(); break;
+    }
+}
+
+// Containers being unpacked at the same time mostly take different locks.
+std::mutex& detail::UnpackLock(const void* container) {
+    static std::mutex locks[64];
+    return locks[(reinterpret_cast<uintptr_t>(container) >> 6) % 64];
+}
+
+// The nodes are made once, on the heap (the document's arena takes blocks only while it is read);
+// the packed values stay in the arena until the array is gone.
+void JArray::Unpack() const {
+    std::lock_guard<std::mutex> lock(detail::UnpackLock(this));
+    const detail::PackedElements* packed = packed_.load(std::memory_order_relaxed);
+    if (!packed) return;
+    List list;
+    list.reserve(packed->count);
+    const detail::PackedValue* values = packed->Values();
+    for (std::size_t i = 0; i < packed->count; ++i) list.push_back(detail::NodeOf(values[i]));
+    list_ = std::move(list);
+    packed_.store(nullptr, std::memory_order_release);
 }
 
 JArrayPtr JArray::AsArray() { return std::static_pointer_cast<JArray>(shared_from_this()); }
 
+// Packed elements are written as they are: writing a document makes no nodes.
 void JArray::Write(JsonWriter& writer) const {
     writer.WriteArrayStart();
-    for (const auto& node : list_) node->Write(writer);
+    if (const detail::PackedElements* packed = packed_.load(std::memory_order_acquire)) {
+        const detail::PackedValue* values = packed->Values();
+        for (std::size_t i = 0; i < packed->count; ++i) detail::WritePacked(writer, values[i]);
+    } else {
+        for (const auto& node : list_) node->Write(writer);
+    }
     writer.WriteArrayEnd();
 }
 

@@ -2,9 +2,11 @@
 // sequences. Also holds JToken::Create, which needs every node kind.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <ranges>
 #include <span>
@@ -67,12 +69,24 @@ public:
     void AddRange(const R* sequence) {
         if (sequence) AddRange(*sequence);
     }
-    void Reserve(std::size_t count) { list_.reserve(count); }
+    void Reserve(std::size_t count) {
+        Unpacked();
+        list_.reserve(count);
+    }
 
-    int Count() const override { return static_cast<int>(list_.size()); }
+    int Count() const override {
+        const detail::PackedElements* packed = packed_.load(std::memory_order_acquire);
+        return static_cast<int>(packed ? packed->count : list_.size());
+    }
     // Null when empty.
-    JTokenPtr First() const { return list_.empty() ? nullptr : list_.front(); }
-    JTokenPtr Last() const { return list_.empty() ? nullptr : list_.back(); }
+    JTokenPtr First() const {
+        Unpacked();
+        return list_.empty() ? nullptr : list_.front();
+    }
+    JTokenPtr Last() const {
+        Unpacked();
+        return list_.empty() ? nullptr : list_.back();
+    }
     // Node equality; -1 when absent.
     int IndexOf(const JTokenPtr& node) const;
     bool Contains(const JTokenPtr& node) const { return IndexOf(node) >= 0; }
@@ -80,19 +94,29 @@ public:
     bool Remove(const JTokenPtr& node);
     // Raises std::out_of_range for a position outside [0, Count).
     void RemoveAt(int index);
-    void Clear() { list_.clear(); }
+    void Clear() {
+        packed_.store(nullptr, std::memory_order_relaxed);
+        list_.clear();
+    }
     // Copies every element into dest from start on; std::out_of_range when they do not fit.
     void CopyTo(std::span<JTokenPtr> dest, int start) const;
     bool IsReadOnly() const { return false; }
 
-    const_iterator begin() const { return list_.begin(); }
-    const_iterator end() const { return list_.end(); }
+    const_iterator begin() const {
+        Unpacked();
+        return list_.begin();
+    }
+    const_iterator end() const {
+        Unpacked();
+        return list_.end();
+    }
     void ForEach(const std::function<void(const JTokenPtr&)>& fn) const override;
 
     // func of each element in order; without func the list is empty and the array holds
     // Count default values.
     template <class T>
     std::vector<T> ToList(const std::function<T(const JTokenPtr&)>& func) const {
+        Unpacked();
         std::vector<T> out;
         out.reserve(list_.size());
         if (func)
@@ -101,7 +125,7 @@ public:
     }
     template <class T>
     std::vector<T> ToArray(const std::function<T(const JTokenPtr&)>& func) const {
-        if (!func) return std::vector<T>(list_.size());
+        if (!func) return std::vector<T>(static_cast<std::size_t>(Count()));
         return ToList<T>(func);
     }
 
@@ -132,6 +156,14 @@ private:
     // Appends parsed elements (moved out of the range); an empty list takes its storage from the
     // arena when there is one.
     void AdoptElements(JTokenPtr* first, JTokenPtr* last, NodeArena* arena = nullptr);
+    // Takes the packed elements of a new parsed array (they stay where they are).
+    void AdoptPacked(const detail::PackedElements* packed) { packed_.store(packed, std::memory_order_relaxed); }
+    // Every member that reads or changes the list makes the nodes of packed elements first. Readers
+    // on several threads may get here at once: the first one makes them, the others wait for it.
+    void Unpacked() const {
+        if (packed_.load(std::memory_order_acquire)) Unpack();
+    }
+    void Unpack() const;
 
     template <class T>
     static JObjectPtr ToJsonOf(const T& record) {
@@ -142,7 +174,9 @@ private:
     }
     [[noreturn]] void OutOfRange(int index) const;
 
-    List list_;
+    mutable List list_;
+    // Elements not yet made into nodes (list_ is empty meanwhile), or null.
+    mutable std::atomic<const detail::PackedElements*> packed_{nullptr};
 };
 
 namespace detail {
@@ -158,6 +192,13 @@ template <class T>
 struct IsNodePtr<std::shared_ptr<T>> : std::is_base_of<JToken, T> {};
 
 [[noreturn]] void CannotCast(const char* mangledTypeName);
+
+// The node a packed plain value stands for, on the heap.
+JTokenPtr NodeOf(const PackedValue& value);
+// Writes a packed plain value as its node would.
+void WritePacked(JsonWriter& writer, const PackedValue& value);
+// Held while a packed container makes its nodes.
+std::mutex& UnpackLock(const void* container);
 
 } // namespace detail
 

@@ -1,8 +1,11 @@
 #include "foundation/json/JObject.h"
 
 #include <functional>
+#include <mutex>
+#include <new>
 #include <tuple>
 
+#include "foundation/json/JArray.h"
 #include "foundation/json/JNull.h"
 #include "foundation/json/JsonWriter.h"
 
@@ -33,7 +36,82 @@ JObjectPtr JObject::OptParse(std::string_view text, JObjectPtr def) {
 
 JObject::~JObject() {
     detail::ReleaseBatch batch;
+    if (const uintptr_t held = packed_.load(std::memory_order_relaxed)) {
+        const auto* packed = reinterpret_cast<const detail::PackedMembers*>(held & ~UNPACKED);
+        for (std::size_t i = 0; i < packed->nodes; ++i) packed->Nodes()[i].~shared_ptr();
+    }
     members_.clear();
+}
+
+void JObject::Changing() {
+    Unpacked();
+    const uintptr_t held = packed_.load(std::memory_order_relaxed);
+    if (!held) return;
+    const auto* packed = reinterpret_cast<const detail::PackedMembers*>(held & ~UNPACKED);
+    for (std::size_t i = 0; i < packed->nodes; ++i) packed->Nodes()[i].~shared_ptr();
+    packed_.store(0, std::memory_order_relaxed);
+}
+
+void JObject::AdoptPacked(PendingMember* first, PendingMember* last, const detail::PackedValue* values,
+                          NodeArena* arena) {
+    using Kind = detail::PackedValue::Kind;
+    detail::PackedMember members[INDEX_THRESHOLD];
+    PendingMember* from[INDEX_THRESHOLD];
+    std::size_t count = 0;
+    std::size_t nodes = 0;
+    for (PendingMember* m = first; m != last; ++m) {
+        const detail::PackedValue& value = values[m - first];
+        // The document's one copy of each name: a repeated name is the same pointer.
+        const std::string* name = detail::ArenaName(arena, m->first);
+        std::size_t at = 0;
+        while (at < count && members[at].name != name) ++at;
+        if (at == count)
+            ++count;
+        else if (members[at].value.kind() == Kind::Node)
+            --nodes;
+        if (value.kind() == Kind::Node) {
+            m->second->SetName(arena, m->first);
+            ++nodes;
+        }
+        members[at] = {name, value};
+        from[at] = m;
+    }
+    void* block = detail::ArenaStorage(arena, sizeof(detail::PackedMembers) + count * sizeof(detail::PackedMember) +
+                                                  nodes * sizeof(JTokenPtr));
+    auto* packed = new (block) detail::PackedMembers{count, nodes};
+    auto* placed = const_cast<detail::PackedMember*>(packed->Members());
+    std::size_t node = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        placed[i] = members[i];
+        if (members[i].value.kind() != Kind::Node) continue;
+        placed[i].value = detail::PackedValue::Of(Kind::Node, static_cast<int64_t>(node));
+        new (packed->Nodes() + node++) JTokenPtr(std::move(from[i]->second));
+    }
+    packed_.store(reinterpret_cast<uintptr_t>(packed), std::memory_order_relaxed);
+}
+
+// Nodes of plain values are made on the heap, named after their member; nodes of containers are
+// shared with the packed list.
+void JObject::Unpack() const {
+    std::lock_guard<std::mutex> lock(detail::UnpackLock(this));
+    const uintptr_t held = packed_.load(std::memory_order_relaxed);
+    if (!held || (held & UNPACKED)) return;
+    const auto* packed = reinterpret_cast<const detail::PackedMembers*>(held);
+    Members members;
+    members.reserve(packed->count);
+    for (std::size_t i = 0; i < packed->count; ++i) {
+        const detail::PackedMember& member = packed->Members()[i];
+        JTokenPtr node;
+        if (member.value.kind() == detail::PackedValue::Kind::Node) {
+            node = packed->Nodes()[member.value.Integer()];
+        } else {
+            node = detail::NodeOf(member.value);
+            node->SetName(*member.name);
+        }
+        members.emplace_back(*member.name, std::move(node));
+    }
+    members_ = std::move(members);
+    packed_.store(held | UNPACKED, std::memory_order_release);
 }
 
 void JObject::BuildIndex() const {
@@ -60,6 +138,7 @@ void JObject::IndexInsert(std::size_t member) const {
 }
 
 int JObject::IndexOf(std::string_view name) const {
+    Unpacked();
     if (members_.size() <= INDEX_THRESHOLD) {
         for (std::size_t i = 0; i < members_.size(); ++i)
             if (members_[i].first == name) return static_cast<int>(i);
@@ -88,6 +167,7 @@ JTokenPtr JObject::Item(std::string_view name) {
 }
 
 void JObject::SetItem(std::string_view name, JTokenPtr node) {
+    Changing();
     if (!node) node = std::make_shared<JNull>();
     node->SetName(name);
     const int i = IndexOf(name);
@@ -100,6 +180,7 @@ void JObject::SetItem(std::string_view name, JTokenPtr node) {
 }
 
 void JObject::AdoptMembers(PendingMember* first, PendingMember* last, NodeArena* arena) {
+    Changing();
     if (arena && members_.capacity() == 0) members_ = Members(detail::StorageAllocator<Member>(arena));
     members_.reserve(members_.size() + static_cast<std::size_t>(last - first));
     // Names given while a document is read are the document's one copy of each name, so in a
@@ -133,6 +214,7 @@ JTokenPtr JObject::Item(int index) { return Item(std::to_string(index)); }
 void JObject::SetItem(int index, JTokenPtr node) { SetItem(std::to_string(index), std::move(node)); }
 
 bool JObject::Remove(std::string_view name) {
+    Changing();
     const int i = IndexOf(name);
     if (i < 0) return false;
     members_.erase(members_.begin() + i);
@@ -141,11 +223,13 @@ bool JObject::Remove(std::string_view name) {
 }
 
 void JObject::Clear() {
+    Changing();
     members_.clear();
     index_.reset();
 }
 
 std::vector<std::string> JObject::Keys() const {
+    Unpacked();
     std::vector<std::string> keys;
     keys.reserve(members_.size());
     for (const auto& member : members_) keys.push_back(member.first);
@@ -153,6 +237,7 @@ std::vector<std::string> JObject::Keys() const {
 }
 
 void JObject::ForEach(const std::function<void(const JTokenPtr&)>& fn) const {
+    Unpacked();
     for (const auto& member : members_) fn(member.second);
 }
 
@@ -164,9 +249,20 @@ JObjectPtr JObject::AsObject() { return std::static_pointer_cast<JObject>(shared
 // several objects remembers only the last name it was given, which would rename it elsewhere.
 void JObject::Write(JsonWriter& writer) const {
     writer.WriteObjectStart();
-    for (const auto& member : members_) {
-        writer.WritePropertyName(member.first);
-        member.second->Write(writer);
+    if (const detail::PackedMembers* packed = Packed()) {
+        for (std::size_t i = 0; i < packed->count; ++i) {
+            const detail::PackedMember& member = packed->Members()[i];
+            writer.WritePropertyName(*member.name);
+            if (member.value.kind() == detail::PackedValue::Kind::Node)
+                packed->Nodes()[member.value.Integer()]->Write(writer);
+            else
+                detail::WritePacked(writer, member.value);
+        }
+    } else {
+        for (const auto& member : members_) {
+            writer.WritePropertyName(member.first);
+            member.second->Write(writer);
+        }
     }
     writer.WriteObjectEnd();
 }

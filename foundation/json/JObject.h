@@ -1,6 +1,7 @@
 // A JSON object: members kept in the order their names were first added, looked up by name.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,13 +53,25 @@ public:
     bool ContainsKey(std::string_view name) const { return IndexOf(name) >= 0; }
     bool Remove(std::string_view name);
     void Clear();
-    int Count() const override { return static_cast<int>(members_.size()); }
+    int Count() const override {
+        const detail::PackedMembers* packed = Packed();
+        return static_cast<int>(packed ? packed->count : members_.size());
+    }
     std::vector<std::string> Keys() const;
     // Reserves room for members about to be added.
-    void Reserve(std::size_t count) { members_.reserve(count); }
+    void Reserve(std::size_t count) {
+        Unpacked();
+        members_.reserve(count);
+    }
 
-    const_iterator begin() const { return members_.begin(); }
-    const_iterator end() const { return members_.end(); }
+    const_iterator begin() const {
+        Unpacked();
+        return members_.begin();
+    }
+    const_iterator end() const {
+        Unpacked();
+        return members_.end();
+    }
     void ForEach(const std::function<void(const JTokenPtr&)>& fn) const override;
 
     JObjectPtr ToJson() override;
@@ -76,6 +89,23 @@ private:
     // Appends parsed members (nodes moved out of the range), a repeated name keeping its first place;
     // an empty list takes its storage from the arena when there is one.
     void AdoptMembers(PendingMember* first, PendingMember* last, NodeArena* arena = nullptr);
+    // Takes the members of a new parsed object of at most INDEX_THRESHOLD members, packed in the
+    // arena: values[i] is the packed value of member i, or a Node value where the member holds a
+    // node (a container); a repeated name keeps its first place.
+    void AdoptPacked(PendingMember* first, PendingMember* last, const detail::PackedValue* values, NodeArena* arena);
+    // As for arrays: every member that reads or changes the members makes the nodes of packed
+    // members first, once, whichever thread gets there first.
+    void Unpacked() const {
+        if (Packed()) Unpack();
+    }
+    void Unpack() const;
+    // Before a change: unpacked, and the packed list's hold on the nodes of containers let go.
+    void Changing();
+    // The packed members while the object is packed, else null.
+    const detail::PackedMembers* Packed() const {
+        const uintptr_t packed = packed_.load(std::memory_order_acquire);
+        return packed & UNPACKED ? nullptr : reinterpret_cast<const detail::PackedMembers*>(packed);
+    }
 
     // Below this many members a linear scan beats hashing.
     static constexpr std::size_t INDEX_THRESHOLD = 8;
@@ -86,7 +116,12 @@ private:
     // Keeps a built table up to date with the member just appended.
     void IndexAdded() const;
 
-    Members members_;
+    mutable Members members_;
+    // The packed members: not yet made into nodes (members_ is empty meanwhile), or, marked
+    // UNPACKED, made into nodes but still holding the nodes of containers, which a reader writing
+    // the packed list on another thread may be using (let go of at the first change); or 0.
+    static constexpr uintptr_t UNPACKED = 1;
+    mutable std::atomic<uintptr_t> packed_{0};
     // Open-addressed table of member positions + 1 (0 = free), built on the first lookup past
     // INDEX_THRESHOLD members and kept up to date while members are added.
     mutable std::unique_ptr<uint32_t[]> index_;

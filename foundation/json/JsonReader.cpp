@@ -149,9 +149,12 @@ public:
     }
 
 private:
-    // Large chunks are mapped on their own, aligned to a huge page so that the system may back them
-    // with huge pages, and unmapped as soon as they are not kept.
+    // Large chunks are mapped on their own, aligned to a huge page, and unmapped as soon as they are
+    // not kept. From HUGE_CHUNK on the system may back them with huge pages: a huge page is resident
+    // as a whole once touched, so the unused end of a document's last chunk can cost up to a huge
+    // page, too much for a document of a few megabytes.
     static constexpr std::size_t HUGE_PAGE = 2 * 1024 * 1024;
+    static constexpr std::size_t HUGE_CHUNK = 16 * 1024 * 1024;
 
     static Chunk NewChunk(std::size_t size) {
 #ifdef __linux__
@@ -169,7 +172,7 @@ private:
 #ifdef MADV_HUGEPAGE
             // Fewer faults on first touch and fewer TLB misses while the nodes are walked; where huge
             // pages are off this does nothing.
-            madvise(aligned, size, MADV_HUGEPAGE);
+            if (size >= HUGE_CHUNK) madvise(aligned, size, MADV_HUGEPAGE);
 #endif
             return {aligned, size};
         }
@@ -1089,6 +1092,38 @@ inline std::shared_ptr<JToken> JsonReader::BuildScalar() {
     return node;
 }
 
+inline detail::PackedValue JsonReader::PackScalar() {
+    using detail::PackedValue;
+    PackedValue value;
+    switch (lex_) {
+    case Lex::String:
+        value = lexText_.size() <= PackedValue::INLINE ? PackedValue::Inline(lexText_)
+                                                       : PackedValue::View(ArenaCopy(lexText_));
+        break;
+    case Lex::Number:
+        if (!lexFraction_ && lexIntReady_) {
+            const bool fits =
+                lexInt_ >= std::numeric_limits<int32_t>::min() && lexInt_ <= std::numeric_limits<int32_t>::max();
+            value = PackedValue::Of(fits ? PackedValue::Kind::Int : PackedValue::Kind::Long, lexInt_);
+            break;
+        }
+        SetNumberToken();
+        switch (token_) {
+        case JsonToken::Int: value = PackedValue::Of(PackedValue::Kind::Int, LongValue()); break;
+        case JsonToken::Long: value = PackedValue::Of(PackedValue::Kind::Long, LongValue()); break;
+        case JsonToken::Float: value = PackedValue::Of(PackedValue::Kind::Float, DoubleValue()); break;
+        default: value = PackedValue::Of(PackedValue::Kind::Double, DoubleValue()); break;
+        }
+        break;
+    case Lex::True: value = PackedValue::Of(PackedValue::Kind::True); break;
+    case Lex::False: value = PackedValue::Of(PackedValue::Kind::False); break;
+    case Lex::Null: value = PackedValue::Of(PackedValue::Kind::Null); break;
+    default: InvalidToken();
+    }
+    NextPunctuation();
+    return value;
+}
+
 // A name that held escapes, kept in the arena until its object is built (the lexer's buffer is
 // reused for the next string).
 std::string_view JsonReader::ArenaCopy(std::string_view text) {
@@ -1097,10 +1132,15 @@ std::string_view JsonReader::ArenaCopy(std::string_view text) {
     return std::string_view(copy, text.size());
 }
 
+// A small object keeps its plain values packed, one that grows past JObject::INDEX_THRESHOLD
+// members makes nodes of all of them.
 std::shared_ptr<JToken> JsonReader::BuildObject() {
+    using detail::PackedValue;
     EnterContainer();
     auto object = MakeNode<JObject>();
     const std::size_t start = memberScratch_.size();
+    const std::size_t packedStart = packedScratch_.size();
+    bool packing = true;
     NextValue();
     if (lex_ != Lex::ObjectEnd) {
         while (true) {
@@ -1113,10 +1153,22 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
             NextPunctuation();
             if (lex_ != Lex::Colon) InvalidToken();
             NextValue();
-            std::shared_ptr<JToken> child = lex_ == Lex::ObjectStart  ? BuildObject()
-                                            : lex_ == Lex::ArrayStart ? BuildArray()
-                                                                      : BuildScalar();
-            memberScratch_[slot].second = std::move(child);
+            if (packing && slot - start == JObject::INDEX_THRESHOLD) {
+                for (std::size_t i = start; i < slot; ++i)
+                    if (!memberScratch_[i].second)
+                        memberScratch_[i].second = detail::NodeOf(packedScratch_[packedStart + (i - start)]);
+                packedScratch_.resize(packedStart);
+                packing = false;
+            }
+            if (lex_ == Lex::ObjectStart || lex_ == Lex::ArrayStart) {
+                std::shared_ptr<JToken> child = lex_ == Lex::ObjectStart ? BuildObject() : BuildArray();
+                memberScratch_[slot].second = std::move(child);
+                if (packing) packedScratch_.push_back(PackedValue::Of(PackedValue::Kind::Node));
+            } else if (packing) {
+                packedScratch_.push_back(PackScalar());
+            } else {
+                memberScratch_[slot].second = BuildScalar();
+            }
             if (lex_ == Lex::Comma) {
                 NextValue();
                 continue;
@@ -1128,21 +1180,42 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
     --nesting_;
     token_ = JsonToken::ObjectEnd;
     NextPunctuation();
+    if (packing && memberScratch_.size() > start) {
+        object->AdoptPacked(memberScratch_.data() + start, memberScratch_.data() + memberScratch_.size(),
+                            packedScratch_.data() + packedStart, arena_);
+        packedScratch_.resize(packedStart);
+        memberScratch_.resize(start);
+        return object;
+    }
     object->AdoptMembers(memberScratch_.data() + start, memberScratch_.data() + memberScratch_.size(), arena_);
     memberScratch_.resize(start);
     return object;
 }
 
+// An array of plain values keeps them packed; one that holds a container makes nodes of all its
+// elements.
 std::shared_ptr<JToken> JsonReader::BuildArray() {
     EnterContainer();
     auto array = MakeNode<JArray>();
     const std::size_t start = elementScratch_.size();
+    const std::size_t packedStart = packedScratch_.size();
+    bool packing = true;
     NextValue();
     if (lex_ != Lex::ArrayEnd) {
         while (true) {
-            elementScratch_.emplace_back(lex_ == Lex::ObjectStart  ? BuildObject()
-                                         : lex_ == Lex::ArrayStart ? BuildArray()
-                                                                   : BuildScalar());
+            if (lex_ == Lex::ObjectStart || lex_ == Lex::ArrayStart) {
+                if (packing) {
+                    for (std::size_t i = packedStart; i < packedScratch_.size(); ++i)
+                        elementScratch_.push_back(detail::NodeOf(packedScratch_[i]));
+                    packedScratch_.resize(packedStart);
+                    packing = false;
+                }
+                elementScratch_.emplace_back(lex_ == Lex::ObjectStart ? BuildObject() : BuildArray());
+            } else if (packing) {
+                packedScratch_.push_back(PackScalar());
+            } else {
+                elementScratch_.emplace_back(BuildScalar());
+            }
             if (lex_ == Lex::Comma) {
                 NextValue();
                 continue;
@@ -1154,6 +1227,17 @@ std::shared_ptr<JToken> JsonReader::BuildArray() {
     --nesting_;
     token_ = JsonToken::ArrayEnd;
     NextPunctuation();
+    if (packing && packedScratch_.size() > packedStart) {
+        const std::size_t count = packedScratch_.size() - packedStart;
+        void* block =
+            detail::ArenaStorage(arena_, sizeof(detail::PackedElements) + count * sizeof(detail::PackedValue));
+        auto* packed = new (block) detail::PackedElements{count};
+        std::memcpy(static_cast<void*>(packed + 1), packedScratch_.data() + packedStart,
+                    count * sizeof(detail::PackedValue));
+        packedScratch_.resize(packedStart);
+        array->AdoptPacked(packed);
+        return array;
+    }
     array->AdoptElements(elementScratch_.data() + start, elementScratch_.data() + elementScratch_.size(), arena_);
     elementScratch_.resize(start);
     return array;
@@ -1165,9 +1249,10 @@ namespace {
 // from one document to the next: a document with a long list grows them only once, and a small
 // one costs no allocation. Lists that grew past KEEP entries are given back after their document.
 struct ThreadScratch {
-    static constexpr std::size_t KEEP = 256 * 1024;
+    static constexpr std::size_t KEEP = 16 * 1024;
     std::vector<std::pair<std::string_view, std::shared_ptr<JToken>>> members;
     std::vector<std::shared_ptr<JToken>> elements;
+    std::vector<detail::PackedValue> packed;
     bool lent = false;
 };
 
@@ -1209,14 +1294,17 @@ std::shared_ptr<JToken> JsonReader::ReadValueNode() {
             tScratch.lent = true;
             reader.memberScratch_.swap(tScratch.members);
             reader.elementScratch_.swap(tScratch.elements);
+            reader.packedScratch_.swap(tScratch.packed);
         }
         ~ScratchScope() {
             // Nodes left over from text that failed go with their arena.
             reader.memberScratch_.clear();
             reader.elementScratch_.clear();
+            reader.packedScratch_.clear();
             if (!borrowed) return;
             ReturnScratch(reader.memberScratch_, tScratch.members);
             ReturnScratch(reader.elementScratch_, tScratch.elements);
+            ReturnScratch(reader.packedScratch_, tScratch.packed);
             tScratch.lent = false;
         }
     } scratch(*this);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/json/JsonToken.h"
+#include "foundation/json/NodeStorage.h"
 
 namespace VornPlugin::Data::Json {
 
@@ -115,6 +116,8 @@ private:
     std::shared_ptr<JToken> BuildValue();
     // Built inline in the loops of containers.
     [[gnu::always_inline]] std::shared_ptr<JToken> BuildScalar();
+    // The current plain value, packed, for an array of plain values.
+    [[gnu::always_inline]] detail::PackedValue PackScalar();
     std::shared_ptr<JToken> BuildObject();
     std::shared_ptr<JToken> BuildArray();
     std::string_view ArenaCopy(std::string_view text);
@@ -150,6 +153,7 @@ private:
     struct NodeArena* arena_ = nullptr;
     std::vector<std::pair<std::string_view, std::shared_ptr<JToken>>> memberScratch_;
     std::vector<std::shared_ptr<JToken>> elementScratch_;
+    std::vector<detail::PackedValue> packedScratch_;
     bool valueStarted_ = false; // a top-level value has begun in this round
 
     JsonToken token_ = JsonToken::None;

@@ -516,3 +516,103 @@ TEST(JsonReader, LargeDocumentsAndParsedContainersThatGrow) {
     EXPECT_EQ(rows->Last()->AsString(), "tail");
     EXPECT_EQ(rows->First()->Item(1)->AsString(), "row \"1\" of the table");
 }
+
+// Rows of plain values and small objects are kept compact until their nodes are asked for: the
+// nodes must then be the ones a parse of nodes would give, made once even when several threads ask
+// first, and kept by their container like any other.
+TEST(JsonReader, RowsOfPlainValuesGiveTheSameNodes) {
+    const std::string text = R"([[1,-2147483649,2.5,1e39,true,false,null,"short","esc\"aped\u4e2d",)"
+                             R"("a text long enough to be held outside the value"],[1,"x",[2],3]])";
+    auto table = JArray::Parse(text);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->ToString(), R"([[1,-2147483649,2.5,1E+39,true,false,null,"short","esc\"aped\u4E2D",)"
+                                 R"("a text long enough to be held outside the value"],[1,"x",[2],3]])");
+
+    auto row = table->Item(0)->AsArray();
+    EXPECT_EQ(row->Count(), 10);
+    const struct {
+        int index;
+        JType type;
+        const char* text;
+    } cases[] = {
+        {0, JType::Number, "1"},
+        {1, JType::Number, "-2147483649"},
+        {2, JType::Number, "2.5"},
+        {3, JType::Number, "1E+39"},
+        {4, JType::Bool, "True"},
+        {5, JType::Bool, "False"},
+        {6, JType::Null, "null"},
+        {7, JType::String, "short"},
+        {8, JType::String, "esc\"aped\xE4\xB8\xAD"},
+        {9, JType::String, "a text long enough to be held outside the value"},
+    };
+    for (const auto& c : cases) {
+        JTokenPtr node = row->Item(c.index);
+        EXPECT_EQ(node->Type(), c.type) << c.index;
+        EXPECT_EQ(node->ToString(), c.text) << c.index;
+        EXPECT_EQ(node, row->Item(c.index)) << "fetched twice, the same node: " << c.index;
+    }
+    EXPECT_NE(dynamic_cast<JLong*>(row->Item(1).get()), nullptr);
+    EXPECT_NE(dynamic_cast<JFloat*>(row->Item(2).get()), nullptr);
+    EXPECT_NE(dynamic_cast<JDouble*>(row->Item(3).get()), nullptr);
+    std::static_pointer_cast<JInt>(row->Item(0))->value = 7;
+    EXPECT_EQ(table->ToString().substr(0, 4), "[[7,");
+
+    auto mixed = table->Item(1)->AsArray();
+    EXPECT_EQ(mixed->ToString(), R"([1,"x",[2],3])");
+    EXPECT_EQ(mixed->Item(2)->Item(0)->AsInt(), 2);
+
+    // The first readers race to make the nodes; all of them see the same ones.
+    auto rows = JArray::Parse(R"([[1,2,3],[4,5,6],[7,8,9],[10,11,12]])");
+    std::vector<std::vector<JToken*>> seen(4);
+    std::vector<std::thread> readers;
+    for (std::size_t t = 0; t < seen.size(); ++t)
+        readers.emplace_back([&rows, &seen, t] {
+            for (const JTokenPtr& r : *rows)
+                for (const JTokenPtr& cell : *r->AsArray()) seen[t].push_back(cell.get());
+        });
+    for (std::thread& reader : readers) reader.join();
+    for (const auto& s : seen) EXPECT_EQ(s, seen[0]);
+
+    // Small objects (records) likewise, with their containers held apart; a repeated name keeps its
+    // first place and takes the last value.
+    const std::string records = R"([{"id":1,"tags":["a","b"],"name":"first","id":2,"sub":{"k":null}},)"
+                                R"({"m1":1,"m2":2,"m3":3,"m4":4,"m5":5,"m6":6,"m7":7,"m8":8,"m9":[9],"m10":10}])";
+    auto list = JArray::Parse(records);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->ToString(), R"([{"id":2,"tags":["a","b"],"name":"first","sub":{"k":null}},)"
+                                R"({"m1":1,"m2":2,"m3":3,"m4":4,"m5":5,"m6":6,"m7":7,"m8":8,"m9":[9],"m10":10}])");
+    auto record = list->Item(0)->AsObject();
+    EXPECT_EQ(record->Count(), 4);
+    EXPECT_EQ(record->Item("tags")->Name(), "tags");
+    EXPECT_EQ(record->Item("name")->Name(), "name");
+    EXPECT_EQ(record->Item("id"), record->Item("id"));
+    EXPECT_EQ(record->Keys(), (std::vector<std::string>{"id", "tags", "name", "sub"}));
+    JTokenPtr sub = record->Item("sub");
+    record->Set("sub", 5);
+    record->Set("extra", "x");
+    EXPECT_EQ(list->Item(0)->ToString(), R"({"id":2,"tags":["a","b"],"name":"first","sub":5,"extra":"x"})");
+    EXPECT_TRUE(sub->Item("k")->IsNull());
+    EXPECT_EQ(list->Item(1)->Get("m9.0")->AsInt(), 9);
+
+    auto many = JArray::Parse(R"([{"a":1,"b":[2],"c":"three"},{"a":4,"b":[5],"c":"six"}])");
+    std::vector<std::vector<JToken*>> members(4);
+    std::vector<std::thread> walkers;
+    for (std::size_t t = 0; t < members.size(); ++t)
+        walkers.emplace_back([&many, &members, t] {
+            for (const JTokenPtr& r : *many)
+                for (const auto& [name, node] : *r->AsObject()) members[t].push_back(node.get());
+        });
+    for (std::thread& walker : walkers) walker.join();
+    for (const auto& m : members) EXPECT_EQ(m, members[0]);
+
+    // A row outlives its document, before and after its nodes are made.
+    JArrayPtr keptPacked = JArray::Parse(R"([["kept while packed, a long text"]])")->Item(0)->AsArray();
+    EXPECT_EQ(keptPacked->Item(0)->AsString(), "kept while packed, a long text");
+    JTokenPtr keptCell = JArray::Parse(R"([["kept cell, a text long enough"]])")->Item(0)->Item(0);
+    EXPECT_EQ(keptCell->AsString(), "kept cell, a text long enough");
+    JTokenPtr keptMember = JObject::Parse(R"({"list":[1,2],"text":"a member text, long enough"})")->Item("list");
+    EXPECT_EQ(keptMember->ToString(), "[1,2]");
+    JTokenPtr keptRecord = JArray::Parse(R"([{"list":[1,2],"text":"a member text, long enough"}])")->Item(0);
+    EXPECT_EQ(keptRecord->Item("text")->AsString(), "a member text, long enough");
+}
