@@ -200,6 +200,7 @@ void WriteNlohmann(benchmark::State& state, const Document& d) {
 struct Memory {
     long long held = 0;         // resident growth while the document is held
     long long peakResident = 0; // growth of the peak resident set while parsing and holding it
+    long long walked = 0;       // resident growth once every value was read, as a loader does
 };
 
 long long StatusKb(const char* field) {
@@ -211,8 +212,9 @@ long long StatusKb(const char* field) {
     return 0;
 }
 
-// Parses in a child process so that each library starts from the same heap and its peak is its own.
-Memory MeasureIn(const std::function<std::function<void()>()>& parse) {
+// Parses in a child process so that each library starts from the same heap and its peak is its own;
+// `walk` then reads every value of the held document.
+Memory MeasureIn(const std::function<std::function<void()>()>& parse, const std::function<void()>& walk) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     const pid_t child = fork();
@@ -225,6 +227,8 @@ Memory MeasureIn(const std::function<std::function<void()>()>& parse) {
         Memory m;
         m.held = (StatusKb("VmRSS:") - rssBefore) * 1024;
         m.peakResident = (StatusKb("VmHWM:") - rssBefore) * 1024;
+        walk();
+        m.walked = (StatusKb("VmRSS:") - rssBefore) * 1024;
         release();
         if (write(fds[1], &m, sizeof m) != static_cast<ssize_t>(sizeof m)) _exit(1);
         _exit(0);
@@ -243,21 +247,46 @@ std::function<void()> Hold(T* held) {
     return [held] { delete held; };
 }
 
+// Every node of ours asked for once; the sum keeps the reads from being left out.
+void WalkOurs(const J::JTokenPtr& node, std::size_t& seen) {
+    ++seen;
+    if (const auto* c = dynamic_cast<const J::JCollection*>(node.get()))
+        c->ForEach([&](const J::JTokenPtr& child) { WalkOurs(child, seen); });
+}
+
+void WalkRapid(const rapidjson::Value& v, std::size_t& seen) {
+    ++seen;
+    if (v.IsArray())
+        for (const auto& e : v.GetArray()) WalkRapid(e, seen);
+    if (v.IsObject())
+        for (const auto& m : v.GetObject()) WalkRapid(m.value, seen);
+}
+
 std::map<std::string, Memory> MeasureMemory(const Document& d) {
     std::map<std::string, Memory> out;
-    out["ours"] = MeasureIn([&] { return Hold(new J::JTokenPtr(J::JToken::Parse(d.text))); });
-    out["rapidjson"] = MeasureIn([&] {
-        auto* doc = new rapidjson::Document;
-        doc->Parse<RAPID_FLAGS>(d.text.data(), d.text.size());
-        return Hold(doc);
-    });
-    out["simdjson"] = MeasureIn([&] {
-        auto* parser = new simdjson::dom::parser;
-        simdjson::dom::element root;
-        if (parser->parse(d.padded).get(root)) std::fprintf(stderr, "simdjson: parse error\n");
-        return Hold(parser);
-    });
-    out["nlohmann"] = MeasureIn([&] { return Hold(new nlohmann::json(nlohmann::json::parse(d.text))); });
+    std::size_t seen = 0;
+    const auto none = [] {};
+    J::JTokenPtr* ours = nullptr;
+    out["ours"] = MeasureIn([&] { return Hold(ours = new J::JTokenPtr(J::JToken::Parse(d.text))); },
+                            [&] { WalkOurs(*ours, seen); });
+    rapidjson::Document* rapid = nullptr;
+    out["rapidjson"] = MeasureIn(
+        [&] {
+            rapid = new rapidjson::Document;
+            rapid->Parse<RAPID_FLAGS>(d.text.data(), d.text.size());
+            return Hold(rapid);
+        },
+        [&] { WalkRapid(*rapid, seen); });
+    benchmark::DoNotOptimize(seen);
+    out["simdjson"] = MeasureIn(
+        [&] {
+            auto* parser = new simdjson::dom::parser;
+            simdjson::dom::element root;
+            if (parser->parse(d.padded).get(root)) std::fprintf(stderr, "simdjson: parse error\n");
+            return Hold(parser);
+        },
+        none);
+    out["nlohmann"] = MeasureIn([&] { return Hold(new nlohmann::json(nlohmann::json::parse(d.text))); }, none);
     return out;
 }
 
@@ -324,6 +353,17 @@ void PrintReport(const RatioReporter& reporter, std::vector<std::map<std::string
             d.kind.c_str(), d.size.c_str(), d.text.size(), o.held, r.held, ratio(o.held, r.held), ratio(o.held, n.held),
             o.peakResident, r.peakResident, ratio(o.peakResident, r.peakResident),
             ratio(o.peakResident, n.peakResident), m["simdjson"].held, m["simdjson"].peakResident);
+    }
+    // Ours makes the nodes of rows of plain values when they are first asked for.
+    std::printf("\n%-8s %-5s | %-33s\n", "kind", "size", "held after every value was read, bytes");
+    std::printf("%-14s | %10s %10s %5s\n", "", "ours", "rapid", "/rapid");
+    for (std::size_t i = 0; i < Documents().size(); ++i) {
+        const Document& d = Documents()[i];
+        if (ns("Read/" + d.kind + "/" + d.size + "/ours") == 0) continue;
+        const Memory& o = memory[i]["ours"];
+        const Memory& r = memory[i]["rapidjson"];
+        std::printf("%-8s %-5s | %10lld %10lld %5.2f\n", d.kind.c_str(), d.size.c_str(), o.walked, r.walked,
+                    ratio(o.walked, r.walked));
     }
 }
 
