@@ -426,7 +426,7 @@ void Texture2D::WriteBlock(int x, int y, int blockWidth, int blockHeight, const 
     int x1 = std::min(x + blockWidth, pixels_.width), y1 = std::min(y + blockHeight, pixels_.height);
     if (x0 >= x1 || y0 >= y1) return;
     const std::size_t rowLength = static_cast<std::size_t>(x1 - x0) * 4;
-    if (painter_ && !PixelsResident()) {
+    if (painter_ && !PixelsResident() && !grey_) {
         // A page's new copy: kept only until it is sent to the device.
         PendingBlock block{x0, y0, x1 - x0, y1 - y0, {}};
         block.rgba.resize(rowLength * static_cast<std::size_t>(y1 - y0));
@@ -477,6 +477,7 @@ const std::shared_ptr<Texture2D>& Texture2D::GreyCopy() {
         grey_->source_ = source_;
         grey_->desaturated_ = true;
     } else if (!grey_) {
+        EnsurePixels(); // a painted page may have let its pixels go
         grey_ = std::make_shared<Texture2D>(PixelBuffer(pixels_.width, pixels_.height));
         RefreshGrey(0, 0, pixels_.width, pixels_.height);
     } else {
