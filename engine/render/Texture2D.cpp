@@ -135,6 +135,15 @@ std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, const st
     return std::make_shared<Texture2D>(std::move(buffer));
 }
 
+std::shared_ptr<Texture2D> Texture2D::Painted(int width, int height, Painter painter) {
+    PixelBuffer unpainted;
+    unpainted.width = std::max(width, 0);
+    unpainted.height = std::max(height, 0);
+    auto texture = std::make_shared<Texture2D>(std::move(unpainted));
+    texture->painter_ = std::move(painter);
+    return texture;
+}
+
 std::shared_ptr<Texture2D> Texture2D::FromEncoded(const std::string& bytes, const std::string& name) {
     auto decoded = PixelBuffer::Decode(bytes, name.empty() ? "texture" : "texture \"" + name + "\"");
     if (!decoded) return nullptr;
@@ -335,25 +344,22 @@ Texture2D::GreyRegion Texture2D::PlaceRegion(RegionPages& g, int x0, int y0, int
         if (source_.extension() == ".rgba") {
             // Copies read from the file, painted again from it when wanted: the page's pixels need
             // not stay in memory beside the device's.
-            PixelBuffer unread;
-            unread.width = g.pageWidth;
-            unread.height = g.pageHeight;
-            page = std::make_shared<Texture2D>(std::move(unread));
-            page->painter_ = [file = source_, w = pixels_.width, h = pixels_.height, grey = g.grey, placed = g.placed,
-                              index = g.pages.size()](const BlockWriter& write) {
-                for (const RegionPages::Placed& p : *placed) {
-                    if (p.page != index) continue;
-                    const int bw = p.x1 - p.x0 + 2, bh = p.y1 - p.y0 + 2;
-                    auto box = ExpandedBox(w, h, p.x0 - 1, p.y0 - 1, p.x1 + 1, p.y1 + 1,
-                                           [&](int cx0, int cy0, int cx1, int cy1, std::uint8_t* out) {
-                                               return ReadRawPart(file, w, h, cx0, cy0, cx1, cy1, out);
-                                           });
-                    if (!box) return false;
-                    if (grey) DesaturateAll(box->data(), box->size());
-                    if (!write(p.px, p.py, bw, bh, box->data(), bw * 4)) return false;
-                }
-                return true;
-            };
+            page = Painted(g.pageWidth, g.pageHeight,
+                           [file = source_, w = pixels_.width, h = pixels_.height, grey = g.grey, placed = g.placed,
+                            index = g.pages.size()](const BlockWriter& write) {
+                               for (const RegionPages::Placed& p : *placed) {
+                                   if (p.page != index) continue;
+                                   const int bw = p.x1 - p.x0 + 2, bh = p.y1 - p.y0 + 2;
+                                   auto box = ExpandedBox(w, h, p.x0 - 1, p.y0 - 1, p.x1 + 1, p.y1 + 1,
+                                                          [&](int cx0, int cy0, int cx1, int cy1, std::uint8_t* out) {
+                                                              return ReadRawPart(file, w, h, cx0, cy0, cx1, cy1, out);
+                                                          });
+                                   if (!box) return false;
+                                   if (grey) DesaturateAll(box->data(), box->size());
+                                   if (!write(p.px, p.py, bw, bh, box->data(), bw * 4)) return false;
+                               }
+                               return true;
+                           });
         } else {
             page = std::make_shared<Texture2D>(g.pageWidth, g.pageHeight);
         }

@@ -46,6 +46,13 @@ public:
     // PixelBuffer::BleedIntoTransparent); visible pixels are kept exactly.
     static std::shared_ptr<Texture2D> FromEncoded(const std::string& bytes, const std::string& name = "");
     static std::shared_ptr<Texture2D> FromFile(const std::filesystem::path& path);
+    // A texture whose pixels can be painted again at any time (transparent black, then what the
+    // painter writes through `write`): they are let go once the device holds them, and blocks
+    // written later wait only until the next upload. The painter must give the pixels as they are
+    // after every WriteBlock so far.
+    using BlockWriter = std::function<bool(int x, int y, int w, int h, const std::uint8_t* rgba, int rowBytes)>;
+    using Painter = std::function<bool(const BlockWriter& write)>;
+    static std::shared_ptr<Texture2D> Painted(int width, int height, Painter painter);
     // From the build's raw form (PixelBuffer::DecodeRaw), drawn as it stands.
     static std::shared_ptr<Texture2D> FromRaw(const std::string& bytes, const std::string& name = "");
 
@@ -156,10 +163,6 @@ private:
     bool FillRegion(RegionPages& pages, std::size_t index);
     // Drops the pages (runs already queued keep theirs): they were copied from another image.
     void DropPages();
-    // For a page whose copies come from a raw file: every copy on it, written through `write`.
-    // Such a page lets its pixels go once on the device and paints them again when wanted.
-    using BlockWriter = std::function<bool(int x, int y, int w, int h, const std::uint8_t* rgba, int rowBytes)>;
-    using Painter = std::function<bool(const BlockWriter& write)>;
     // Blocks written to a painted page while its pixels are not in memory, for the next upload.
     struct PendingBlock {
         int x, y, w, h;
