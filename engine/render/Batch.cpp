@@ -278,6 +278,14 @@ void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Textu
         const TexelBox box = TexelsReached(vertices.first(count), texture->width(), texture->height());
         if (!box.Empty()) region = texture->GreyRegionOf(box.x0, box.y0, box.x1, box.y1);
         source = region.page ? region.page : texture->GreyCopy();
+    } else if (texture && texture->DrawsFromPages() && device_.RendererName() == "software") {
+        // A large texture read from its file is drawn from copies of just what is drawn of it. Only
+        // on the software renderer, whose texel lookups move exactly with the coordinates: a GPU
+        // renderer's interpolation rounds differently once the coordinates are moved, and a few
+        // filtered pixels would come out one step apart from the whole texture's.
+        const TexelBox box = TexelsReached(vertices.first(count), texture->width(), texture->height());
+        if (!box.Empty()) region = texture->RegionOf(box.x0, box.y0, box.x1, box.y1);
+        if (region.page) source = region.page;
     }
 
     if (!pending_.empty() && (source != texture_ || pending_.size() + count * 5 > MAX_RUN_VERTICES)) Flush();
@@ -298,7 +306,7 @@ void Batch::Submit(std::span<const Vertex> vertices, const std::shared_ptr<Textu
             v.u = ClampUnit(v.u);
             v.v = ClampUnit(v.v);
         }
-        // Worked in the texture's own coordinates, grey pages included (moved onto them below).
+        // Worked in the texture's own coordinates, pages included (moved onto them below).
         const int texW = texture->width(), texH = texture->height();
         const double texelSpan = std::max(texW, texH);
         int n = 1;

@@ -175,16 +175,12 @@ std::shared_ptr<Font> Font::FromBytes(std::string bytes, const std::string& name
 Font::~Font() {
     auto& fonts = LiveFonts();
     fonts.erase(std::remove(fonts.begin(), fonts.end(), this), fonts.end());
-    for (Handle& h : handles_) {
-        if (h.font != nullptr) TTF_CloseFont(h.font);
-    }
+    if (handle_.font != nullptr) TTF_CloseFont(handle_.font);
 }
 
 TTF_Font* Font::AtSize(int pixelSize, GlyphStyle style) {
     pixelSize = std::clamp(pixelSize, MIN_SIZE, MAX_SIZE);
-    // One open face per style, set to each size as it is asked for: every open of a large CJK
-    // face costs a megabyte of tables, and a menu asks for many sizes.
-    Handle& h = handles_[static_cast<std::size_t>(style)];
+    Handle& h = handle_;
     if (h.font != nullptr) {
         if (h.size != pixelSize) {
             if (TTF_SetFontSize(h.font, pixelSize) != 0) {
@@ -194,11 +190,15 @@ TTF_Font* Font::AtSize(int pixelSize, GlyphStyle style) {
             }
             h.size = pixelSize;
         }
+        if (h.style != style) {
+            TTF_SetFontStyle(h.font, TtfStyle(style));
+            h.style = style;
+        }
         return h.font;
     }
     TTF_Font* handle = nullptr;
     if (bytes_) {
-        // The stream reads from bytes_, which lives as long as the font and its handles.
+        // The stream reads from bytes_, which lives as long as the font and its handle.
         SDL_RWops* stream = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(bytes_->size()));
         handle = stream ? TTF_OpenFontIndexRW(stream, 1, pixelSize, face_.index) : nullptr;
     } else {
@@ -210,16 +210,11 @@ TTF_Font* Font::AtSize(int pixelSize, GlyphStyle style) {
         return nullptr;
     }
     TTF_SetFontStyle(handle, TtfStyle(style));
-    h = {handle, pixelSize};
+    h = {handle, pixelSize, style};
     return handle;
 }
 
-TTF_Font* Font::AnySize() {
-    for (const Handle& h : handles_) {
-        if (h.font != nullptr) return h.font;
-    }
-    return AtSize(16);
-}
+TTF_Font* Font::AnySize() { return handle_.font != nullptr ? handle_.font : AtSize(16); }
 
 std::optional<FontMetrics> Font::Metrics(int pixelSize) {
     TTF_Font* handle = AtSize(pixelSize);

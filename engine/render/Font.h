@@ -123,7 +123,7 @@ public:
 
 private:
     Font() = default;
-    // The open face of the style, set to the size; valid until the next AtSize of this font.
+    // The open face, set to the size and style; valid until the next AtSize of this font.
     TTF_Font* AtSize(int pixelSize, GlyphStyle style = GlyphStyle::Normal);
     // An open face at whatever size it has, for questions that do not depend on the size.
     TTF_Font* AnySize();
@@ -135,11 +135,14 @@ private:
     FontFace face_;
     GlyphAtlas* atlas_ = nullptr;
     std::shared_ptr<const std::string> bytes_; // set for fonts read from memory
+    // One open face, set to the size and style asked for last: every open of a large CJK face
+    // costs megabytes of tables, and a menu asks for many sizes and both weights.
     struct Handle {
         TTF_Font* font = nullptr;
         int size = 0;
+        GlyphStyle style = GlyphStyle::Normal;
     };
-    std::array<Handle, 4> handles_;                       // by style
+    Handle handle_;
     std::unordered_map<std::uint64_t, GlyphInfo> glyphs_; // key: style << 48 | size << 32 | code point
     int fallbackSearchLimit_ = DEFAULT_FALLBACK_SEARCHES;
     int fallbackSearches_ = 0;

@@ -17,8 +17,18 @@ GlyphAtlas& GlyphAtlas::Shared() {
 
 void GlyphAtlas::AddPage() {
     PageState page;
+    page.coverage = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(pageSize_) * pageSize_, 0);
     // White everywhere, so tinting by vertex colour gives the text colour; alpha is the coverage.
-    page.texture = std::make_shared<Texture2D>(PixelBuffer(pageSize_, pageSize_, {255, 255, 255, 0}));
+    // Only the coverage stays in memory; the device's copy is painted from it when needed.
+    page.texture = Texture2D::Painted(
+        pageSize_, pageSize_, [coverage = page.coverage, size = pageSize_](const Texture2D::BlockWriter& write) {
+            std::vector<std::uint8_t> row(static_cast<std::size_t>(size) * 4, 255);
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) row[static_cast<std::size_t>(x) * 4 + 3] = (*coverage)[y * size + x];
+                if (!write(0, y, size, 1, row.data(), size * 4)) return false;
+            }
+            return true;
+        });
     page.texture->name = "Glyphs " + std::to_string(pages_.size());
     pages_.push_back(std::move(page));
 }
@@ -60,6 +70,7 @@ void GlyphAtlas::Reset() {
     std::vector<std::uint8_t> clear = empty;
     for (std::size_t i = 3; i < clear.size(); i += 4) clear[i] = 0;
     for (PageState& page : pages_) {
+        std::fill(page.coverage->begin(), page.coverage->end(), 0);
         page.texture->WriteBlock(0, 0, pageSize_, pageSize_, clear.data(), pageSize_ * 4);
         page.shelves.clear();
         page.nextY = 0;
@@ -69,8 +80,17 @@ void GlyphAtlas::Reset() {
 }
 
 void GlyphAtlas::Write(const Slot& slot, int w, int h, const std::uint8_t* rgba, int rowBytes) {
-    if (slot.page < 0 || slot.page >= PageCount()) return;
-    pages_[static_cast<std::size_t>(slot.page)].texture->WriteBlock(slot.x, slot.y, w, h, rgba, rowBytes);
+    if (slot.page < 0 || slot.page >= PageCount() || w <= 0 || h <= 0) return;
+    PageState& page = pages_[static_cast<std::size_t>(slot.page)];
+    // The coverage first: the texture may paint itself from it while the block is written.
+    const int x1 = std::min(slot.x + w, pageSize_), y1 = std::min(slot.y + h, pageSize_);
+    for (int y = std::max(slot.y, 0); y < y1; ++y) {
+        for (int x = std::max(slot.x, 0); x < x1; ++x) {
+            (*page.coverage)[static_cast<std::size_t>(y) * pageSize_ + x] =
+                rgba[static_cast<std::size_t>(y - slot.y) * rowBytes + static_cast<std::size_t>(x - slot.x) * 4 + 3];
+        }
+    }
+    page.texture->WriteBlock(slot.x, slot.y, w, h, rgba, rowBytes);
 }
 
 } // namespace engine

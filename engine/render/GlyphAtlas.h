@@ -16,8 +16,9 @@ class Texture2D;
 
 class GlyphAtlas {
 public:
-    // Pages of 512 x 512 (1 MB, on the heap and again on the device): a menu's text fits in one,
-    // and more are added as text needs them, up to the same room as sixteen 1024 pages.
+    // Pages of 512 x 512 (1 MB on the device, and their coverage, a quarter of that, on the heap):
+    // a menu's text fits in one, and more are added as text needs them, up to the same room as
+    // sixteen 1024 pages.
     static constexpr int DEFAULT_PAGE_SIZE = 512;
     static constexpr int DEFAULT_MAX_PAGES = 64;
     // Empty pixels kept around each glyph so filtering never picks up a neighbour.
@@ -53,6 +54,8 @@ private:
     };
     struct PageState {
         std::shared_ptr<Texture2D> texture;
+        // One byte of coverage a pixel: the page's texture is painted white with it as alpha.
+        std::shared_ptr<std::vector<std::uint8_t>> coverage;
         std::vector<Shelf> shelves;
         int nextY = 0; // where the next shelf opens
     };

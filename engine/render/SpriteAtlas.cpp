@@ -63,6 +63,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::shared_ptr<Texture2D> te
     atlas->texture_ = texture;
     const float texW = static_cast<float>(texture->width());
     const float texH = static_cast<float>(texture->height());
+    std::vector<Texture2D::TexelRect> parts;
     int index = -1;
     for (const Json::JTokenPtr& node : *list->AsArray()) {
         ++index;
@@ -115,7 +116,10 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::shared_ptr<Texture2D> te
         auto sprite = std::make_shared<Sprite>(texture, rect, border, pivot, *spriteName);
         atlas->sprites_.push_back(sprite);
         atlas->byName_.emplace(*spriteName, std::move(sprite));
+        parts.push_back({static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)),
+                         static_cast<int>(std::ceil(x + w)), static_cast<int>(std::ceil(y + h))});
     }
+    texture->SetParts(std::move(parts));
     return atlas;
 }
 

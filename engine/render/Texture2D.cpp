@@ -33,19 +33,69 @@ bool RowsOpaque(const std::uint8_t* rgba, std::size_t size) {
     return true;
 }
 
+// The texels [x0, x1) x [y0, y1) of a w x h image, coordinates outside it taking the nearest edge
+// texel (as filtering does). `inside` reads the part inside the image, rows of (cx1 - cx0) texels.
+std::optional<std::vector<std::uint8_t>>
+ExpandedBox(int w, int h, int x0, int y0, int x1, int y1,
+            const std::function<bool(int cx0, int cy0, int cx1, int cy1, std::uint8_t* out)>& inside) {
+    if (w <= 0 || h <= 0 || x0 >= x1 || y0 >= y1) return std::nullopt;
+    const int cx0 = std::clamp(x0, 0, w - 1), cx1 = std::clamp(x1, cx0 + 1, w);
+    const int cy0 = std::clamp(y0, 0, h - 1), cy1 = std::clamp(y1, cy0 + 1, h);
+    const std::size_t inRow = static_cast<std::size_t>(cx1 - cx0) * 4;
+    std::vector<std::uint8_t> part(inRow * static_cast<std::size_t>(cy1 - cy0));
+    if (!inside(cx0, cy0, cx1, cy1, part.data())) return std::nullopt;
+    const int bw = x1 - x0;
+    std::vector<std::uint8_t> box(static_cast<std::size_t>(bw) * (y1 - y0) * 4);
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row = &part[static_cast<std::size_t>(std::clamp(y, cy0, cy1 - 1) - cy0) * inRow];
+        std::uint8_t* out = &box[static_cast<std::size_t>(y - y0) * bw * 4];
+        for (int x = x0; x < x1; ++x) {
+            std::memcpy(out + static_cast<std::size_t>(x - x0) * 4,
+                        row + static_cast<std::size_t>(std::clamp(x, cx0, cx1 - 1) - cx0) * 4, 4);
+        }
+    }
+    return box;
+}
+
+// Reads rows [cy0, cy1) of columns [cx0, cx1) of a w x h raw image file, only those bytes.
+bool ReadRawPart(const std::filesystem::path& file, int w, int h, int cx0, int cy0, int cx1, int cy1,
+                 std::uint8_t* out) {
+    std::ifstream in(file, std::ios::binary);
+    std::string header(PixelBuffer::RAW_HEADER_BYTES, '\0');
+    if (!in || !in.read(header.data(), static_cast<std::streamsize>(header.size())) ||
+        PixelBuffer::RawSize(header) != std::make_pair(w, h)) {
+        return false;
+    }
+    const std::size_t inRow = static_cast<std::size_t>(cx1 - cx0) * 4;
+    for (int y = cy0; y < cy1; ++y) {
+        in.seekg(
+            static_cast<std::streamoff>(PixelBuffer::RAW_HEADER_BYTES + (static_cast<std::size_t>(y) * w + cx0) * 4));
+        if (!in.read(reinterpret_cast<char*>(out + static_cast<std::size_t>(y - cy0) * inRow),
+                     static_cast<std::streamsize>(inRow))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-// Grey copies of regions, packed on shelves, page after page.
-struct Texture2D::GreyPages {
+// Copies of regions, packed on shelves, page after page.
+struct Texture2D::RegionPages {
     struct Placed {
         int x0, y0, x1, y1; // the region asked for, in the texture's texels
         std::size_t page;
         int px, py; // top-left of its copy on the page, one texel of neighbours included
     };
-    static constexpr std::size_t MAX_PAGES = 4;
+    bool grey = false;
+    int pageWidth = 0, pageHeight = 0;
+    int maxWidth = 0, maxHeight = 0; // of a region's copy
+    std::size_t maxPages = 0;
     std::vector<std::shared_ptr<Texture2D>> pages;
-    std::vector<Placed> placed;
+    // Shared with the painters of pages whose copies come from a file.
+    std::shared_ptr<std::vector<Placed>> placed = std::make_shared<std::vector<Placed>>();
     int shelfX = 0, shelfY = 0, shelfHeight = 0; // on the last page
+    std::size_t lastFound = 0;
 };
 
 void Texture2D::DirtyRect::Add(int ax, int ay, int bx, int by) {
@@ -83,6 +133,15 @@ std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, const st
     buffer.height = height;
     buffer.rgba.assign(rgba, rgba + size);
     return std::make_shared<Texture2D>(std::move(buffer));
+}
+
+std::shared_ptr<Texture2D> Texture2D::Painted(int width, int height, Painter painter) {
+    PixelBuffer unpainted;
+    unpainted.width = std::max(width, 0);
+    unpainted.height = std::max(height, 0);
+    auto texture = std::make_shared<Texture2D>(std::move(unpainted));
+    texture->painter_ = std::move(painter);
+    return texture;
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromEncoded(const std::string& bytes, const std::string& name) {
@@ -150,6 +209,19 @@ std::optional<PixelBuffer> Texture2D::ReadSource() const {
 
 bool Texture2D::EnsurePixels() const {
     if (!pixels_.rgba.empty() || pixels_.Empty()) return true;
+    if (painter_) {
+        PixelBuffer all(pixels_.width, pixels_.height);
+        const bool painted = painter_([&all](int x, int y, int w, int h, const std::uint8_t* rgba, int rowBytes) {
+            for (int row = 0; row < h; ++row) {
+                std::memcpy(&all.rgba[(static_cast<std::size_t>(y + row) * all.width + x) * 4],
+                            rgba + static_cast<std::size_t>(row) * rowBytes, static_cast<std::size_t>(w) * 4);
+            }
+            return true;
+        });
+        if (!painted) Log::Error("Texture2D: cannot read the copies on \"" + name + "\" again");
+        pixels_ = std::move(all);
+        return painted;
+    }
     std::optional<PixelBuffer> again = ReadSource();
     if (!again) {
         // Drawn as transparent from now on rather than with pixels of another size.
@@ -163,108 +235,163 @@ bool Texture2D::EnsurePixels() const {
 }
 
 std::optional<std::vector<std::uint8_t>> Texture2D::ReadBox(int x0, int y0, int x1, int y1) const {
+    if (pixels_.Empty()) return std::nullopt;
     const int w = pixels_.width, h = pixels_.height;
-    if (pixels_.Empty() || x0 >= x1 || y0 >= y1) return std::nullopt;
-    // The part inside the texture, as rows of texels.
-    const int cx0 = std::clamp(x0, 0, w - 1), cx1 = std::clamp(x1, cx0 + 1, w);
-    const int cy0 = std::clamp(y0, 0, h - 1), cy1 = std::clamp(y1, cy0 + 1, h);
-    const std::size_t inRow = static_cast<std::size_t>(cx1 - cx0) * 4;
-    std::vector<std::uint8_t> inside(inRow * static_cast<std::size_t>(cy1 - cy0));
-    auto copyFrom = [&](const PixelBuffer& all) {
+    auto copyFrom = [w](const PixelBuffer& all, int cx0, int cy0, int cx1, int cy1, std::uint8_t* out) {
+        const std::size_t inRow = static_cast<std::size_t>(cx1 - cx0) * 4;
         for (int y = cy0; y < cy1; ++y) {
-            std::memcpy(&inside[static_cast<std::size_t>(y - cy0) * inRow],
+            std::memcpy(out + static_cast<std::size_t>(y - cy0) * inRow,
                         &all.rgba[(static_cast<std::size_t>(y) * w + cx0) * 4], inRow);
         }
+        return true;
     };
-    if (PixelsResident() || source_.empty()) {
-        if (!EnsurePixels()) return std::nullopt;
-        copyFrom(pixels_);
-    } else if (source_.extension() == ".rgba") {
-        // Only the rows and columns wanted are read, straight from the file.
-        std::ifstream in(source_, std::ios::binary);
-        std::string header(PixelBuffer::RAW_HEADER_BYTES, '\0');
-        if (!in || !in.read(header.data(), static_cast<std::streamsize>(header.size())) ||
-            PixelBuffer::RawSize(header) != std::make_pair(w, h)) {
-            return std::nullopt;
+    return ExpandedBox(w, h, x0, y0, x1, y1, [&](int cx0, int cy0, int cx1, int cy1, std::uint8_t* out) {
+        if (PixelsResident() || source_.empty()) {
+            return EnsurePixels() && copyFrom(pixels_, cx0, cy0, cx1, cy1, out);
         }
-        for (int y = cy0; y < cy1; ++y) {
-            in.seekg(static_cast<std::streamoff>(PixelBuffer::RAW_HEADER_BYTES +
-                                                 (static_cast<std::size_t>(y) * w + cx0) * 4));
-            if (!in.read(reinterpret_cast<char*>(&inside[static_cast<std::size_t>(y - cy0) * inRow]),
-                         static_cast<std::streamsize>(inRow))) {
-                return std::nullopt;
-            }
-        }
-    } else {
+        // Only the rows and columns wanted are read, straight from a raw file.
+        if (source_.extension() == ".rgba") return ReadRawPart(source_, w, h, cx0, cy0, cx1, cy1, out);
         // An encoded file is decoded whole, but only the box is kept.
         auto all = ReadSource();
-        if (!all) return std::nullopt;
-        copyFrom(*all);
-    }
-    const int bw = x1 - x0;
-    std::vector<std::uint8_t> box(static_cast<std::size_t>(bw) * (y1 - y0) * 4);
-    for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* row = &inside[static_cast<std::size_t>(std::clamp(y, cy0, cy1 - 1) - cy0) * inRow];
-        std::uint8_t* out = &box[static_cast<std::size_t>(y - y0) * bw * 4];
-        for (int x = x0; x < x1; ++x) {
-            std::memcpy(out + static_cast<std::size_t>(x - x0) * 4,
-                        row + static_cast<std::size_t>(std::clamp(x, cx0, cx1 - 1) - cx0) * 4, 4);
-        }
-    }
-    return box;
+        return all && copyFrom(*all, cx0, cy0, cx1, cy1, out);
+    });
+}
+
+bool Texture2D::DrawsFromPages() const {
+    return !pagesFull_ &&
+           static_cast<long long>(pixels_.width) * pixels_.height > static_cast<long long>(PAGE_WIDTH) * PAGE_HEIGHT &&
+           source_.native().ends_with(".rgba");
 }
 
 Texture2D::GreyRegion Texture2D::GreyRegionOf(int x0, int y0, int x1, int y1) {
     constexpr int PAGE_W = GREY_PAGE_WIDTH, PAGE_H = GREY_PAGE_HEIGHT;
+    if (static_cast<long long>(pixels_.width) * pixels_.height <= static_cast<long long>(PAGE_W) * PAGE_H) return {};
+    if (!greyPages_) {
+        greyPages_ = std::make_unique<RegionPages>();
+        RegionPages& g = *greyPages_;
+        g.grey = true;
+        g.pageWidth = PAGE_W;
+        g.pageHeight = PAGE_H;
+        g.maxWidth = PAGE_W / 2;
+        g.maxHeight = PAGE_H / 2;
+        g.maxPages = 4; // more than the board ever greys
+    }
+    return PlaceRegion(*greyPages_, x0, y0, x1, y1);
+}
+
+Texture2D::GreyRegion Texture2D::RegionOf(int x0, int y0, int x1, int y1) {
+    if (!DrawsFromPages()) return {};
+    if (!pages_) {
+        pages_ = std::make_unique<RegionPages>();
+        RegionPages& g = *pages_;
+        g.pageWidth = g.maxWidth = PAGE_WIDTH;
+        g.pageHeight = g.maxHeight = PAGE_HEIGHT;
+        // Two pages hold two thirds of a 2048 x 1536 atlas; past that the whole is cheaper.
+        g.maxPages = 2;
+    }
+    GreyRegion region = PlaceRegion(*pages_, x0, y0, x1, y1);
+    if (!region.page) {
+        // The whole texture goes to the device now; the pages go once their queued runs are drawn.
+        pagesFull_ = true;
+        pages_.reset();
+    }
+    return region;
+}
+
+Texture2D::GreyRegion Texture2D::PlaceRegion(RegionPages& g, int x0, int y0, int x1, int y1) {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, pixels_.width);
     y1 = std::min(y1, pixels_.height);
-    // One texel of neighbours on every side, for filtering.
-    const int w = x1 - x0 + 2, h = y1 - y0 + 2;
-    if (x0 >= x1 || y0 >= y1 || w > PAGE_W / 2 || h > PAGE_H / 2 ||
-        static_cast<long long>(pixels_.width) * pixels_.height <= static_cast<long long>(PAGE_W) * PAGE_H) {
-        return {};
-    }
-    if (!greyPages_) greyPages_ = std::make_unique<GreyPages>();
-    GreyPages& g = *greyPages_;
-    auto regionOf = [&](const GreyPages::Placed& p) {
+    if (x0 >= x1 || y0 >= y1) return {};
+    auto regionOf = [&](const RegionPages::Placed& p) {
         return GreyRegion{g.pages[p.page], p.x0 - (p.px + 1), p.y0 - (p.py + 1)};
     };
-    for (const GreyPages::Placed& p : g.placed) {
+    // The region placed last first: runs of the same sprite are common.
+    if (g.lastFound < g.placed->size()) {
+        const RegionPages::Placed& p = (*g.placed)[g.lastFound];
         if (p.x0 <= x0 && p.y0 <= y0 && x1 <= p.x1 && y1 <= p.y1) return regionOf(p);
     }
-    if (g.pages.empty() || g.shelfX + w > PAGE_W) {
+    for (std::size_t i = 0; i < g.placed->size(); ++i) {
+        const RegionPages::Placed& p = (*g.placed)[i];
+        if (p.x0 <= x0 && p.y0 <= y0 && x1 <= p.x1 && y1 <= p.y1) {
+            g.lastFound = i;
+            return regionOf(p);
+        }
+    }
+    // Inside a part drawn on its own: that whole part, when it fits.
+    for (const TexelRect& part : parts_) {
+        if (part.x0 <= x0 && part.y0 <= y0 && x1 <= part.x1 && y1 <= part.y1 && part.x1 - part.x0 + 2 <= g.maxWidth &&
+            part.y1 - part.y0 + 2 <= g.maxHeight) {
+            x0 = part.x0;
+            y0 = part.y0;
+            x1 = std::min(part.x1, pixels_.width);
+            y1 = std::min(part.y1, pixels_.height);
+            break;
+        }
+    }
+    // One texel of neighbours on every side, for filtering.
+    const int w = x1 - x0 + 2, h = y1 - y0 + 2;
+    if (w > g.maxWidth || h > g.maxHeight) return {};
+    if (g.pages.empty() || g.shelfX + w > g.pageWidth) {
         g.shelfX = 0;
         g.shelfY += g.shelfHeight;
         g.shelfHeight = 0;
     }
-    if (g.pages.empty() || g.shelfY + h > PAGE_H) {
-        if (g.pages.size() == GreyPages::MAX_PAGES) return {}; // more than the board ever greys
-        auto page = std::make_shared<Texture2D>(PAGE_W, PAGE_H);
-        page->name = name + " (grey)";
+    if (g.pages.empty() || g.shelfY + h > g.pageHeight) {
+        if (g.pages.size() == g.maxPages) return {};
+        std::shared_ptr<Texture2D> page;
+        if (source_.extension() == ".rgba") {
+            // Copies read from the file, painted again from it when wanted: the page's pixels need
+            // not stay in memory beside the device's.
+            page = Painted(g.pageWidth, g.pageHeight,
+                           [file = source_, w = pixels_.width, h = pixels_.height, grey = g.grey, placed = g.placed,
+                            index = g.pages.size()](const BlockWriter& write) {
+                               for (const RegionPages::Placed& p : *placed) {
+                                   if (p.page != index) continue;
+                                   const int bw = p.x1 - p.x0 + 2, bh = p.y1 - p.y0 + 2;
+                                   auto box = ExpandedBox(w, h, p.x0 - 1, p.y0 - 1, p.x1 + 1, p.y1 + 1,
+                                                          [&](int cx0, int cy0, int cx1, int cy1, std::uint8_t* out) {
+                                                              return ReadRawPart(file, w, h, cx0, cy0, cx1, cy1, out);
+                                                          });
+                                   if (!box) return false;
+                                   if (grey) DesaturateAll(box->data(), box->size());
+                                   if (!write(p.px, p.py, bw, bh, box->data(), bw * 4)) return false;
+                               }
+                               return true;
+                           });
+        } else {
+            page = std::make_shared<Texture2D>(g.pageWidth, g.pageHeight);
+        }
+        page->name = name + (g.grey ? " (grey)" : " (page)");
         page->filterMode_ = filterMode_;
         g.pages.push_back(std::move(page));
         g.shelfX = g.shelfY = g.shelfHeight = 0;
     }
-    g.placed.push_back({x0, y0, x1, y1, g.pages.size() - 1, g.shelfX, g.shelfY});
-    if (!FillGreyRegion(g.placed.size() - 1)) {
-        g.placed.pop_back();
+    g.placed->push_back({x0, y0, x1, y1, g.pages.size() - 1, g.shelfX, g.shelfY});
+    if (!FillRegion(g, g.placed->size() - 1)) {
+        g.placed->pop_back();
         return {};
     }
     g.shelfX += w;
     g.shelfHeight = std::max(g.shelfHeight, h);
-    return regionOf(g.placed.back());
+    return regionOf(g.placed->back());
 }
 
-bool Texture2D::FillGreyRegion(std::size_t index) {
-    const GreyPages::Placed& p = greyPages_->placed[index];
+bool Texture2D::FillRegion(RegionPages& g, std::size_t index) {
+    const RegionPages::Placed& p = (*g.placed)[index];
     const int w = p.x1 - p.x0 + 2, h = p.y1 - p.y0 + 2;
     auto box = ReadBox(p.x0 - 1, p.y0 - 1, p.x1 + 1, p.y1 + 1);
     if (!box) return false;
-    DesaturateAll(box->data(), box->size());
-    greyPages_->pages[p.page]->WriteBlock(p.px, p.py, w, h, box->data(), w * 4);
+    if (g.grey) DesaturateAll(box->data(), box->size());
+    g.pages[p.page]->WriteBlock(p.px, p.py, w, h, box->data(), w * 4);
     return true;
+}
+
+void Texture2D::DropPages() {
+    greyPages_.reset();
+    pages_.reset();
+    pagesFull_ = false;
 }
 
 void Texture2D::SetFilterMode(FilterMode mode) {
@@ -273,8 +400,9 @@ void Texture2D::SetFilterMode(FilterMode mode) {
     filterDirty_ = true;
     RenderDevice::InvalidateFrames();
     if (grey_) grey_->SetFilterMode(mode);
-    if (greyPages_) {
-        for (auto& page : greyPages_->pages) page->SetFilterMode(mode);
+    for (RegionPages* g : {greyPages_.get(), pages_.get()}) {
+        if (g == nullptr) continue;
+        for (auto& page : g->pages) page->SetFilterMode(mode);
     }
 }
 
@@ -294,7 +422,7 @@ bool Texture2D::SetPixels(int width, int height, const std::uint8_t* rgba, std::
         grey_->source_.clear();
         RefreshGrey(0, 0, width, height);
     }
-    greyPages_.reset(); // placed for another image; runs already queued keep their pages
+    DropPages(); // copied from another image
     return true;
 }
 
@@ -303,9 +431,25 @@ void Texture2D::WriteBlock(int x, int y, int blockWidth, int blockHeight, const 
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + blockWidth, pixels_.width), y1 = std::min(y + blockHeight, pixels_.height);
     if (x0 >= x1 || y0 >= y1) return;
-    EnsurePixels();
-    source_.clear(); // changed in memory: these pixels are the only copy now
     const std::size_t rowLength = static_cast<std::size_t>(x1 - x0) * 4;
+    if (painter_ && !PixelsResident() && !grey_) {
+        // A page's new copy: kept only until it is sent to the device.
+        PendingBlock block{x0, y0, x1 - x0, y1 - y0, {}};
+        block.rgba.resize(rowLength * static_cast<std::size_t>(y1 - y0));
+        for (int row = y0; row < y1; ++row) {
+            std::memcpy(&block.rgba[static_cast<std::size_t>(row - y0) * rowLength],
+                        rgba + static_cast<std::size_t>(row - y) * rowBytes + static_cast<std::size_t>(x0 - x) * 4,
+                        rowLength);
+        }
+        pending_.push_back(std::move(block));
+        MarkDirty(x0, y0, x1, y1);
+        return;
+    }
+    EnsurePixels();
+    const bool fromFile = !source_.empty();
+    source_.clear(); // changed in memory: these pixels are the only copy now
+    // Copies made from the file are of the old pixels, and their pages paint from the file.
+    if (fromFile) DropPages();
     for (int row = y0; row < y1; ++row) {
         const std::uint8_t* from =
             rgba + static_cast<std::size_t>(row - y) * rowBytes + static_cast<std::size_t>(x0 - x) * 4;
@@ -313,11 +457,12 @@ void Texture2D::WriteBlock(int x, int y, int blockWidth, int blockHeight, const 
     }
     MarkDirty(x0, y0, x1, y1);
     if (grey_) RefreshGrey(x0, y0, x1, y1);
-    if (greyPages_) {
+    for (RegionPages* g : {greyPages_.get(), pages_.get()}) {
+        if (g == nullptr) continue;
         // A region whose copy (neighbours included) overlaps the change is copied again.
-        for (std::size_t i = 0; i < greyPages_->placed.size(); ++i) {
-            const GreyPages::Placed& p = greyPages_->placed[i];
-            if (p.x0 - 1 < x1 && x0 < p.x1 + 1 && p.y0 - 1 < y1 && y0 < p.y1 + 1) FillGreyRegion(i);
+        for (std::size_t i = 0; i < g->placed->size(); ++i) {
+            const RegionPages::Placed& p = (*g->placed)[i];
+            if (p.x0 - 1 < x1 && x0 < p.x1 + 1 && p.y0 - 1 < y1 && y0 < p.y1 + 1) FillRegion(*g, i);
         }
     }
 }
@@ -338,6 +483,7 @@ const std::shared_ptr<Texture2D>& Texture2D::GreyCopy() {
         grey_->source_ = source_;
         grey_->desaturated_ = true;
     } else if (!grey_) {
+        EnsurePixels(); // a painted page may have let its pixels go
         grey_ = std::make_shared<Texture2D>(PixelBuffer(pixels_.width, pixels_.height));
         RefreshGrey(0, 0, pixels_.width, pixels_.height);
     } else {
@@ -395,6 +541,28 @@ bool Texture2D::UploadFromRawFile() {
     });
 }
 
+bool Texture2D::UploadPainted(bool whole) {
+    std::vector<PendingBlock> blocks = std::move(pending_);
+    pending_.clear();
+    auto send = [this](int x, int y, int w, int h, const std::uint8_t* rgba, int rowBytes) {
+        return Upload(SDL_Rect{x, y, w, h}, rgba, rowBytes);
+    };
+    if (!whole) {
+        bool ok = true;
+        for (const PendingBlock& b : blocks) ok = send(b.x, b.y, b.w, b.h, b.rgba.data(), b.w * 4) && ok;
+        return ok;
+    }
+    // A new device texture: cleared a band at a time, then every copy painted on it.
+    constexpr int BAND_ROWS = 64;
+    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(pixels_.width) * 4 * BAND_ROWS, 0);
+    for (int y = 0; y < pixels_.height; y += BAND_ROWS) {
+        if (!send(0, y, pixels_.width, std::min(BAND_ROWS, pixels_.height - y), clear.data(), pixels_.width * 4)) {
+            return false;
+        }
+    }
+    return painter_(send);
+}
+
 bool Texture2D::AllOpaque() const {
     if (PixelsResident()) return RowsOpaque(pixels_.rgba.data(), pixels_.rgba.size());
     const std::size_t rowBytes = static_cast<std::size_t>(pixels_.width) * 4;
@@ -423,6 +591,7 @@ SDL_Texture* Texture2D::NativeFor(RenderDevice& device) {
     }
     // New pixels that are no longer all opaque need a texture with alpha.
     if (native_ != nullptr && nativeOpaque_ && !dirty_.Empty() && !AllOpaque()) ReleaseNative();
+    bool created = false;
     if (native_ == nullptr) {
         // One failure per device and pixel size is enough; it would fail again every frame.
         if (failedDevice_ == device.Serial() && failedWidth_ == pixels_.width && failedHeight_ == pixels_.height) {
@@ -449,8 +618,12 @@ SDL_Texture* Texture2D::NativeFor(RenderDevice& device) {
         dirty_ = {};
         dirty_.Add(0, 0, pixels_.width, pixels_.height);
         filterDirty_ = true;
+        created = true;
     }
-    if (!dirty_.Empty() && !PixelsResident() && UploadFromRawFile()) {
+    if (!dirty_.Empty() && painter_ && !PixelsResident()) {
+        if (!UploadPainted(created)) Log::Error("Texture2D: cannot upload \"" + name + "\": " + SDL_GetError());
+        dirty_ = {};
+    } else if (!dirty_.Empty() && !PixelsResident() && UploadFromRawFile()) {
         dirty_ = {};
     } else if (!dirty_.Empty()) {
         EnsurePixels();
@@ -460,7 +633,8 @@ SDL_Texture* Texture2D::NativeFor(RenderDevice& device) {
             Log::Error("Texture2D: cannot upload \"" + name + "\": " + SDL_GetError());
         }
         dirty_ = {};
-        if (!source_.empty()) {
+        pending_.clear(); // in the pixels just sent
+        if (!source_.empty() || painter_) {
             // The device has them now; the file gives them back if they are wanted again.
             pixels_.rgba.clear();
             pixels_.rgba.shrink_to_fit();

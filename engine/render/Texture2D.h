@@ -1,6 +1,8 @@
 // Texture2D: an image the renderer can draw, kept as RGBA pixels in memory so it can be made
 // before any window exists and rebuilt on whichever device draws it. A texture read from a file
 // lets its pixels go once the device holds them and reads the file again when they are wanted.
+// A large one read from its raw file is drawn from pages holding copies of just the regions
+// drawn, so the device never holds the whole image while only some of its sprites are on screen.
 // Also keeps, on demand, the desaturated texels that the grey material draws from: the grey copies
 // of just the regions drawn grey, packed into small pages, or a whole desaturated copy.
 #pragma once
@@ -44,6 +46,13 @@ public:
     // PixelBuffer::BleedIntoTransparent); visible pixels are kept exactly.
     static std::shared_ptr<Texture2D> FromEncoded(const std::string& bytes, const std::string& name = "");
     static std::shared_ptr<Texture2D> FromFile(const std::filesystem::path& path);
+    // A texture whose pixels can be painted again at any time (transparent black, then what the
+    // painter writes through `write`): they are let go once the device holds them, and blocks
+    // written later wait only until the next upload. The painter must give the pixels as they are
+    // after every WriteBlock so far.
+    using BlockWriter = std::function<bool(int x, int y, int w, int h, const std::uint8_t* rgba, int rowBytes)>;
+    using Painter = std::function<bool(const BlockWriter& write)>;
+    static std::shared_ptr<Texture2D> Painted(int width, int height, Painter painter);
     // From the build's raw form (PixelBuffer::DecodeRaw), drawn as it stands.
     static std::shared_ptr<Texture2D> FromRaw(const std::string& bytes, const std::string& name = "");
 
@@ -99,6 +108,24 @@ public:
     // every block face of a board, so that the covered blocks still draw in one run.
     static constexpr int GREY_PAGE_WIDTH = 1024, GREY_PAGE_HEIGHT = 512;
 
+    // The same for the texels as they are, for a large texture read from its raw file: a page
+    // holding copies of the regions drawn so far, drawing the same pixels as the texture itself.
+    // No page (draw the texture) for any other texture, for a region too large for a page, and
+    // from the first region that finds the pages full on: from then on the whole texture is drawn.
+    GreyRegion RegionOf(int x0, int y0, int x1, int y1);
+    // Whether RegionOf may give pages: worth asking only then.
+    bool DrawsFromPages() const;
+    // Room for the sprites of a menu or of a board on one page, so that they still draw in one run.
+    static constexpr int PAGE_WIDTH = 1024, PAGE_HEIGHT = 1024;
+
+    // The texture's parts that are drawn on their own (an atlas's sprites), top-left origin,
+    // half-open: a region asked for inside one of them gets a copy of that whole part, so a part
+    // drawn piece by piece (a bar filling up) is copied once.
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    void SetParts(std::vector<TexelRect> parts) { parts_ = std::move(parts); }
+
     // The device texture, created or refreshed as needed; nullptr when the device cannot make it.
     SDL_Texture* NativeFor(RenderDevice& device);
     // This device texture (the current one) holds no alpha: every pixel is opaque, kept in the
@@ -128,15 +155,27 @@ private:
     // texel (as filtering does), without keeping the whole image in memory; nullopt when the
     // pixels cannot be read.
     std::optional<std::vector<std::uint8_t>> ReadBox(int x0, int y0, int x1, int y1) const;
-    struct GreyPages;
-    // Writes the desaturated texels of the placed region onto its page; false when unreadable.
-    bool FillGreyRegion(std::size_t index);
+    struct RegionPages;
+    // Places the region (one texel of neighbours around it) on one of the pages, made as needed.
+    GreyRegion PlaceRegion(RegionPages& pages, int x0, int y0, int x1, int y1);
+    // Writes the texels of the placed region (desaturated for grey pages) onto its page; false
+    // when unreadable.
+    bool FillRegion(RegionPages& pages, std::size_t index);
+    // Drops the pages (runs already queued keep theirs): they were copied from another image.
+    void DropPages();
+    // Blocks written to a painted page while its pixels are not in memory, for the next upload.
+    struct PendingBlock {
+        int x, y, w, h;
+        std::vector<std::uint8_t> rgba;
+    };
     // Sends the whole image to the device straight from a raw source file, in bands; false (and
     // nothing assumed sent) when the file cannot be read as the image it was.
     bool UploadFromRawFile();
     // Reads the raw source file a band of rows at a time, handing each on; false when the file
     // cannot be read as this image or a band is refused.
     bool ReadRawBands(const std::function<bool(std::uint8_t* band, int y, int rows)>& each) const;
+    // Sends a painted page's new copies to the device, or (whole) clears it and paints every copy.
+    bool UploadPainted(bool whole);
     // Every pixel has full alpha (read from the raw source file when the pixels were let go).
     bool AllOpaque() const;
     // Sends RGBA rows to native_, turned into its opaque format first when it has one.
@@ -147,7 +186,12 @@ private:
     bool desaturated_ = false; // a grey copy: the source's pixels, desaturated
     FilterMode filterMode_ = FilterMode::Bilinear;
     std::shared_ptr<Texture2D> grey_;
-    std::unique_ptr<GreyPages> greyPages_;
+    std::unique_ptr<RegionPages> greyPages_;
+    std::unique_ptr<RegionPages> pages_;
+    bool pagesFull_ = false; // a region found the pages full: the whole texture is drawn
+    std::vector<TexelRect> parts_;
+    Painter painter_;
+    std::vector<PendingBlock> pending_;
 
     SDL_Texture* native_ = nullptr;
     std::uint64_t nativeDevice_ = 0; // serial of the device native_ belongs to

@@ -574,38 +574,52 @@ TEST(Texture2D, FilePixelsAreLetGoOnTheDeviceAndReadAgainWhenWanted) {
     }
 }
 
-// A large texture drawn grey a piece at a time: only those pieces get grey copies (packed on a
-// small page), and the frame is the very one the whole desaturated copy gives, scaled or not,
-// filtered or not, at the image's edge or inside, from memory or from a file.
-TEST(GreyMaterial, LargeTexturesGreyOnlyWhatIsDrawnWithTheSamePixels) {
-    constexpr int W = 1100, H = 500; // larger than a page, not a power of two
-    PixelBuffer image(W, H);
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
+namespace {
+
+// A large image whose every texel differs from its neighbours, in colour and alpha.
+PixelBuffer PatternImage(int w, int h) {
+    PixelBuffer image(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
             image.SetPixel(x, y,
                            {static_cast<std::uint8_t>(x * 7 + y), static_cast<std::uint8_t>(y * 5),
                             static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(128 + (x + y) % 128)});
         }
     }
+    return image;
+}
+
+// Texels [x0, x1) x [y0, y1) of a w x h texture drawn as a square of `size` at (sx0, sy0).
+struct Piece {
+    int x0, y0, x1, y1;
+    float sx0, sy0, size;
+    std::array<Vertex, 6> Of(int w, int h) const {
+        auto q = Quad(sx0, sy0, sx0 + size, sy0 + size);
+        for (Vertex& v : q) {
+            v.u = (v.u == 0 ? x0 : x1) / static_cast<float>(w);
+            v.v = (v.v == 0 ? y0 : y1) / static_cast<float>(h);
+        }
+        return q;
+    }
+};
+
+} // namespace
+
+// A large texture drawn grey a piece at a time: only those pieces get grey copies (packed on a
+// small page), and the frame is the very one the whole desaturated copy gives, scaled or not,
+// filtered or not, at the image's edge or inside, from memory or from a file.
+TEST(GreyMaterial, LargeTexturesGreyOnlyWhatIsDrawnWithTheSamePixels) {
+    constexpr int W = 1100, H = 500; // larger than a page, not a power of two
+    const PixelBuffer image = PatternImage(W, H);
     rendertest::TempDir dir;
     ASSERT_TRUE(engine::File::WriteAtomic(dir / "big.rgba", image.EncodeRaw()));
-    struct Piece {
-        int x0, y0, x1, y1;   // texels drawn
-        float sx0, sy0, size; // where, on a 96 x 96 frame
-    };
+    // Where, on a 96 x 96 frame.
     const Piece pieces[] = {{10, 20, 74, 84, 0, 0, 40},
                             {0, 0, 33, 17, 40, 0, 56},
                             {1050, 460, 1100, 500, 0, 40, 50},
                             {300, 7, 301, 8, 50, 50, 9},
                             {123, 211, 187, 275, 60, 60, 36}};
-    auto uvQuad = [&](const Piece& p) {
-        auto q = Quad(p.sx0, p.sy0, p.sx0 + p.size, p.sy0 + p.size);
-        for (Vertex& v : q) {
-            v.u = (v.u == 0 ? p.x0 : p.x1) / static_cast<float>(W);
-            v.v = (v.v == 0 ? p.y0 : p.y1) / static_cast<float>(H);
-        }
-        return q;
-    };
+    auto uvQuad = [&](const Piece& p) { return p.Of(W, H); };
     for (bool fromFile : {false, true}) {
         for (FilterMode filter : {FilterMode::Point, FilterMode::Bilinear}) {
             SCOPED_TRACE(std::string(fromFile ? "file" : "memory") + (filter == FilterMode::Point ? ", point" : ""));
@@ -642,6 +656,56 @@ TEST(GreyMaterial, LargeTexturesGreyOnlyWhatIsDrawnWithTheSamePixels) {
             reference->WriteBlock(20, 30, 1, 1, white, 4);
             EXPECT_EQ(draw(true).rgba, draw(false).rgba) << "after a change";
         }
+    }
+}
+
+// A large texture read from its raw file is drawn from pages holding copies of just the pieces
+// drawn, with the very pixels the whole texture gives: pieces drawn before and after a page went
+// to the device, a piece inside a part copied as the whole part, and a second device that paints
+// its pages anew. A piece too large for a page turns the pages off: the whole texture is drawn.
+TEST(Texture2D, LargeRawTexturesDrawFromPagesWithTheSamePixels) {
+    constexpr int W = 1100, H = 1000; // larger than a page, not a power of two
+    const PixelBuffer image = PatternImage(W, H);
+    rendertest::TempDir dir;
+    ASSERT_TRUE(engine::File::WriteAtomic(dir / "big.rgba", image.EncodeRaw()));
+    // Where, on a 96 x 96 frame.
+    const Piece first[] = {{10, 20, 74, 84, 0, 0, 40}, {1050, 960, 1100, 1000, 40, 0, 50}, {300, 7, 301, 8, 0, 40, 9}};
+    // Drawn after the first frame: a piece of the part, then the rest of that part.
+    const Piece later[] = {{500, 500, 540, 520, 50, 50, 30}, {500, 500, 600, 600, 10, 60, 30}};
+    const Piece tooLarge{0, 0, 1100, 1000, 60, 20, 36};
+    for (FilterMode filter : {FilterMode::Point, FilterMode::Bilinear}) {
+        SCOPED_TRACE(filter == FilterMode::Point ? "point" : "bilinear");
+        auto texture =
+            Texture2D::FromRawFile(dir / "big.rgba", image.EncodeRaw().substr(0, PixelBuffer::RAW_HEADER_BYTES));
+        ASSERT_NE(texture, nullptr);
+        texture->SetFilterMode(filter);
+        texture->SetParts({{500, 500, 600, 600}});
+        auto reference = std::make_shared<Texture2D>(image);
+        reference->SetFilterMode(filter);
+        auto device = rendertest::Headless(96, 96);
+        auto draw = [&](RenderDevice& on, const std::shared_ptr<Texture2D>& from, std::vector<Piece> pieces) {
+            on.BeginFrame();
+            for (const Piece& p : pieces) on.GetBatch().Submit(p.Of(W, H), from);
+            PixelBuffer frame = on.ReadPixels();
+            on.EndFrame();
+            return frame;
+        };
+        std::vector<Piece> pieces(std::begin(first), std::end(first));
+        EXPECT_EQ(draw(*device, texture, pieces).rgba, draw(*device, reference, pieces).rgba);
+        pieces.insert(pieces.end(), std::begin(later), std::end(later));
+        EXPECT_EQ(draw(*device, texture, pieces).rgba, draw(*device, reference, pieces).rgba) << "pieces added";
+        EXPECT_TRUE(texture->DrawsFromPages());
+        const auto part = texture->RegionOf(500, 500, 600, 600);
+        EXPECT_NE(part.page, nullptr);
+        EXPECT_EQ(texture->RegionOf(550, 550, 560, 560).page, part.page);
+        EXPECT_FALSE(texture->PixelsResident());
+        {
+            auto other = rendertest::Headless(96, 96);
+            EXPECT_EQ(draw(*other, texture, pieces).rgba, draw(*other, reference, pieces).rgba) << "another device";
+        }
+        pieces.push_back(tooLarge);
+        EXPECT_EQ(draw(*device, texture, pieces).rgba, draw(*device, reference, pieces).rgba) << "the whole drawn";
+        EXPECT_FALSE(texture->DrawsFromPages());
     }
 }
 

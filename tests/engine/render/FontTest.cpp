@@ -108,34 +108,47 @@ TEST(Font, GlyphsAreRasterisedOnceAndBlankOnesTakeNoRoom) {
     EXPECT_NE(font->GetGlyph(U'A', 100000), nullptr);
 }
 
+// A glyph shows in the vertex colour, also one drawn into the page after the page went to the
+// device, and on another device, which gets the page painted again: the page's pixels are let go.
 TEST(Font, GlyphDrawnFromTheAtlasShowsOnScreen) {
     auto font = Font::Default();
     ASSERT_NE(font, nullptr);
     auto device = rendertest::Headless(64, 64);
-    const GlyphInfo* glyph = font->GetGlyph(U'體', 48);
-    ASSERT_NE(glyph, nullptr);
-    ASSERT_NE(glyph->texture, nullptr);
-    const float penX = 4, baseline = 52;
-    const float x0 = penX + glyph->left, y0 = baseline - glyph->top;
-    const float x1 = x0 + glyph->width, y1 = y0 + glyph->height;
-    const std::uint8_t r = 255, gr = 0, b = 0, a = 255;
-    Vertex quad[6] = {{x0, y0, r, gr, b, a, glyph->u0, glyph->v0}, {x1, y0, r, gr, b, a, glyph->u1, glyph->v0},
-                      {x1, y1, r, gr, b, a, glyph->u1, glyph->v1}, {x0, y0, r, gr, b, a, glyph->u0, glyph->v0},
-                      {x1, y1, r, gr, b, a, glyph->u1, glyph->v1}, {x0, y1, r, gr, b, a, glyph->u0, glyph->v1}};
-    device->BeginFrame(Color::black());
-    device->GetBatch().Submit(quad, glyph->texture);
-    PixelBuffer frame = device->ReadPixels();
-    int red = 0, other = 0;
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            PixelRGBA p = frame.GetPixel(x, y);
-            bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
-            if (p.r > 200 && p.g == 0) red += inside;
-            if (!inside && p != PixelRGBA{0, 0, 0, 255}) ++other;
+    auto show = [](RenderDevice& on, const GlyphInfo* glyph) {
+        SCOPED_TRACE(static_cast<int>(glyph->codepoint));
+        const float penX = 4, baseline = 52;
+        const float x0 = penX + glyph->left, y0 = baseline - glyph->top;
+        const float x1 = x0 + glyph->width, y1 = y0 + glyph->height;
+        const std::uint8_t r = 255, gr = 0, b = 0, a = 255;
+        Vertex quad[6] = {{x0, y0, r, gr, b, a, glyph->u0, glyph->v0}, {x1, y0, r, gr, b, a, glyph->u1, glyph->v0},
+                          {x1, y1, r, gr, b, a, glyph->u1, glyph->v1}, {x0, y0, r, gr, b, a, glyph->u0, glyph->v0},
+                          {x1, y1, r, gr, b, a, glyph->u1, glyph->v1}, {x0, y1, r, gr, b, a, glyph->u0, glyph->v1}};
+        on.BeginFrame(Color::black());
+        on.GetBatch().Submit(quad, glyph->texture);
+        PixelBuffer frame = on.ReadPixels();
+        on.EndFrame();
+        int red = 0, other = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                PixelRGBA p = frame.GetPixel(x, y);
+                bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+                if (p.r > 200 && p.g == 0) red += inside;
+                if (!inside && p != PixelRGBA{0, 0, 0, 255}) ++other;
+            }
         }
-    }
-    EXPECT_GT(red, 150) << "the glyph is drawn in the vertex colour";
-    EXPECT_EQ(other, 0) << "nothing outside its quad";
+        EXPECT_GT(red, 150) << "the glyph is drawn in the vertex colour";
+        EXPECT_EQ(other, 0) << "nothing outside its quad";
+    };
+    const GlyphInfo* first = font->GetGlyph(U'體', 48);
+    ASSERT_TRUE(first && first->texture);
+    show(*device, first);
+    EXPECT_FALSE(first->texture->PixelsResident()) << "the device holds the page";
+    const GlyphInfo* later = font->GetGlyph(U'中', 47);
+    ASSERT_TRUE(later && later->texture);
+    show(*device, later);
+    auto other = rendertest::Headless(64, 64);
+    show(*other, first);
+    show(*other, later);
 }
 
 TEST(Font, BoldAndItalicAreSeparateGlyphs) {
