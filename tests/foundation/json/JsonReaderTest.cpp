@@ -1,6 +1,7 @@
 // Reading JSON text: the lenient lexer, number typing, the grammar's error texts and the depth cap.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -605,6 +606,33 @@ TEST(JsonReader, RowsOfPlainValuesGiveTheSameNodes) {
         });
     for (std::thread& walker : walkers) walker.join();
     for (const auto& m : members) EXPECT_EQ(m, members[0]);
+
+    // Large objects build their lookup table on the first lookup; readers looking up members of
+    // one object at once all find every member.
+    std::string wide = "[";
+    for (int o = 0; o < 64; ++o) {
+        wide += o ? ",{" : "{";
+        for (int m = 0; m < 40; ++m)
+            wide += (m ? ",\"k" : "\"k") + std::to_string(m) + "\":" + std::to_string(o * 100 + m);
+        wide += "}";
+    }
+    auto objects = JArray::Parse(wide + "]");
+    ASSERT_TRUE(objects);
+    std::vector<JObjectPtr> held;
+    for (const JTokenPtr& o : *objects) held.push_back(o->AsObject());
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> lookers;
+    for (int t = 0; t < 4; ++t)
+        lookers.emplace_back([&held, &wrong, t] {
+            for (std::size_t o = 0; o < held.size(); ++o)
+                for (int m = 0; m < 40; ++m) {
+                    const int k = (m + t * 10) % 40;
+                    const JToken* node = held[o]->Find("k" + std::to_string(k));
+                    if (!node || node->AsInt() != static_cast<int>(o) * 100 + k) ++wrong;
+                }
+        });
+    for (std::thread& looker : lookers) looker.join();
+    EXPECT_EQ(wrong, 0);
 
     // A row outlives its document, before and after its nodes are made.
     JArrayPtr keptPacked = JArray::Parse(R"([["kept while packed, a long text"]])")->Item(0)->AsArray();
