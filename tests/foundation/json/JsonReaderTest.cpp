@@ -607,30 +607,35 @@ TEST(JsonReader, RowsOfPlainValuesGiveTheSameNodes) {
     for (std::thread& walker : walkers) walker.join();
     for (const auto& m : members) EXPECT_EQ(m, members[0]);
 
-    // Large objects build their lookup table on the first lookup; readers looking up members of
-    // one object at once all find every member.
-    std::string wide = "[";
-    for (int o = 0; o < 64; ++o) {
-        wide += o ? ",{" : "{";
-        for (int m = 0; m < 40; ++m)
-            wide += (m ? ",\"k" : "\"k") + std::to_string(m) + "\":" + std::to_string(o * 100 + m);
-        wide += "}";
-    }
-    auto objects = JArray::Parse(wide + "]");
-    ASSERT_TRUE(objects);
-    std::vector<JObjectPtr> held;
-    for (const JTokenPtr& o : *objects) held.push_back(o->AsObject());
+    // A large object that lost a member builds its lookup table again on the next lookup: readers
+    // starting together on it all find every member.
+    std::string wide = "{";
+    for (int m = 0; m < 1000; ++m) wide += (m ? ",\"k" : "\"k") + std::to_string(m) + "\":" + std::to_string(m);
+    wide += ",\"gone\":0}";
+    constexpr int READERS = 4;
+    JObjectPtr shared;
+    std::atomic<int> round{0};
+    std::atomic<int> finished{0};
     std::atomic<int> wrong{0};
     std::vector<std::thread> lookers;
-    for (int t = 0; t < 4; ++t)
-        lookers.emplace_back([&held, &wrong, t] {
-            for (std::size_t o = 0; o < held.size(); ++o)
-                for (int m = 0; m < 40; ++m) {
-                    const int k = (m + t * 10) % 40;
-                    const JToken* node = held[o]->Find("k" + std::to_string(k));
-                    if (!node || node->AsInt() != static_cast<int>(o) * 100 + k) ++wrong;
+    for (int t = 0; t < READERS; ++t)
+        lookers.emplace_back([&, t] {
+            for (int r = 1; r <= 20; ++r) {
+                while (round.load() < r) std::this_thread::yield();
+                for (int m = 0; m < 1000; m += 7) {
+                    const int k = (m + t * 250) % 1000;
+                    const JToken* node = shared->Find("k" + std::to_string(k));
+                    if (!node || node->AsInt() != k) ++wrong;
                 }
+                ++finished;
+            }
         });
+    for (int r = 1; r <= 20; ++r) {
+        shared = JObject::Parse(wide);
+        shared->Remove("gone");
+        round.store(r);
+        while (finished.load() < r * READERS) std::this_thread::yield();
+    }
     for (std::thread& looker : lookers) looker.join();
     EXPECT_EQ(wrong, 0);
 
