@@ -116,22 +116,6 @@ void JArray::ForEach(const std::function<void(const JTokenPtr&)>& fn) const {
     for (const auto& node : list_) fn(node);
 }
 
-JTokenPtr detail::NodeOf(const PackedValue& value) {
-    using Kind = PackedValue::Kind;
-    switch (value.kind()) {
-    case Kind::True: return std::make_shared<JBool>(true);
-    case Kind::False: return std::make_shared<JBool>(false);
-    case Kind::Int: return std::make_shared<JInt>(static_cast<int32_t>(value.Integer()));
-    case Kind::Long: return std::make_shared<JLong>(value.Integer());
-    case Kind::Float: return std::make_shared<JFloat>(static_cast<float>(value.Real()));
-    case Kind::Double: return std::make_shared<JDouble>(value.Real());
-    case Kind::String: return std::make_shared<JString>(value.Text());
-    case Kind::Null:
-    case Kind::Node: break;
-    }
-    return std::make_shared<JNull>();
-}
-
 void detail::WritePacked(JsonWriter& writer, const PackedValue& value) {
     using Kind = PackedValue::Kind;
     switch (value.kind()) {
@@ -153,8 +137,8 @@ std::mutex& detail::UnpackLock(const void* container) {
     return locks[(reinterpret_cast<uintptr_t>(container) >> 6) % 64];
 }
 
-// The nodes are made once, on the heap (the document's arena takes blocks only while it is read);
-// the packed values stay in the arena until the array is gone.
+// The nodes are made once, in the document's arena; the packed values stay there until the array
+// is gone.
 void JArray::Unpack() const {
     std::lock_guard<std::mutex> lock(detail::UnpackLock(this));
     const detail::PackedElements* packed = packed_.load(std::memory_order_relaxed);
@@ -162,7 +146,8 @@ void JArray::Unpack() const {
     List list;
     list.reserve(packed->count);
     const detail::PackedValue* values = packed->Values();
-    for (std::size_t i = 0; i < packed->count; ++i) list.push_back(detail::NodeOf(values[i]));
+    detail::ArenaNodes nodes(this, packed->count);
+    for (std::size_t i = 0; i < packed->count; ++i) list.push_back(nodes.Make(values[i]));
     list_ = std::move(list);
     packed_.store(nullptr, std::memory_order_release);
 }

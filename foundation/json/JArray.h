@@ -193,8 +193,23 @@ struct IsNodePtr<std::shared_ptr<T>> : std::is_base_of<JToken, T> {};
 
 [[noreturn]] void CannotCast(const char* mangledTypeName);
 
-// The node a packed plain value stands for, on the heap.
-JTokenPtr NodeOf(const PackedValue& value);
+// The node a packed plain value stands for, from the allocator.
+template <class Alloc>
+JTokenPtr NodeOf(const PackedValue& value, const Alloc& alloc) {
+    using Kind = PackedValue::Kind;
+    switch (value.kind()) {
+    case Kind::True: return std::allocate_shared<JBool>(alloc, true);
+    case Kind::False: return std::allocate_shared<JBool>(alloc, false);
+    case Kind::Int: return std::allocate_shared<JInt>(alloc, static_cast<int32_t>(value.Integer()));
+    case Kind::Long: return std::allocate_shared<JLong>(alloc, value.Integer());
+    case Kind::Float: return std::allocate_shared<JFloat>(alloc, static_cast<float>(value.Real()));
+    case Kind::Double: return std::allocate_shared<JDouble>(alloc, value.Real());
+    case Kind::String: return std::allocate_shared<JString>(alloc, value.Text());
+    case Kind::Null:
+    case Kind::Node: break;
+    }
+    return std::allocate_shared<JNull>(alloc);
+}
 // Writes a packed plain value as its node would.
 void WritePacked(JsonWriter& writer, const PackedValue& value);
 // Held while a packed container makes its nodes.

@@ -41,6 +41,7 @@ JObject::~JObject() {
         for (std::size_t i = 0; i < packed->nodes; ++i) packed->Nodes()[i].~shared_ptr();
     }
     members_.clear();
+    delete[] index_.load(std::memory_order_relaxed);
 }
 
 void JObject::Changing() {
@@ -90,8 +91,9 @@ void JObject::AdoptPacked(PendingMember* first, PendingMember* last, const detai
     packed_.store(reinterpret_cast<uintptr_t>(packed), std::memory_order_relaxed);
 }
 
-// Nodes of plain values are made on the heap, named after their member; nodes of containers are
-// shared with the packed list.
+// Nodes of plain values are made in the document's arena, named by the document's copy of their
+// member name (the node keeps the arena, and so the name, alive); nodes of containers are shared
+// with the packed list.
 void JObject::Unpack() const {
     std::lock_guard<std::mutex> lock(detail::UnpackLock(this));
     const uintptr_t held = packed_.load(std::memory_order_relaxed);
@@ -99,14 +101,16 @@ void JObject::Unpack() const {
     const auto* packed = reinterpret_cast<const detail::PackedMembers*>(held);
     Members members;
     members.reserve(packed->count);
+    detail::ArenaNodes made(this, packed->count - packed->nodes);
     for (std::size_t i = 0; i < packed->count; ++i) {
         const detail::PackedMember& member = packed->Members()[i];
         JTokenPtr node;
         if (member.value.kind() == detail::PackedValue::Kind::Node) {
             node = packed->Nodes()[member.value.Integer()];
         } else {
-            node = detail::NodeOf(member.value);
-            node->SetName(*member.name);
+            node = made.Make(member.value);
+            node->name_ = const_cast<std::string*>(member.name);
+            node->nameInArena_ = true;
         }
         members.emplace_back(*member.name, std::move(node));
     }
@@ -114,27 +118,42 @@ void JObject::Unpack() const {
     packed_.store(held | UNPACKED, std::memory_order_release);
 }
 
-void JObject::BuildIndex() const {
+uint32_t* JObject::BuildIndex() const {
     std::size_t size = 16;
     while (size < members_.size() * 2) size *= 2;
-    index_.reset(new uint32_t[size]());
-    indexSize_ = static_cast<uint32_t>(size);
-    for (std::size_t i = 0; i < members_.size(); ++i) IndexInsert(i);
+    auto* index = new uint32_t[size + 1]();
+    index[0] = static_cast<uint32_t>(size);
+    for (std::size_t i = 0; i < members_.size(); ++i) IndexInsert(index, members_[i].first, i);
+    return index;
+}
+
+// Only while the object is changed, when no one else reads it.
+void JObject::SetIndex(uint32_t* index) const { delete[] index_.exchange(index, std::memory_order_release); }
+
+const uint32_t* JObject::Index() const {
+    if (const uint32_t* index = index_.load(std::memory_order_acquire)) return index;
+    std::lock_guard<std::mutex> lock(detail::UnpackLock(this));
+    if (const uint32_t* index = index_.load(std::memory_order_relaxed)) return index;
+    uint32_t* index = BuildIndex();
+    index_.store(index, std::memory_order_release);
+    return index;
 }
 
 void JObject::IndexAdded() const {
-    if (!index_) return;
-    if (members_.size() * 2 > indexSize_)
-        BuildIndex();
+    uint32_t* index = index_.load(std::memory_order_relaxed);
+    if (!index) return;
+    if (members_.size() * 2 > index[0])
+        SetIndex(BuildIndex());
     else
-        IndexInsert(members_.size() - 1);
+        IndexInsert(index, members_.back().first, members_.size() - 1);
 }
 
-void JObject::IndexInsert(std::size_t member) const {
-    const std::size_t mask = indexSize_ - 1;
-    std::size_t slot = HashName(members_[member].first) & mask;
-    while (index_[slot] != 0) slot = (slot + 1) & mask;
-    index_[slot] = static_cast<uint32_t>(member + 1);
+void JObject::IndexInsert(uint32_t* index, const std::string& name, std::size_t member) {
+    const std::size_t mask = index[0] - 1;
+    uint32_t* slots = index + 1;
+    std::size_t slot = HashName(name) & mask;
+    while (slots[slot] != 0) slot = (slot + 1) & mask;
+    slots[slot] = static_cast<uint32_t>(member + 1);
 }
 
 int JObject::IndexOf(std::string_view name) const {
@@ -144,11 +163,12 @@ int JObject::IndexOf(std::string_view name) const {
             if (members_[i].first == name) return static_cast<int>(i);
         return -1;
     }
-    if (!index_) BuildIndex();
-    const std::size_t mask = indexSize_ - 1;
+    const uint32_t* index = Index();
+    const std::size_t mask = index[0] - 1;
+    const uint32_t* slots = index + 1;
     std::size_t slot = HashName(name) & mask;
-    while (index_[slot] != 0) {
-        const std::size_t member = index_[slot] - 1;
+    while (slots[slot] != 0) {
+        const std::size_t member = slots[slot] - 1;
         if (members_[member].first == name) return static_cast<int>(member);
         slot = (slot + 1) & mask;
     }
@@ -218,14 +238,14 @@ bool JObject::Remove(std::string_view name) {
     const int i = IndexOf(name);
     if (i < 0) return false;
     members_.erase(members_.begin() + i);
-    index_.reset();
+    SetIndex(nullptr);
     return true;
 }
 
 void JObject::Clear() {
     Changing();
     members_.clear();
-    index_.reset();
+    SetIndex(nullptr);
 }
 
 std::vector<std::string> JObject::Keys() const {

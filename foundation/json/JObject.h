@@ -111,8 +111,11 @@ private:
     static constexpr std::size_t INDEX_THRESHOLD = 8;
 
     int IndexOf(std::string_view name) const;
-    void BuildIndex() const;
-    void IndexInsert(std::size_t member) const;
+    const uint32_t* Index() const;
+    // A new table of the members (the object's old one, if any, is left to the caller).
+    uint32_t* BuildIndex() const;
+    void SetIndex(uint32_t* index) const;
+    static void IndexInsert(uint32_t* index, const std::string& name, std::size_t member);
     // Keeps a built table up to date with the member just appended.
     void IndexAdded() const;
 
@@ -122,10 +125,11 @@ private:
     // the packed list on another thread may be using (let go of at the first change); or 0.
     static constexpr uintptr_t UNPACKED = 1;
     mutable std::atomic<uintptr_t> packed_{0};
-    // Open-addressed table of member positions + 1 (0 = free), built on the first lookup past
-    // INDEX_THRESHOLD members and kept up to date while members are added.
-    mutable std::unique_ptr<uint32_t[]> index_;
-    mutable uint32_t indexSize_ = 0;
+    // Open-addressed table of member positions + 1 (0 = free), after a first entry that holds the
+    // number of slots; built on the first lookup past INDEX_THRESHOLD members and kept up to date
+    // while members are added. Readers on several threads may look up at once: the first one
+    // builds the table under a lock and publishes it whole.
+    mutable std::atomic<uint32_t*> index_{nullptr};
 };
 
 } // namespace VornPlugin::Data::Json

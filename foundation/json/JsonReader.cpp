@@ -247,6 +247,11 @@ struct NodeArena {
     std::vector<NameSlot> nameTable;
     std::size_t nameCount = 0;
     std::vector<std::string*> longNames;
+    // Nodes made after the parse (those of packed containers, made when first asked for) come from
+    // the same chunks, one container at a time. Their new chunks are kept apart: Holds reads the
+    // chunks of the parse without the lock.
+    std::mutex lateLock;
+    std::vector<ChunkPool::Chunk> lateChunks;
 
     explicit NodeArena(std::size_t textSize) {
         // Most documents need about as many bytes of nodes as of text, or a few times more.
@@ -256,6 +261,7 @@ struct NodeArena {
     ~NodeArena() {
         for (std::string* name : longNames) name->~basic_string();
         for (const ChunkPool::Chunk& chunk : chunks) ChunkPool::Shared().Give(chunk);
+        for (const ChunkPool::Chunk& chunk : lateChunks) ChunkPool::Shared().Give(chunk);
     }
 
     static NodeArena* Of(const void* node) {
@@ -278,7 +284,7 @@ struct NodeArena {
         uintptr_t next = granuleEnd;
         if (next == 0 || next >= limit) {
             const ChunkPool::Chunk chunk = ChunkPool::Shared().Take(nextChunk);
-            chunks.push_back(chunk);
+            (open ? chunks : lateChunks).push_back(chunk);
             next = reinterpret_cast<uintptr_t>(chunk.data);
             limit = next + chunk.size;
             while (nextChunk <= chunk.size && nextChunk < MAX_CHUNK) nextChunk *= 2;
@@ -382,6 +388,8 @@ struct NodeArena {
     // The parse is over: from now on only the live blocks keep the arena.
     void Unpin() {
         open = false;
+        // Nodes made later start again from small chunks.
+        nextChunk = MIN_CHUNK;
         std::vector<NameSlot>().swap(nameTable);
         Release(PIN - allocated);
     }
@@ -470,6 +478,30 @@ struct ArenaAllocator {
 };
 
 } // namespace
+
+namespace detail {
+
+ArenaNodes::ArenaNodes(const void* container, std::size_t count)
+    : arena_(NodeArena::Of(container)), outer_(tReadingArena), left_(count) {
+    arena_->lateLock.lock();
+    // The container keeps the arena alive meanwhile; each node made keeps it from then on.
+    arena_->live.fetch_add(static_cast<int64_t>(count), std::memory_order_relaxed);
+    tReadingArena = arena_;
+}
+
+ArenaNodes::~ArenaNodes() {
+    tReadingArena = outer_;
+    arena_->lateLock.unlock();
+    if (left_) arena_->Release(static_cast<int64_t>(left_));
+}
+
+std::shared_ptr<JToken> ArenaNodes::Make(const PackedValue& value) {
+    std::shared_ptr<JToken> node = NodeOf(value, ArenaAllocator<JToken>());
+    --left_;
+    return node;
+}
+
+} // namespace detail
 
 template <class T, class... Args>
 std::shared_ptr<T> JsonReader::MakeNode(Args&&... args) {
@@ -1156,7 +1188,8 @@ std::shared_ptr<JToken> JsonReader::BuildObject() {
             if (packing && slot - start == JObject::INDEX_THRESHOLD) {
                 for (std::size_t i = start; i < slot; ++i)
                     if (!memberScratch_[i].second)
-                        memberScratch_[i].second = detail::NodeOf(packedScratch_[packedStart + (i - start)]);
+                        memberScratch_[i].second =
+                            detail::NodeOf(packedScratch_[packedStart + (i - start)], ArenaAllocator<JToken>());
                 packedScratch_.resize(packedStart);
                 packing = false;
             }
@@ -1206,7 +1239,7 @@ std::shared_ptr<JToken> JsonReader::BuildArray() {
             if (lex_ == Lex::ObjectStart || lex_ == Lex::ArrayStart) {
                 if (packing) {
                     for (std::size_t i = packedStart; i < packedScratch_.size(); ++i)
-                        elementScratch_.push_back(detail::NodeOf(packedScratch_[i]));
+                        elementScratch_.push_back(detail::NodeOf(packedScratch_[i], ArenaAllocator<JToken>()));
                     packedScratch_.resize(packedStart);
                     packing = false;
                 }

@@ -131,6 +131,27 @@ struct PackedMembers {
     }
 };
 
+// Lets a packed container of a parsed document make the nodes of its values in the document's
+// arena, as the reader makes its own: one block per node, its control block with it, each keeping
+// the arena alive, so a node may outlive its container and its document. Containers of one
+// document may make theirs at once on different threads: the arena serves one at a time.
+class ArenaNodes {
+public:
+    // At most count nodes, for a container the reader made (its block lies in the arena).
+    ArenaNodes(const void* container, std::size_t count);
+    ~ArenaNodes();
+    ArenaNodes(const ArenaNodes&) = delete;
+    ArenaNodes& operator=(const ArenaNodes&) = delete;
+
+    // The node a plain value stands for.
+    std::shared_ptr<JToken> Make(const PackedValue& value);
+
+private:
+    NodeArena* arena_;
+    NodeArena* outer_;
+    std::size_t left_;
+};
+
 template <class T>
 struct StorageAllocator {
     using value_type = T;

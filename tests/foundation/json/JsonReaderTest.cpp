@@ -1,6 +1,7 @@
 // Reading JSON text: the lenient lexer, number typing, the grammar's error texts and the depth cap.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -605,6 +606,38 @@ TEST(JsonReader, RowsOfPlainValuesGiveTheSameNodes) {
         });
     for (std::thread& walker : walkers) walker.join();
     for (const auto& m : members) EXPECT_EQ(m, members[0]);
+
+    // A large object that lost a member builds its lookup table again on the next lookup: readers
+    // starting together on it all find every member.
+    std::string wide = "{";
+    for (int m = 0; m < 1000; ++m) wide += (m ? ",\"k" : "\"k") + std::to_string(m) + "\":" + std::to_string(m);
+    wide += ",\"gone\":0}";
+    constexpr int READERS = 4;
+    JObjectPtr shared;
+    std::atomic<int> round{0};
+    std::atomic<int> finished{0};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> lookers;
+    for (int t = 0; t < READERS; ++t)
+        lookers.emplace_back([&, t] {
+            for (int r = 1; r <= 20; ++r) {
+                while (round.load() < r) std::this_thread::yield();
+                for (int m = 0; m < 1000; m += 7) {
+                    const int k = (m + t * 250) % 1000;
+                    const JToken* node = shared->Find("k" + std::to_string(k));
+                    if (!node || node->AsInt() != k) ++wrong;
+                }
+                ++finished;
+            }
+        });
+    for (int r = 1; r <= 20; ++r) {
+        shared = JObject::Parse(wide);
+        shared->Remove("gone");
+        round.store(r);
+        while (finished.load() < r * READERS) std::this_thread::yield();
+    }
+    for (std::thread& looker : lookers) looker.join();
+    EXPECT_EQ(wrong, 0);
 
     // A row outlives its document, before and after its nodes are made.
     JArrayPtr keptPacked = JArray::Parse(R"([["kept while packed, a long text"]])")->Item(0)->AsArray();
