@@ -3,9 +3,10 @@
 // back from a headless device is the frame a player would see.
 // A frame's geometry is collected first and sent at EndFrame; a frame made of the very same
 // triangles, textures and clear colour as the one on screen is neither drawn nor presented again.
-// Frames are drawn into a texture that keeps the last one (or, where the GL driver draws in
-// software, into the back buffer, which then keeps it: see WindowCopy); a frame that differs from
-// it in a few draws only redraws the area those draws cover (see RedrawDamage), then it is presented.
+// Frames are drawn into a texture that keeps the last one (or, in a window of the software
+// renderer or of a GL driver that draws in software, into the back buffer, which then keeps it:
+// see WindowCopy); a frame that differs from it in a few draws only redraws the area those draws
+// cover (see RedrawDamage), then it is presented.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -152,11 +153,11 @@ private:
     void CacheLeadingRuns(std::size_t count);
     // Clears the target and sends the runs collected so far; later runs of the frame go straight out.
     void DrawCollected();
-    // Draws the collected frame over the one kept (in `target_` or the back buffer) when they differ in a part small
-    // enough: the area of the runs that differ, in either frame, is cleared and every run that
-    // reaches into it is drawn again, cut to it. Pixels outside it are covered by the same runs
-    // in the same order in both frames, so they already are what a full draw gives. False (and
-    // nothing drawn) when the frame has to be drawn in full.
+    // Draws the collected frame over the one kept (in `target_` or the back buffer) when they
+    // differ in a part small enough: the area of the runs that differ, in either frame, is cleared
+    // and every run that reaches into it is drawn again, cut to it. Pixels outside it are covered
+    // by the same runs in the same order in both frames, so they already are what a full draw
+    // gives. False (and nothing drawn) when the frame has to be drawn in full.
     bool RedrawDamage(const std::optional<ClipRect>& damage);
     // The area of the output the runs that differ from the frame on screen cover, in either frame;
     // empty when they lie off the output; nothing when the frame has to be drawn in full.

@@ -46,11 +46,11 @@ WindowCopy::~WindowCopy() = default;
 std::unique_ptr<WindowCopy> WindowCopy::Open(SDL_Window* window, SDL_Renderer* renderer) {
     if (window == nullptr || renderer == nullptr) return nullptr;
     SDL_RendererInfo info{};
-    const char* video = SDL_GetCurrentVideoDriver();
     if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return nullptr;
     // The software renderer draws into the window's own surface, which keeps its pixels, and can
     // send any part of it to the window.
     if (std::strcmp(info.name, "software") == 0) return std::unique_ptr<WindowCopy>(new WindowCopy(window, nullptr));
+    const char* video = SDL_GetCurrentVideoDriver();
     if (std::strcmp(info.name, "opengl") != 0 || video == nullptr || std::strcmp(video, "x11") != 0 ||
         SDL_GL_GetCurrentContext() == nullptr) {
         return nullptr;

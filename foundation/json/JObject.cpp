@@ -34,12 +34,19 @@ JObjectPtr JObject::OptParse(std::string_view text, JObjectPtr def) {
     }
 }
 
+namespace {
+
+// The container members' nodes that a packed object holds beside its plain values.
+void DestroyNodes(const detail::PackedMembers* packed) {
+    for (std::size_t i = 0; i < packed->nodes; ++i) packed->Nodes()[i].~shared_ptr();
+}
+
+} // namespace
+
 JObject::~JObject() {
     detail::ReleaseBatch batch;
-    if (const uintptr_t held = packed_.load(std::memory_order_relaxed)) {
-        const auto* packed = reinterpret_cast<const detail::PackedMembers*>(held & ~UNPACKED);
-        for (std::size_t i = 0; i < packed->nodes; ++i) packed->Nodes()[i].~shared_ptr();
-    }
+    if (const uintptr_t held = packed_.load(std::memory_order_relaxed))
+        DestroyNodes(reinterpret_cast<const detail::PackedMembers*>(held & ~UNPACKED));
     members_.clear();
     delete[] index_.load(std::memory_order_relaxed);
 }
@@ -48,8 +55,7 @@ void JObject::Changing() {
     Unpacked();
     const uintptr_t held = packed_.load(std::memory_order_relaxed);
     if (!held) return;
-    const auto* packed = reinterpret_cast<const detail::PackedMembers*>(held & ~UNPACKED);
-    for (std::size_t i = 0; i < packed->nodes; ++i) packed->Nodes()[i].~shared_ptr();
+    DestroyNodes(reinterpret_cast<const detail::PackedMembers*>(held & ~UNPACKED));
     packed_.store(0, std::memory_order_relaxed);
 }
 
